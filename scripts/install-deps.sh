@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what Vorna needs to build, run and test on Debian 12, skipping the
+# apt step when everything is already present.
+set -eu
+PACKAGES="g++ cmake make ccache libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev \
+xvfb xauth xdotool imagemagick espeak-ng espeak-ng-espeak lame sox clang libclang-rt-14-dev libxml2-utils"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "Installing:$missing"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi

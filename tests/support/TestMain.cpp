@@ -1,0 +1,167 @@
+// The main of every Vorna test executable. It starts the toolkit on the X
+// display (Xvfb in CI), gives each test a HOME of its own, turns toolkit
+// assertions into test failures and ends any modal dialog that no test
+// expectation answers, so a stray dialog fails the test instead of hanging it.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace vo::test {
+namespace {
+
+wxString g_baseDir;
+wxString g_home;
+
+void OnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
+}
+
+// Registered first, so expectations installed by wxTEST_DIALOG answer before
+// it; whatever reaches it was not expected.
+class UnexpectedModalHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_str().data()
+                      << "\" (class " << dialog->GetClassInfo()->GetClassName() << ")";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class HomePerTest : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo& info) override
+    {
+        wxString name = wxString::FromUTF8(info.test_suite_name()) + "." + wxString::FromUTF8(info.name());
+        name.Replace("/", "_");
+        g_home = g_baseDir + "/" + name;
+        wxFileName::Mkdir(g_home, 0700, wxPATH_MKDIR_FULL);
+        wxSetEnv("HOME", g_home);
+        wxUnsetEnv("XDG_CONFIG_HOME");
+        wxUnsetEnv("XDG_DATA_HOME");
+        // espeak speaking aloud finds no sound device here: make it silent and quick.
+        if (FILE* f = std::fopen((g_home + "/.asoundrc").utf8_str(), "w"))
+        {
+            std::fputs("pcm.!default { type null }\nctl.!default { type hw card 0 }\n", f);
+            std::fclose(f);
+        }
+        ResetConfig();
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        // Windows a test left behind are destroyed before the next one runs.
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        for (int i = 0; i < 20 && !wxTopLevelWindows.empty(); ++i)
+            PumpOnce();
+        ResetConfig();
+    }
+};
+
+} // namespace
+
+wxString TestHome()
+{
+    return g_home;
+}
+
+void ResetConfig()
+{
+    delete wxConfigBase::Set(nullptr);
+    wxConfigBase::DontCreateOnDemand();
+    wxConfigBase::Set(nullptr);
+}
+
+} // namespace vo::test
+
+namespace {
+class PlainTestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+} // namespace
+
+__attribute__((weak)) wxApp* vo::test::CreateTestApp()
+{
+    return new PlainTestApp;
+}
+
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            listing = true;
+
+    testing::InitGoogleMock(&argc, argv);
+    if (listing) // test discovery needs no display
+        return RUN_ALL_TESTS();
+
+    setenv("NO_AT_BRIDGE", "1", 1);
+    char tmpl[] = "/tmp/vorna-test-XXXXXX";
+    const char* base = mkdtemp(tmpl);
+    if (!base)
+    {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    vo::test::g_baseDir = wxString::FromUTF8(base);
+    setenv("HOME", base, 1);
+
+    wxApp::SetInstance(vo::test::CreateTestApp());
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "cannot start the toolkit: is DISPLAY set (run under xvfb-run -a)?\n");
+        return 2;
+    }
+    wxTheApp->SetAppName("Vorna Simple Sample");
+    wxTheApp->SetVendorName("Quorvane Software");
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxSetAssertHandler(vo::test::OnToolkitAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    wxGUIEventLoop* loop = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(loop);
+
+    vo::test::UnexpectedModalHook modalHook;
+    modalHook.Register();
+    testing::UnitTest::GetInstance()->listeners().Append(new vo::test::HomePerTest);
+
+    const int result = RUN_ALL_TESTS();
+
+    modalHook.Unregister();
+    for (wxWindow* w : wxTopLevelWindows)
+        w->Destroy();
+    for (int i = 0; i < 20 && !wxTopLevelWindows.empty(); ++i)
+        vo::test::PumpOnce();
+    vo::test::ResetConfig();
+    wxEventLoopBase::SetActive(nullptr);
+    delete loop;
+    wxEntryCleanup();
+    wxFileName::Rmdir(vo::test::g_baseDir, wxPATH_RMDIR_RECURSIVE);
+    return result;
+}

@@ -1,0 +1,63 @@
+#include "support/TestSupport.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+namespace vo::test {
+
+void PumpOnce()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop)
+        return;
+    int guard = 0;
+    while (loop->Pending() && guard++ < 1000)
+        loop->Dispatch();
+    if (wxTheApp)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+    if (!loop->Pending())
+        loop->DispatchTimeout(2);
+}
+
+bool PumpUntil(const std::function<bool()>& cond, int timeoutMs)
+{
+    wxStopWatch watch;
+    while (!cond())
+    {
+        if (watch.Time() > timeoutMs)
+            return cond();
+        PumpOnce();
+    }
+    return true;
+}
+
+void PumpFor(int ms)
+{
+    wxStopWatch watch;
+    while (watch.Time() < ms)
+        PumpOnce();
+}
+
+bool RaiseAndWaitActive(wxTopLevelWindow* win, int timeoutMs)
+{
+    if (!win->IsShown())
+        win->Show();
+    win->Raise();
+    return PumpUntil([win] { return win->IsActive(); }, timeoutMs);
+}
+
+bool HasFocusWithin(const wxWindow* win)
+{
+    for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == win)
+            return true;
+    return false;
+}
+
+} // namespace vo::test
