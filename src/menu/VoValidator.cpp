@@ -1,0 +1,13 @@
+#include "menu/VoValidator.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(VoValidator, wxEvtHandler);
+
+bool VoValidator::TransferDataFromMenu()
+{
+    return false;
+}
+
+bool VoValidator::TransferDataToMenu()
+{
+    return false;
+}
