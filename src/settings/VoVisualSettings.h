@@ -1,0 +1,53 @@
+// Appearance choices for partially sighted users: the text size of menus and
+// voiced windows and three colours. Unset values fall back to the system's.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/object.h>
+
+class wxConfigBase;
+
+// Which settings changed; passed to ApplyVisualSettings and carried as the id
+// of the system-colour-changed event that tells windows to restyle.
+enum
+{
+    VoVISUAL_TEXT_SIZE = 0x1,
+    VoVISUAL_TEXT_COLOUR = 0x2,
+    VoVISUAL_WINDOW_COLOUR = 0x4,
+    VoVISUAL_PANEL_COLOUR = 0x8
+};
+
+class VoVisualSettings : public wxObject
+{
+public:
+    VoVisualSettings() = default;
+
+    // The stored size, or the default GUI font's point size when -1.
+    int GetTextSize() const;
+    // The stored colour, or the system colour when unset (invalid).
+    wxColour GetTextColour() const;
+    wxColour GetWindowColour() const;
+    wxColour GetPanelColour() const;
+    wxColour GetDisabledTextColour() const;
+    wxColour GetDisabledBackgroundColour() const;
+
+    void SetTextSize(int size) { m_textSize = size; }
+    void SetTextColour(const wxColour& colour) { m_textColour = colour; }
+    void SetWindowColour(const wxColour& colour) { m_windowColour = colour; }
+    void SetPanelColour(const wxColour& colour) { m_panelColour = colour; }
+
+    // Keys "VisualSettings/TextSize", "/TextColour", "/WindowColour",
+    // "/PanelColour"; colours as "#RRGGBB", empty when unset. Missing keys
+    // leave the current values.
+    bool Load(wxConfigBase& config);
+    bool Save(wxConfigBase& config);
+
+    // The stored values, unresolved: validators bind to them, and -1 or an
+    // invalid colour means "use the system's".
+    wxColour m_disabledTextColour;
+    wxColour m_disabledBackgroundColour;
+    int m_textSize = -1;
+    wxColour m_textColour;
+    wxColour m_windowColour;
+    wxColour m_panelColour;
+};
