@@ -1,0 +1,124 @@
+// Prepares text for a speech engine: the user's pronunciation substitutions
+// (a word and what to say instead), punctuation simplification, removal of
+// title and XML header lines, and conversion of HTML or plain text into the
+// markup the engine reads (SSML, SAPI XML or plain text). Also reads and
+// writes the pronunciation file. One transformer is shared by both speech
+// channels.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <string>
+#include <unordered_map>
+
+class wxTextOutputStream;
+
+// Transformation flags (a bit set).
+enum
+{
+    wxTTS_TRANSFORM_SUBSTITUTE = 0x001,           // pronunciation substitutions
+    wxTTS_TRANSFORM_STRIP_TITLE = 0x002,          // lines holding <title> become empty
+    wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION = 0x004, // typographic punctuation to ASCII
+    wxTTS_TRANSFORM_STRIP_XML_HEADER = 0x008,     // lines holding <?xml or <!DOCTYPE become empty
+    wxTTS_TRANSFORM_VERBATIM = 0x010,             // engine's own format: clears 0x002, 0x004, 0x008
+    wxTTS_TRANSFORM_HTML_TO_TEXT = 0x020,
+    wxTTS_TRANSFORM_HTML_TO_SAPI = 0x040,
+    wxTTS_TRANSFORM_HTML_TO_SSML = 0x080,
+    wxTTS_TRANSFORM_TEXT_TO_SAPI = 0x100,
+    wxTTS_TRANSFORM_TEXT_TO_SSML = 0x200,
+    wxTTS_TRANSFORM_ANNOUNCE_HEADINGS = 0x400, // HTML conversion: say "Heading N: "
+    wxTTS_TRANSFORM_NUMBER_LISTS = 0x800       // HTML conversion: number ordered-list items
+};
+
+// The bits that ask for a markup conversion of a file.
+#define wxTTS_TRANSFORM_CONVERSION_MASK                                                        \
+    (wxTTS_TRANSFORM_HTML_TO_TEXT | wxTTS_TRANSFORM_HTML_TO_SAPI | wxTTS_TRANSFORM_HTML_TO_SSML | \
+     wxTTS_TRANSFORM_TEXT_TO_SAPI | wxTTS_TRANSFORM_TEXT_TO_SSML)
+
+// The bits that ask for an HTML conversion.
+#define wxTTS_TRANSFORM_HTML_MASK \
+    (wxTTS_TRANSFORM_HTML_TO_TEXT | wxTTS_TRANSFORM_HTML_TO_SAPI | wxTTS_TRANSFORM_HTML_TO_SSML)
+
+class wxTTSTransformer
+{
+public:
+    wxTTSTransformer();
+    virtual ~wxTTSTransformer();
+
+    wxTTSTransformer(const wxTTSTransformer&) = delete;
+    wxTTSTransformer& operator=(const wxTTSTransformer&) = delete;
+
+    // Empties the list and the index; true.
+    virtual bool Clear();
+
+    // Rebuilds the index from the list when it is stale (a later duplicate
+    // word overrides an earlier one).
+    virtual void UpdateIndex();
+
+    // Replaces whole words, case-insensitively, by their substitutes when
+    // the flags hold wxTTS_TRANSFORM_SUBSTITUTE. True when at least one
+    // replacement was made; otherwise the output is the input.
+    virtual bool TransformText(const wxString& input, wxString& output, int flags);
+
+    // Transforms a whole file according to the flags into the output file,
+    // which is replaced as a whole (never left half written). False when
+    // the input cannot be read or the output cannot be written.
+    virtual bool TransformFile(const wxString& inputFilename, const wxString& outputFilename,
+                               int flags);
+
+    // The pronunciation file: one "word,replacement" per line, UTF-8.
+    // SaveFile replaces the file as a whole; false when it cannot be written.
+    virtual bool SaveFile(const wxString& filename);
+    // Clears, then reads; false (list empty) when the file cannot be read.
+    virtual bool LoadFile(const wxString& filename);
+
+    // HTML conversion when the flags hold an HTML_TO bit, else WrapText.
+    virtual bool ConvertMarkup(const wxString& inputFilename, wxTextOutputStream& stream,
+                               int flags);
+    // HTML to SAPI XML, SSML or plain text; false when the file cannot be
+    // read. Text written into XML is escaped.
+    virtual bool ConvertHtml(const wxString& inputFilename, wxTextOutputStream& stream,
+                             int flags);
+    // Plain text, line by line, wrapped as SAPI XML or SSML when asked (the
+    // lines then escaped); false when the file cannot be read.
+    virtual bool WrapText(const wxString& inputFilename, wxTextOutputStream& stream, int flags);
+
+    // The list. Words are stored in lower case.
+    void AddWord(const wxString& word, const wxString& replacement);
+    void InsertWord(const wxString& word, const wxString& replacement, size_t index);
+    void RemoveWord(size_t index);
+    bool HasWord(const wxString& word) const;
+    wxString GetReplacement(const wxString& word) const; // empty when none
+
+    const wxArrayString& GetWords() const { return m_words; }
+    const wxArrayString& GetReplacements() const { return m_replacements; }
+    size_t GetCount() const { return m_words.GetCount(); }
+    bool IsIndexStale() const { return m_indexStale; }
+
+    // Text made safe to place between XML tags: "&", "<" and ">" become
+    // references, and characters XML cannot hold at all are dropped. For
+    // plain text handed to an engine that reads markup.
+    static wxString EscapeXmlText(const wxString& text);
+
+    // The five header and footer texts of the markup kinds, each ending in "\n".
+    static wxString GetSapiHeader();
+    static wxString GetSapiFooter();
+    static wxString GetSsmlHeader();
+    static wxString GetSsmlFooter();
+
+    // Typographic quotes, dash, apostrophe and ellipsis to ASCII, one
+    // character for one; true when anything changed.
+    static bool SimplifyPunctuation(wxString& line);
+
+private:
+    // Finds the index entry of a lower-cased word, or null.
+    const std::wstring* FindInIndex(const std::wstring& lowerWord) const;
+    int FindWordLinear(const wxString& lowerWord) const;
+    bool ReadLines(const wxString& filename, wxArrayString& lines) const;
+
+    wxArrayString m_words;
+    wxArrayString m_replacements;
+    std::unordered_map<std::wstring, std::wstring> m_index;
+    bool m_indexStale = true;
+};
