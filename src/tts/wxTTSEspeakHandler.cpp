@@ -1,0 +1,292 @@
+#include "tts/wxTTSEspeakHandler.h"
+
+#include "tts/wxTTSTransformer.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxTTSEspeakHandler, wxTTSExternalCommandHandler);
+
+namespace
+{
+
+struct VariantSuffix
+{
+    const wchar_t* variant;
+    const wchar_t* suffix;
+};
+
+const VariantSuffix kVariants[] = {
+    {L"None", L""},       {L"Male 1", L"+m1"},   {L"Male 2", L"+m2"},     {L"Male 3", L"+m3"},
+    {L"Male 4", L"+m4"},  {L"Male 5", L"+m5"},   {L"Male 6", L"+m6"},     {L"Female 1", L"+f1"},
+    {L"Female 2", L"+f2"}, {L"Female 3", L"+f3"}, {L"Female 4", L"+f4"}, {L"Whisper", L"+whisper"},
+    {L"Croak", L"+croak"},
+};
+
+// espeak-ng's own name of its Received Pronunciation voice; "en-rp" is what
+// older eSpeak called it and what stored settings may still hold.
+const wchar_t kDefaultVoice[] = L"en-gb-x-rp";
+
+wxString NormalisedFolder(const wxString& path)
+{
+    wxFileName name = wxFileName::DirName(path);
+    name.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                   wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    return name.GetPath();
+}
+
+// espeak-ng keeps its data in espeak-ng-data (on Debian under the multiarch
+// library folder), with the language voices in its "lang" folder.
+wxString FindEspeakNgVoices(const wxString& programLocation)
+{
+    wxArrayString dataFolders;
+    wxString env;
+    if (wxGetEnv(wxT("ESPEAK_DATA_PATH"), &env) && !env.empty())
+        dataFolders.Add(wxTTSAppendPath(env, wxT("espeak-ng-data")));
+
+    wxString program = wxTTSExternalCommandHandler::FindProgram(programLocation);
+    if (!program.empty())
+    {
+        wxFileName resolved(program);
+        resolved.MakeAbsolute();
+        const wxString prefix = NormalisedFolder(wxTTSAppendPath(resolved.GetPath(), wxT("..")));
+        dataFolders.Add(wxTTSAppendPath(prefix, wxT("espeak-ng-data")));
+        dataFolders.Add(wxTTSAppendPath(prefix, wxT("share/espeak-ng-data")));
+        dataFolders.Add(wxTTSAppendPath(prefix, wxT("lib/espeak-ng-data")));
+        const wxString lib = wxTTSAppendPath(prefix, wxT("lib"));
+        wxDir libDir;
+        if (wxDir::Exists(lib) && libDir.Open(lib))
+        {
+            wxString sub;
+            for (bool more = libDir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more; more = libDir.GetNext(&sub))
+                dataFolders.Add(wxTTSAppendPath(wxTTSAppendPath(lib, sub), wxT("espeak-ng-data")));
+        }
+    }
+    for (const wxString& data : dataFolders)
+    {
+        const wxString lang = wxTTSAppendPath(data, wxT("lang"));
+        if (wxDir::Exists(lang))
+            return NormalisedFolder(lang);
+    }
+    return wxString();
+}
+
+void CollectFiles(const wxString& folder, wxArrayString& names)
+{
+    wxDir dir;
+    if (!dir.Open(folder))
+        return;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        names.Add(name);
+}
+
+} // namespace
+
+wxTTSEspeakHandler::wxTTSEspeakHandler()
+    : wxTTSExternalCommandHandler(wxT("eSpeak"), _("eSpeak"))
+{
+    SetProperty(wxT("Program location"), wxT("speak"));
+    SetProperty(wxT("Voice"), GetDefaultVoice());
+    SetProperty(wxT("Speed"), 170L);
+    SetProperty(wxT("Volume"), 100L);
+    SetProperty(wxT("Pitch"), 50L);
+    SetProperty(wxT("Voice variant"), wxT("None"));
+    SetProperty(wxT("Input format"), wxT("Text"));
+    SetProperty(wxT("No pronunciation substitutions"), false);
+    SetProperty(wxT("Simplify punctuation"), false);
+    SetProperty(wxT("Text encoding"), wxT("utf-8"));
+    SetProperty(wxT("Web site"), wxT("https://github.com/espeak-ng/espeak-ng/releases"));
+    SetProperty(wxT("Priority"), 0L);
+    SetProperty(wxT("8 bit encoding"), false);
+    SetProperty(wxT("Quiet operation"), false);
+    SetProperty(wxT("No final pause"), false);
+
+    // Without this a user who never chose a program would see no voices.
+    SetProgramLocation(GetProgramLocation());
+}
+
+bool wxTTSEspeakHandler::Speak(const wxString& text, int options)
+{
+    return DoSpeak(text, false, options, wxEmptyString);
+}
+
+bool wxTTSEspeakHandler::SpeakFile(const wxString& filename, int options, const wxString& waveFilename)
+{
+    return DoSpeak(filename, true, options, waveFilename);
+}
+
+bool wxTTSEspeakHandler::HasCapability(int capability) const
+{
+    return capability >= 1 && capability <= 9;
+}
+
+wxString wxTTSEspeakHandler::GetDefaultVoice() const
+{
+    return kDefaultVoice;
+}
+
+wxArrayString wxTTSEspeakHandler::GetAvailableVoiceVariants() const
+{
+    wxArrayString variants;
+    for (const VariantSuffix& v : kVariants)
+        variants.Add(v.variant);
+    return variants;
+}
+
+wxString wxTTSEspeakHandler::GetVariantSuffix(const wxString& variant)
+{
+    for (const VariantSuffix& v : kVariants)
+        if (variant == v.variant)
+            return v.suffix;
+    return wxString();
+}
+
+wxString wxTTSEspeakHandler::GetEngineVoiceName(const wxString& voice)
+{
+    if (voice == wxT("en-rp"))
+        return kDefaultVoice;
+    return voice;
+}
+
+wxArrayString wxTTSEspeakHandler::GetAvailableVoices() const
+{
+    wxArrayString names;
+    const wxString folder = GetDataLocation();
+    if (folder.empty() || !wxDir::Exists(folder))
+        return names;
+
+    wxLogNull noLog;
+    CollectFiles(folder, names);
+
+    wxDir dir;
+    if (dir.Open(folder))
+    {
+        wxString sub;
+        for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&sub))
+        {
+            if (sub == wxT("!v") || sub == wxT("mb") || sub == wxT("test"))
+                continue;
+            CollectFiles(wxTTSAppendPath(folder, sub, wxString(wxFileName::GetPathSeparator())), names);
+        }
+    }
+    names.Sort();
+    return names;
+}
+
+void wxTTSEspeakHandler::SetProgramLocation(const wxString& location)
+{
+    wxTTSExternalCommandHandler::SetProgramLocation(location);
+    if (location.empty() || !GetDataLocation().empty())
+        return;
+
+    wxLogNull noLog;
+    const wxString folder = wxFileName(location).GetPath();
+    const wxString voices = NormalisedFolder(folder + wxT("/../espeak-data/voices"));
+    if (wxDir::Exists(voices))
+    {
+        SetDataLocation(voices);
+        return;
+    }
+    // espeak-ng has no espeak-data; its language voices live elsewhere.
+    const wxString lang = FindEspeakNgVoices(location);
+    if (!lang.empty())
+        SetDataLocation(lang);
+}
+
+wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool isFile, const wxString& waveFilename)
+{
+    int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
+
+    wxTTSCommand command(GetProgramLocation());
+
+    const wxString voice = GetVoice();
+    if (!voice.empty())
+        command.Add(wxT("-v")).Add(GetEngineVoiceName(voice) + GetVariantSuffix(GetVoiceVariant()));
+
+    const int speed = GetSpeed(wxTTS_UNITS_NATIVE);
+    if (speed != -1)
+        command.Add(wxT("-s")).Add(wxString::Format(wxT("%d"), speed));
+    const int volume = GetVolume(wxTTS_UNITS_NATIVE);
+    if (volume != -1)
+        command.Add(wxT("-a")).Add(wxString::Format(wxT("%d"), volume));
+    const int pitch = GetPitch(wxTTS_UNITS_NATIVE);
+    if (pitch != -1)
+        command.Add(wxT("-p")).Add(wxString::Format(wxT("%d"), pitch));
+
+    // espeak-ng's -b takes the encoding number; a bare -b would swallow the
+    // next argument.
+    if (GetPropertyBool(wxT("8 bit encoding")))
+        command.Add(wxT("-b")).Add(wxT("2"));
+
+    const wxString format = GetPropertyString(wxT("Input format"));
+    if (format == wxT("HTML"))
+        flags |= wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
+    else if (format == wxT("SSML") || format == wxT("Native"))
+        flags |= wxTTS_TRANSFORM_VERBATIM;
+    else
+        flags |= wxTTS_TRANSFORM_TEXT_TO_SSML;
+
+    command.Add(wxT("-m"));
+
+    if (GetPropertyBool(wxT("Quiet operation")))
+        command.Add(wxT("-q"));
+    if (GetPropertyBool(wxT("No final pause")))
+        command.Add(wxT("-z"));
+
+    if (isFile)
+    {
+        if (!waveFilename.empty())
+            command.Add(wxT("-w")).AddQuoted(waveFilename);
+        const wxString input = GetTransformedInputFile(textOrFile, flags);
+        if (input.empty())
+            return wxTTSCommand();
+        command.Add(wxT("-f")).AddQuoted(input);
+    }
+    else
+    {
+        wxString text = textOrFile;
+        if (wxTTSTransformer* transformer = GetTransformer())
+        {
+            wxString transformed;
+            transformer->TransformText(textOrFile, transformed, flags);
+            text = transformed;
+        }
+
+        // Through the local 8-bit encoding and back, as the engine reads its
+        // arguments in it; where it cannot hold the text at all (a non-UTF-8
+        // locale), the text stays as it is.
+        const wxCharBuffer local = text.mb_str(wxConvLocal);
+        if (local.length() > 0)
+        {
+            const wxString back(local.data(), wxConvLocal);
+            if (!back.empty())
+                text = back;
+        }
+
+        // In markup mode plain text must not be read as tags or entities.
+        if (flags & wxTTS_TRANSFORM_TEXT_TO_SSML)
+            text = wxTTSTransformer::EscapeXmlText(text);
+
+        // "--" so that text beginning with "-" is spoken, not taken as options.
+        command.Add(wxT("--")).AddQuoted(text);
+    }
+    return command;
+}
+
+bool wxTTSEspeakHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options, const wxString& waveFilename)
+{
+    if (IsSpeaking())
+        Stop();
+    RemoveTemporaryInputFile();
+    m_options = options;
+    m_pid = 0;
+
+    const wxTTSCommand command = BuildCommand(textOrFile, isFile, waveFilename);
+    if (command.IsEmpty())
+        return false;
+    return Launch(command, options);
+}

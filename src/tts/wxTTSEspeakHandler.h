@@ -1,0 +1,49 @@
+// Speaks through the eSpeak command-line program (espeak-ng with its classic
+// command names on Debian): builds one command per utterance, lists the
+// voices of the voices folder and offers eSpeak's voice variants.
+#pragma once
+
+#include "tts/wxTTSExternalCommandHandler.h"
+
+class wxTTSEspeakHandler : public wxTTSExternalCommandHandler
+{
+public:
+    wxTTSEspeakHandler();
+
+    bool Speak(const wxString& text, int options) override;
+    bool SpeakFile(const wxString& filename, int options, const wxString& waveFilename) override;
+    bool HasCapability(int capability) const override;
+
+    wxString GetDefaultVoice() const override;
+    wxArrayString GetAvailableVoices() const override;
+    wxArrayString GetAvailableVoiceVariants() const override;
+    wxString GetDefaultVoiceVariant() const override { return wxT("None"); }
+
+    // Also finds the voices folder from the program's location when no data
+    // location is set yet.
+    void SetProgramLocation(const wxString& location) override;
+
+    int GetMinSpeed() const override { return 80; }
+    int GetMaxSpeed() const override { return 390; }
+    int GetMinVolume() const override { return 0; }
+    int GetMaxVolume() const override { return 200; }
+    int GetMinPitch() const override { return 0; }
+    int GetMaxPitch() const override { return 99; }
+
+    virtual bool DoSpeak(const wxString& textOrFile, bool isFile, int options, const wxString& waveFilename);
+
+    // The command DoSpeak would run for this input (the input file name is
+    // used as given). Empty when a file input could not be prepared.
+    wxTTSCommand BuildCommand(const wxString& textOrFile, bool isFile, const wxString& waveFilename);
+
+    // The suffix a variant adds to the voice ("+f2" for "Female 2"), empty
+    // for "None" and for names not in the table.
+    static wxString GetVariantSuffix(const wxString& variant);
+
+    // The name espeak-ng knows for a stored voice name ("en-rp" is resolved
+    // by language fallback there, which drops variants).
+    static wxString GetEngineVoiceName(const wxString& voice);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(wxTTSEspeakHandler);
+};

@@ -1,0 +1,260 @@
+#include "tts/wxTTSHandler.h"
+
+#include "tts/wxTTSTransformer.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(wxTTSHandler, wxEvtHandler);
+
+wxTTSHandler::wxTTSHandler(const wxString& name, const wxString& displayName)
+    : m_name(name), m_displayName(displayName)
+{
+}
+
+wxTTSHandler::~wxTTSHandler()
+{
+    RemoveTemporaryInputFile();
+    m_properties.Clear();
+}
+
+void wxTTSHandler::SetProperty(const wxVariant& value)
+{
+    m_properties.SetProperty(value);
+}
+
+void wxTTSHandler::SetProperty(const wxString& name, bool value)
+{
+    m_properties.SetProperty(name, value);
+}
+
+void wxTTSHandler::SetProperty(const wxString& name, long value)
+{
+    m_properties.SetProperty(name, value);
+}
+
+void wxTTSHandler::SetProperty(const wxString& name, int value)
+{
+    m_properties.SetProperty(name, long(value));
+}
+
+void wxTTSHandler::SetProperty(const wxString& name, const wxString& value, const wxArrayString& allowedValues)
+{
+    m_properties.SetProperty(name, value, allowedValues);
+}
+
+void wxTTSHandler::SetProperty(const wxString& name, const wxString& value)
+{
+    m_properties.SetProperty(name, value);
+}
+
+void wxTTSHandler::SetProperty(const wxTTSProperty& property)
+{
+    m_properties.FindOrCreateProperty(property.GetName())->Copy(property);
+}
+
+wxTTSProperty wxTTSHandler::GetProperty(size_t i) const
+{
+    const wxTTSProperty* property = m_properties.GetProperty(i);
+    return property ? *property : wxTTSProperty();
+}
+
+wxTTSProperty wxTTSHandler::GetProperty(const wxString& name) const
+{
+    const wxTTSProperty* property = m_properties.FindProperty(name);
+    return property ? *property : wxTTSProperty();
+}
+
+wxVariant wxTTSHandler::GetPropertyVariant(const wxString& name) const
+{
+    return m_properties.GetPropertyVariant(name);
+}
+
+wxString wxTTSHandler::GetPropertyString(const wxString& name) const
+{
+    return m_properties.GetPropertyString(name);
+}
+
+long wxTTSHandler::GetPropertyLong(const wxString& name) const
+{
+    return m_properties.GetPropertyLong(name);
+}
+
+double wxTTSHandler::GetPropertyDouble(const wxString& name) const
+{
+    return m_properties.GetPropertyDouble(name);
+}
+
+bool wxTTSHandler::GetPropertyBool(const wxString& name) const
+{
+    return m_properties.GetPropertyBool(name);
+}
+
+bool wxTTSHandler::HasProperty(const wxString& name) const
+{
+    return m_properties.HasProperty(name);
+}
+
+wxArrayString wxTTSHandler::GetPropertyNames() const
+{
+    return m_properties.GetPropertyNames();
+}
+
+size_t wxTTSHandler::GetPropertyCount() const
+{
+    return m_properties.GetCount();
+}
+
+void wxTTSHandler::SetProgramLocation(const wxString& location)
+{
+    SetProperty(wxT("Program location"), location);
+}
+
+wxString wxTTSHandler::GetProgramLocation() const
+{
+    return GetPropertyString(wxT("Program location"));
+}
+
+void wxTTSHandler::SetDataLocation(const wxString& location)
+{
+    SetProperty(wxT("Data location"), location);
+}
+
+wxString wxTTSHandler::GetDataLocation() const
+{
+    return GetPropertyString(wxT("Data location"));
+}
+
+void wxTTSHandler::SetVoice(const wxString& voice)
+{
+    SetProperty(wxT("Voice"), voice);
+}
+
+wxString wxTTSHandler::GetVoice() const
+{
+    return GetPropertyString(wxT("Voice"));
+}
+
+void wxTTSHandler::SetVoiceVariant(const wxString& variant)
+{
+    SetProperty(wxT("Voice variant"), variant);
+}
+
+wxString wxTTSHandler::GetVoiceVariant() const
+{
+    return GetPropertyString(wxT("Voice variant"));
+}
+
+int wxTTSHandler::PercentToNative(int percent, int minValue, int maxValue)
+{
+    return static_cast<int>(percent * 0.01 * (maxValue - minValue) + minValue);
+}
+
+int wxTTSHandler::NativeToPercent(int value, int minValue, int maxValue)
+{
+    if (maxValue == minValue)
+        return 0;
+    return static_cast<int>((value - minValue) * 100.0 / (maxValue - minValue));
+}
+
+void wxTTSHandler::SetSpeed(int value, int units)
+{
+    if (units == wxTTS_UNITS_PERCENT)
+        value = PercentToNative(value, GetMinSpeed(), GetMaxSpeed());
+    SetProperty(wxT("Speed"), long(value));
+}
+
+int wxTTSHandler::GetSpeed(int units) const
+{
+    const int value = static_cast<int>(GetPropertyLong(wxT("Speed")));
+    if (units == wxTTS_UNITS_PERCENT)
+        return NativeToPercent(value, GetMinSpeed(), GetMaxSpeed());
+    return value;
+}
+
+void wxTTSHandler::SetVolume(int value, int units)
+{
+    if (units == wxTTS_UNITS_PERCENT)
+        value = PercentToNative(value, GetMinVolume(), GetMaxVolume());
+    SetProperty(wxT("Volume"), long(value));
+}
+
+int wxTTSHandler::GetVolume(int units) const
+{
+    const int value = static_cast<int>(GetPropertyLong(wxT("Volume")));
+    if (units == wxTTS_UNITS_PERCENT)
+        return NativeToPercent(value, GetMinVolume(), GetMaxVolume());
+    return value;
+}
+
+void wxTTSHandler::SetPitch(int value, int units)
+{
+    if (units == wxTTS_UNITS_PERCENT)
+        value = PercentToNative(value, GetMinPitch(), GetMaxPitch());
+    SetProperty(wxT("Pitch"), long(value));
+}
+
+int wxTTSHandler::GetPitch(int units) const
+{
+    const int value = static_cast<int>(GetPropertyLong(wxT("Pitch")));
+    if (units == wxTTS_UNITS_PERCENT)
+        return NativeToPercent(value, GetMinPitch(), GetMaxPitch());
+    return value;
+}
+
+int wxTTSHandler::GetTransformationFlags(int baseFlags) const
+{
+    int flags = baseFlags;
+    if (GetPropertyBool(wxT("Simplify punctuation")))
+        flags |= wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION;
+    if (!GetPropertyBool(wxT("No pronunciation substitutions")))
+        flags |= wxTTS_TRANSFORM_SUBSTITUTE;
+    return flags;
+}
+
+wxTTSTransformer* wxTTSHandler::GetTransformer() const
+{
+    return m_owner ? m_owner->GetTransformer() : nullptr;
+}
+
+wxString wxTTSHandler::GetTransformedInputFile(const wxString& inputFile, int flags)
+{
+    wxTTSTransformer* transformer = GetTransformer();
+    if (!transformer || flags == 0)
+        return inputFile;
+
+    // Created exclusively and readable by the owner only: the file holds
+    // what the user is having read out.
+    wxString tempName;
+    {
+        wxLogNull noLog;
+        wxFile handle;
+        tempName = wxFileName::CreateTempFileName(wxTTSAppendPath(wxFileName::GetTempDir(), wxT("speechinputfile")), &handle);
+        if (tempName.empty())
+            return wxString();
+    }
+    m_tempInputFile = tempName;
+
+    if (!transformer->TransformFile(inputFile, m_tempInputFile, flags))
+    {
+        // Handing the engine an empty file would speak nothing while
+        // reporting success.
+        RemoveTemporaryInputFile();
+        return wxString();
+    }
+    return m_tempInputFile;
+}
+
+void wxTTSHandler::RemoveTemporaryInputFile()
+{
+    if (m_tempInputFile.empty())
+        return;
+    {
+        wxLogNull noLog;
+        if (wxFileExists(m_tempInputFile))
+            wxRemoveFile(m_tempInputFile);
+    }
+    m_tempInputFile.clear();
+}
