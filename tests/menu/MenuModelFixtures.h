@@ -137,6 +137,13 @@ public:
 class ValueItem : public VoMenuItem
 {
 public:
+    VoMenuItem* Clone() const override
+    {
+        ValueItem* copy = new ValueItem;
+        copy->Copy(*this);
+        copy->m_value = m_value;
+        return copy;
+    }
     wxString CreateLabel(const wxString& labelTemplate) const
     {
         wxString text = labelTemplate;

@@ -138,3 +138,152 @@ TEST_F(EventRoutingTest, ItemWithoutActivatorOrParentStillRoutes)
     loose.ProcessEvent(event);
     EXPECT_EQ((std::vector<std::string>{"loose", "app"}), trail);
 }
+
+namespace {
+
+struct Receiver
+{
+    int count = 0;
+    int id = 0;
+    wxEventType type = wxEVT_NULL;
+    wxObject* object = nullptr;
+
+    void On(wxCommandEvent& event)
+    {
+        ++count;
+        id = event.GetId();
+        type = event.GetEventType();
+        object = event.GetEventObject();
+    }
+};
+
+} // namespace
+
+TEST(EventActivatorTest, SendsExactlyOneCommandWithTheItemAsObject)
+{
+    wxEvtHandler frame;
+    Receiver received;
+    frame.Bind(wxEVT_MENU, &Receiver::On, &received);
+
+    VoMenu menu("Home");
+    VoMenuItem* exitItem = new VoMenuItem("Exit", "", "EXIT", new VoEventActivator(nullptr, &frame, wxID_EXIT));
+    menu.AddItem(exitItem);
+    ASSERT_EQ(exitItem, exitItem->GetActivator()->GetMenuItem());
+
+    EXPECT_EQ(nullptr, exitItem->GetActivator()->Activate(nullptr, exitItem)) << "the menu stays";
+    EXPECT_EQ(1, received.count);
+    EXPECT_EQ(wxID_EXIT, received.id);
+    EXPECT_EQ(wxEVT_MENU, received.type);
+    EXPECT_EQ(exitItem, received.object);
+
+    // A cloned item's activator sends to the same handler, about the clone.
+    VoMenuItem* copy = exitItem->Clone();
+    VoEventActivator* copied = wxDynamicCast(copy->GetActivator(), VoEventActivator);
+    ASSERT_NE(nullptr, copied);
+    EXPECT_EQ(&frame, copied->GetHandler());
+    EXPECT_EQ(wxID_EXIT, copied->GetCommandId());
+    EXPECT_EQ(copy, copied->GetMenuItem());
+    copied->Activate(nullptr, copy);
+    EXPECT_EQ(2, received.count);
+    EXPECT_EQ(copy, received.object);
+    delete copy;
+}
+
+TEST(EventActivatorTest, WithoutHandlerNothingIsSent)
+{
+    Receiver atApp;
+    wxTheApp->Bind(wxEVT_MENU, &Receiver::On, &atApp);
+    VoEventActivator activator;
+    EXPECT_EQ(nullptr, activator.GetHandler());
+    EXPECT_EQ(-1, activator.GetCommandId());
+    VoMenuItem item("Item", "", "ITEM");
+    EXPECT_EQ(nullptr, activator.Activate(nullptr, &item));
+    wxTheApp->Unbind(wxEVT_MENU, &Receiver::On, &atApp);
+    EXPECT_EQ(0, atApp.count);
+}
+
+TEST(AutoUpdateActivatorTest, TemplatesExpandWithoutEverClearing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* labelTemplate;
+        const char* descriptionTemplate;
+        bool valueKind; // false: a kind whose templates expand to nothing
+        const char* variable;
+        const char* label;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"label template", "Value: %VALUE%", "", true, "abc", "Value: abc", "Start description"},
+        {"description only keeps label", "", "Shows %VALUE%", true, "abc", "Start", "Shows abc"},
+        {"both templates", "Value: %VALUE%", "Shows %VALUE%", true, "x y", "Value: x y", "Shows x y"},
+        {"empty value reads none", "Value: %VALUE%", "Shows %VALUE%", true, "", "Value: none", "Shows none"},
+        {"no token", "Fixed", "", true, "abc", "Fixed", "Start description"},
+        {"empty templates", "", "", true, "abc", "Start", "Start description"},
+        {"empty expansion", "Value: %VALUE%", "Shows %VALUE%", false, "abc", "Start", "Start description"},
+        {"token is case-sensitive", "Value: %value%", "", true, "abc", "Value: %value%", "Start description"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (bool update : {false, true})
+        {
+            wxString variable = c.variable;
+            VoMenuItem* item = c.valueKind ? new ValueItem : new VoMenuItem;
+            item->SetLabel("Start");
+            item->SetDescription("Start description");
+            item->SetActivator(new ValueActivator(c.labelTemplate, c.descriptionTemplate));
+            item->SetValidator(new StringValidator(&variable));
+
+            VoActivator* activator = item->GetActivator();
+            EXPECT_TRUE(update ? activator->UpdateItem(nullptr, item) : activator->BeforeDisplay(nullptr, item));
+            EXPECT_EQ(c.label, item->GetLabel()) << (update ? "UpdateItem" : "BeforeDisplay");
+            EXPECT_EQ(c.description, item->GetDescription()) << (update ? "UpdateItem" : "BeforeDisplay");
+            delete item;
+        }
+    }
+}
+
+TEST(AutoUpdateActivatorTest, FollowsTheVariableAndTransfersOnlyThisItem)
+{
+    wxString variable = "one";
+    int subTransfers = 0;
+    ValueItem item;
+    item.SetActivator(new ValueActivator("Value: %VALUE%", ""));
+    item.SetValidator(new StringValidator(&variable));
+    VoMenu* sub = new VoMenu;
+    VoMenuItem* subItem = new VoMenuItem;
+    subItem->SetValidator(new CountedValidator(&subTransfers));
+    sub->AddItem(subItem);
+    item.SetSubMenu(sub);
+
+    item.GetActivator()->BeforeDisplay(nullptr, &item);
+    EXPECT_EQ("Value: one", item.GetLabel());
+    variable = "two";
+    item.GetActivator()->UpdateItem(nullptr, &item);
+    EXPECT_EQ("Value: two", item.GetLabel());
+    EXPECT_EQ(0, subTransfers) << "the update does not recurse into the submenu";
+
+    // The cloned activator expands the clone's value, not the source's.
+    VoMenuItem* copy = item.Clone();
+    wxString other = "three";
+    copy->SetValidator(new StringValidator(&other));
+    copy->GetActivator()->BeforeDisplay(nullptr, copy);
+    EXPECT_EQ("Value: three", copy->GetLabel());
+    EXPECT_EQ("Value: two", item.GetLabel());
+    delete copy;
+
+    EXPECT_TRUE(item.GetActivator()->BeforeDisplay(nullptr, nullptr)) << "no item: nothing to do";
+}
+
+TEST(AutoUpdateActivatorTest, CopyTakesBothTemplates)
+{
+    ValueActivator source("L %VALUE%", "D %VALUE%");
+    VoActivator* copy = source.Clone();
+    VoAutoUpdateActivator* autoCopy = wxDynamicCast(copy, VoAutoUpdateActivator);
+    ASSERT_NE(nullptr, autoCopy);
+    EXPECT_EQ("L %VALUE%", autoCopy->GetLabelTemplate());
+    EXPECT_EQ("D %VALUE%", autoCopy->GetDescriptionTemplate());
+    delete copy;
+}
