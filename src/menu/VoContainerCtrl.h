@@ -1,0 +1,69 @@
+// The panel that hosts the menu interface: title, menu list, Up and Home
+// buttons, view area and description. It routes Escape, its buttons and idle
+// processing to the menu controller.
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+class wxTextCtrl;
+class wxListEvent;
+class VoMenuListCtrl;
+class VoPagerCtrl;
+class VoMenuController;
+
+// Keeps idle events coming about ten times a second even without input, so
+// labels follow their variables and queued speech is spoken.
+class VoContainerCtrlWakeUpIdleTimer : public wxTimer
+{
+public:
+    void Notify() override;
+};
+
+class VoContainerCtrl : public wxPanel
+{
+public:
+    enum
+    {
+        ID_UP_BUTTON = 10004,
+        ID_HOME_BUTTON = 10005
+    };
+
+    VoContainerCtrl() = default;
+    VoContainerCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    ~VoContainerCtrl() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    void CreateControls();
+
+    wxTextCtrl* GetTitleCtrl() const { return m_titleCtrl; }
+    VoMenuListCtrl* GetMenuListCtrl() const { return m_menuListCtrl; }
+    VoPagerCtrl* GetViewPagerCtrl() const { return m_viewPagerCtrl; }
+    wxTextCtrl* GetDescriptionCtrl() const { return m_descriptionCtrl; }
+    VoMenuController* GetMenuController() const { return m_menuController; }
+    void SetMenuController(VoMenuController* controller) { m_menuController = controller; }
+
+    const wxTimer& GetWakeUpIdleTimer() const { return m_wakeUpIdleTimer; }
+
+protected:
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnListKeyDown(wxListEvent& event);
+    void OnUpButton(wxCommandEvent& event);
+    void OnUpdateUpButton(wxUpdateUIEvent& event);
+    void OnHomeButton(wxCommandEvent& event);
+    void OnUpdateHomeButton(wxUpdateUIEvent& event);
+
+private:
+    wxTextCtrl* m_titleCtrl = nullptr;
+    VoMenuListCtrl* m_menuListCtrl = nullptr;
+    VoPagerCtrl* m_viewPagerCtrl = nullptr;
+    wxTextCtrl* m_descriptionCtrl = nullptr;
+    VoMenuController* m_menuController = nullptr;
+    VoContainerCtrlWakeUpIdleTimer m_wakeUpIdleTimer;
+
+    wxDECLARE_DYNAMIC_CLASS(VoContainerCtrl);
+    wxDECLARE_EVENT_TABLE();
+};
