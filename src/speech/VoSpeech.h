@@ -1,0 +1,148 @@
+// The speech front end: two speech channels (the main voice of the user
+// interface and a content voice for longer text), each with its own engine
+// facade and queue of pending speech events, the verbosity policy, the chain
+// of handlers that put events into words, and the pronunciation transformer
+// both facades share.
+#pragma once
+
+#include "speech/VoSpeechEvent.h"
+#include "speech/VoSpeechEventHandler.h"
+#include "speech/VoSpeechPolicy.h"
+#include "tts/wxTTSSpeechSettings.h"
+#include "tts/wxTextToSpeech.h"
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <deque>
+#include <memory>
+
+class wxConfigBase;
+class wxTTSTransformer;
+
+// One channel: its facade (owning the channel's engine handlers), the
+// settings applied to it, and the speech collected while it is batching.
+class VoSpeechChannel
+{
+public:
+    VoSpeechChannel() = default;
+    VoSpeechChannel(const VoSpeechChannel&) = delete;
+    VoSpeechChannel& operator=(const VoSpeechChannel&) = delete;
+
+    wxTextToSpeech m_textToSpeech;
+    wxTTSSpeechSettings m_settings;
+    wxString m_heldText;
+    int m_batchDepth = 0;
+    std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
+};
+
+class VoSpeech : public wxEvtHandler
+{
+public:
+    VoSpeech();
+    ~VoSpeech() override;
+
+    VoSpeech(const VoSpeech&) = delete;
+    VoSpeech& operator=(const VoSpeech&) = delete;
+
+    // Channels.
+
+    // VoCHANNEL_DEFAULT is the main channel, and so is the content channel
+    // while multiple voices are off; other values come back unchanged.
+    int ResolveChannel(int channel) const;
+    // 1 selects the content channel, anything else the main channel; with
+    // resolve, the channel is resolved first.
+    wxTextToSpeech& GetTextToSpeech(int channel, bool resolve = true);
+    const wxTextToSpeech& GetTextToSpeech(int channel, bool resolve = true) const;
+    // The settings record of a channel, selected the same way.
+    wxTTSSpeechSettings& GetSpeechSettings(int channel, bool resolve = true);
+    const wxTTSSpeechSettings& GetSpeechSettings(int channel, bool resolve = true) const;
+
+    VoSpeechPolicy& GetPolicy() { return m_policy; }
+    const VoSpeechPolicy& GetPolicy() const { return m_policy; }
+
+    // Speaking.
+
+    // Queues a copy of the event; the caller keeps its event. True.
+    bool EmitSpeech(const VoSpeechEvent& event);
+    // Emits a "TEXT" event. True.
+    bool Say(const wxString& text, int flags = 0, int level = 0);
+    // Speaks everything pending, one utterance per channel.
+    void Flush();
+    // Drops every pending event of the channel (or both, VoCHANNEL_ALL).
+    void ClearQueue(int channel);
+    // Drops the pending events of the channel (or both) that are not kept.
+    void PurgeQueue(int channel);
+    // Number of pending events of the channel (resolved; VoCHANNEL_ALL: both).
+    size_t GetQueueLength(int channel) const;
+
+    void BeginBatch(int channel);
+    // Speaks the held text when the outermost batch ends; false, speaking
+    // nothing, without a batch to end.
+    bool EndBatch(int channel);
+    bool IsBatching(int channel) const;
+
+    // Finished text for a channel: held while it is batching, else spoken
+    // at once (asynchronously). An empty text is not spoken.
+    bool DoSay(const wxString& text, int channel);
+
+    // Offers the event to the handlers in chain order; true when one of
+    // them dealt with it.
+    virtual bool DispatchSpeechEvent(VoSpeechEvent& event);
+
+    // The handler goes first in the chain; this object owns it.
+    void PushSpeechEventHandler(VoSpeechEventHandler* handler);
+    // Removes and deletes the first handler (nothing without one).
+    void PopSpeechEventHandler();
+    VoSpeechEventHandler* GetFirstSpeechEventHandler() const { return m_firstHandler; }
+
+    // Takes ownership and gives the transformer to both channels' facades;
+    // the previous one is deleted.
+    void SetTransformer(wxTTSTransformer* transformer);
+    wxTTSTransformer* GetTransformer() const { return m_transformer; }
+
+    // Controlling speech.
+
+    virtual bool StopChannel(int channel);
+    // Stops the main channel when it speaks or is paused, else the content
+    // channel. True.
+    virtual bool StopSpeech();
+    virtual bool PauseOrResumeChannel(int channel);
+    virtual bool PauseOrResume();
+
+    // Engines and settings.
+
+    // Registers the stock engine handlers on both channels and selects the
+    // default engine. True.
+    virtual bool InitEngines();
+    // Keys relative to the configuration's current path. True.
+    virtual bool LoadSettings(wxConfigBase& config);
+    virtual bool SaveSettings(wxConfigBase& config);
+    // False when both channels use the same engine and it cannot speak their
+    // two voices at once.
+    virtual bool CanUseMultipleVoices() const;
+    // Switches multiple voices off when the engines cannot honour them, then
+    // sets both facades' priorities to match.
+    void ApplyMultipleVoices();
+
+    // The engine both channels start with on this platform.
+    static wxString GetDefaultEngineName();
+
+protected:
+    VoSpeechChannel& Channel(int channel, bool resolve = true);
+    const VoSpeechChannel& Channel(int channel, bool resolve = true) const;
+
+    // One channel's keys under the group name ("SpeechMain", "SpeechContent").
+    void LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& channel, const wxString& group);
+    void SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& channel,
+                             const wxString& group) const;
+    void FlushChannel(int channel);
+
+    VoSpeechChannel m_channels[2];
+    wxTTSTransformer* m_transformer = nullptr;
+    VoSpeechPolicy m_policy;
+    VoSpeechEventHandler* m_firstHandler = nullptr;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(VoSpeech);
+};

@@ -1,0 +1,86 @@
+// A request to say something: the name of what happened, the menu and item it
+// is about, and how it is to be queued. Events are handed to VoSpeech, which
+// queues copies of them and lets its speech event handlers put them into
+// words at flush time; they never travel through the toolkit's event tables.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class VoMenu;
+class VoMenuItem;
+
+// Queueing flags of a speech event (a bit set).
+enum
+{
+    VoSPEECH_PURGE = 0x1,     // drop the channel's pending events first, except kept ones
+    VoSPEECH_PURGE_ALL = 0x2, // drop both channels' pending events first (ignored with PURGE)
+    VoSPEECH_KEEP = 0x4,      // survives later purges
+    VoSPEECH_NOW = 0x8,       // flush right after queueing
+    VoSPEECH_CONTENT = 0x10   // belongs to the content channel
+};
+
+// Channel arguments.
+enum
+{
+    VoCHANNEL_MAIN = 0,
+    VoCHANNEL_CONTENT = 1,
+    VoCHANNEL_DEFAULT = -1, // the main channel
+    VoCHANNEL_ALL = -2      // both channels, where an operation accepts it
+};
+
+// How the menu an event is about was reached. The menu controller passes
+// these with the menus it shows; the standard wording distinguishes up and
+// back, and treats home like any other arrival.
+enum
+{
+    VoNAVIGATION_UP = 1,
+    VoNAVIGATION_BACK = 2,
+    VoNAVIGATION_HOME = 3
+};
+
+class VoSpeechEvent : public wxNotifyEvent
+{
+public:
+    VoSpeechEvent();
+    VoSpeechEvent(const VoSpeechEvent& other);
+
+    // A new event with the eight speech fields of this one.
+    wxEvent* Clone() const override;
+
+    // Copies the eight speech fields.
+    void Copy(const VoSpeechEvent& other);
+
+    const wxString& GetEventName() const { return m_eventName; }
+    void SetEventName(const wxString& name) { m_eventName = name; }
+    const wxString& GetText() const { return m_text; }
+    void SetText(const wxString& text) { m_text = text; }
+    int GetLevel() const { return m_level; }
+    void SetLevel(int level) { m_level = level; }
+    int GetVerbosity() const { return m_verbosity; }
+    void SetVerbosity(int verbosity) { m_verbosity = verbosity; }
+    int GetFlags() const { return m_flags; }
+    void SetFlags(int flags) { m_flags = flags; }
+    VoMenu* GetMenu() const { return m_menu; }
+    void SetMenu(VoMenu* menu) { m_menu = menu; }
+    VoMenuItem* GetMenuItem() const { return m_menuItem; }
+    void SetMenuItem(VoMenuItem* item) { m_menuItem = item; }
+    int GetNavigationHint() const { return m_navigationHint; }
+    void SetNavigationHint(int hint) { m_navigationHint = hint; }
+
+    // The channel the event belongs to before resolution: VoCHANNEL_CONTENT
+    // when it carries VoSPEECH_CONTENT, else VoCHANNEL_MAIN.
+    int GetChannel() const { return (m_flags & VoSPEECH_CONTENT) ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN; }
+
+    wxString m_eventName;
+    wxString m_text;
+    int m_level = 0;
+    int m_verbosity = -1; // -1: the policy's verbosity when queued
+    int m_flags = 0;
+    VoMenu* m_menu = nullptr;         // not owned
+    VoMenuItem* m_menuItem = nullptr; // not owned
+    int m_navigationHint = 0;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(VoSpeechEvent);
+};

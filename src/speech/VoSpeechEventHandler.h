@@ -1,0 +1,55 @@
+// Turns speech events into words. VoSpeech keeps a chain of these and offers
+// each event to them in turn at flush time; the standard handler holds the
+// framework's own wording for every event name.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class VoSpeech;
+class VoSpeechEvent;
+
+class VoSpeechEventHandler : public wxEvtHandler
+{
+public:
+    VoSpeechEventHandler() = default;
+    ~VoSpeechEventHandler() override = default;
+
+    // Composes the event and speaks it through speech (DoSay). True stops
+    // the chain: the event has been dealt with.
+    virtual bool HandleSpeechEvent(VoSpeech& speech, VoSpeechEvent& event) = 0;
+
+    VoSpeechEventHandler* GetNextSpeechHandler() const { return m_next; }
+    void SetNextSpeechHandler(VoSpeechEventHandler* next) { m_next = next; }
+
+    VoSpeechEventHandler* m_next = nullptr; // set by VoSpeech, which owns the chain
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(VoSpeechEventHandler);
+    wxDECLARE_NO_COPY_CLASS(VoSpeechEventHandler);
+};
+
+// The framework's wording. Returns true when it filters an event out (speech
+// off, verbosity too low) and false otherwise, also after speaking, so that
+// handlers behind it still see the event.
+class VoStandardSpeechEventHandler : public VoSpeechEventHandler
+{
+public:
+    VoStandardSpeechEventHandler() = default;
+
+    bool HandleSpeechEvent(VoSpeech& speech, VoSpeechEvent& event) override;
+
+    // The text the event yields at its verbosity, in R; the return value is
+    // what HandleSpeechEvent returns. Does not look at the on/off switch or
+    // the level, and speaks nothing.
+    virtual bool ComposeSpeech(const VoSpeechEvent& event, wxString& text) const;
+
+    // Removes one trailing "!", ",", ".", ":", ";" or "?".
+    static void Strip(wxString& text);
+    // Nothing for an empty text; otherwise strip, then the terminator and a
+    // newline.
+    static void Terminate(wxString& text, const wxString& terminator);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoStandardSpeechEventHandler);
+};

@@ -1,0 +1,26 @@
+// What the user wants to hear: speech on or off, whether content gets a
+// voice of its own, and how much is said (verbosity 1 to 5).
+#pragma once
+
+#include <wx/object.h>
+
+class VoSpeechPolicy : public wxObject
+{
+public:
+    VoSpeechPolicy() = default;
+
+    bool IsSpeechEnabled() const { return m_enableSpeech; }
+    void EnableSpeech(bool enable) { m_enableSpeech = enable; }
+    bool IsMultipleVoicesEnabled() const { return m_enableMultipleVoices; }
+    void EnableMultipleVoices(bool enable) { m_enableMultipleVoices = enable; }
+    int GetVerbosity() const { return m_verbosity; }
+    void SetVerbosity(int verbosity) { m_verbosity = verbosity; }
+
+    // Public so that menu validators can bind to them directly.
+    bool m_enableSpeech = false;
+    bool m_enableMultipleVoices = true;
+    int m_verbosity = 3;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoSpeechPolicy);
+};
