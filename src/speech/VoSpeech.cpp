@@ -1,0 +1,465 @@
+#include "speech/VoSpeech.h"
+
+#include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSHandler.h"
+#include "tts/wxTTSTransformer.h"
+
+#include <wx/config.h>
+#include <wx/log.h>
+
+#include <algorithm>
+
+wxIMPLEMENT_ABSTRACT_CLASS(VoSpeech, wxEvtHandler);
+
+namespace {
+
+const wxChar* const kGroupNames[2] = {wxT("SpeechMain"), wxT("SpeechContent")};
+const wxChar* const kVerbosityKey = wxT("SpeechPolicy/Verbosity");
+const wxChar* const kMultipleVoicesKey = wxT("SpeechPolicy/MultipleVoices");
+
+bool IsSpeakingOrPaused(const wxTextToSpeech& tts)
+{
+    return tts.IsSpeaking() || tts.IsPaused();
+}
+
+} // namespace
+
+VoSpeech::VoSpeech()
+{
+    SetTransformer(new wxTTSTransformer);
+    PushSpeechEventHandler(new VoStandardSpeechEventHandler);
+    InitEngines();
+}
+
+VoSpeech::~VoSpeech()
+{
+    ClearQueue(VoCHANNEL_ALL);
+    for (VoSpeechChannel& channel : m_channels)
+    {
+        if (IsSpeakingOrPaused(channel.m_textToSpeech))
+            channel.m_textToSpeech.Stop();
+    }
+    while (m_firstHandler)
+        PopSpeechEventHandler();
+    for (VoSpeechChannel& channel : m_channels)
+        channel.m_textToSpeech.SetTransformer(nullptr);
+    delete m_transformer;
+    m_transformer = nullptr;
+}
+
+wxString VoSpeech::GetDefaultEngineName()
+{
+#ifdef __WXMSW__
+    return wxT("Microsoft SAPI");
+#else
+    // The engine a new user on this platform can hear without changing a
+    // setting.
+    return wxT("eSpeak");
+#endif
+}
+
+int VoSpeech::ResolveChannel(int channel) const
+{
+    if (channel == VoCHANNEL_DEFAULT)
+        return VoCHANNEL_MAIN;
+    if (channel == VoCHANNEL_CONTENT && !m_policy.IsMultipleVoicesEnabled())
+        return VoCHANNEL_MAIN;
+    return channel;
+}
+
+VoSpeechChannel& VoSpeech::Channel(int channel, bool resolve)
+{
+    if (resolve)
+        channel = ResolveChannel(channel);
+    return m_channels[channel == VoCHANNEL_CONTENT ? 1 : 0];
+}
+
+const VoSpeechChannel& VoSpeech::Channel(int channel, bool resolve) const
+{
+    if (resolve)
+        channel = ResolveChannel(channel);
+    return m_channels[channel == VoCHANNEL_CONTENT ? 1 : 0];
+}
+
+wxTextToSpeech& VoSpeech::GetTextToSpeech(int channel, bool resolve)
+{
+    return Channel(channel, resolve).m_textToSpeech;
+}
+
+const wxTextToSpeech& VoSpeech::GetTextToSpeech(int channel, bool resolve) const
+{
+    return Channel(channel, resolve).m_textToSpeech;
+}
+
+wxTTSSpeechSettings& VoSpeech::GetSpeechSettings(int channel, bool resolve)
+{
+    return Channel(channel, resolve).m_settings;
+}
+
+const wxTTSSpeechSettings& VoSpeech::GetSpeechSettings(int channel, bool resolve) const
+{
+    return Channel(channel, resolve).m_settings;
+}
+
+// Speaking
+
+bool VoSpeech::EmitSpeech(const VoSpeechEvent& event)
+{
+    const int channel = ResolveChannel(event.GetChannel());
+
+    std::unique_ptr<VoSpeechEvent> copy(static_cast<VoSpeechEvent*>(event.Clone()));
+    // Frozen now: a later change of the policy does not reword queued events.
+    if (copy->m_verbosity == -1)
+        copy->m_verbosity = m_policy.GetVerbosity();
+
+    if (event.m_flags & VoSPEECH_PURGE)
+        PurgeQueue(channel);
+    else if (event.m_flags & VoSPEECH_PURGE_ALL)
+        PurgeQueue(VoCHANNEL_ALL);
+
+    Channel(channel, false).m_queue.push_back(std::move(copy));
+
+    if (event.m_flags & VoSPEECH_NOW)
+        Flush();
+    return true;
+}
+
+bool VoSpeech::Say(const wxString& text, int flags, int level)
+{
+    VoSpeechEvent event;
+    event.m_eventName = wxT("TEXT");
+    event.m_text = text;
+    event.m_flags = flags;
+    event.m_level = level;
+    event.m_verbosity = -1;
+    return EmitSpeech(event);
+}
+
+void VoSpeech::Flush()
+{
+    // While multiple voices are off both passes resolve to the main channel,
+    // and the second finds it already empty.
+    FlushChannel(ResolveChannel(VoCHANNEL_MAIN));
+    FlushChannel(ResolveChannel(VoCHANNEL_CONTENT));
+}
+
+void VoSpeech::FlushChannel(int channel)
+{
+    VoSpeechChannel& ch = Channel(channel, false);
+    if (ch.m_queue.empty())
+        return;
+
+    BeginBatch(channel);
+    // Each event leaves the queue before it is dispatched: handlers may emit
+    // further events (appended and dispatched in this same pass), purge or
+    // clear the queue, or flush again, without touching the event in hand.
+    while (!ch.m_queue.empty())
+    {
+        std::unique_ptr<VoSpeechEvent> event = std::move(ch.m_queue.front());
+        ch.m_queue.pop_front();
+        DispatchSpeechEvent(*event);
+    }
+    EndBatch(channel);
+}
+
+void VoSpeech::ClearQueue(int channel)
+{
+    if (channel == VoCHANNEL_ALL)
+    {
+        for (VoSpeechChannel& ch : m_channels)
+            ch.m_queue.clear();
+        return;
+    }
+    Channel(channel).m_queue.clear();
+}
+
+void VoSpeech::PurgeQueue(int channel)
+{
+    auto purge = [](VoSpeechChannel& ch)
+    {
+        auto& queue = ch.m_queue;
+        queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                   [](const std::unique_ptr<VoSpeechEvent>& e)
+                                   { return !(e->m_flags & VoSPEECH_KEEP); }),
+                    queue.end());
+    };
+    if (channel == VoCHANNEL_ALL)
+    {
+        for (VoSpeechChannel& ch : m_channels)
+            purge(ch);
+        return;
+    }
+    purge(Channel(channel));
+}
+
+size_t VoSpeech::GetQueueLength(int channel) const
+{
+    if (channel == VoCHANNEL_ALL)
+        return m_channels[0].m_queue.size() + m_channels[1].m_queue.size();
+    return Channel(channel).m_queue.size();
+}
+
+void VoSpeech::BeginBatch(int channel)
+{
+    ++Channel(channel).m_batchDepth;
+}
+
+bool VoSpeech::EndBatch(int channel)
+{
+    const int resolved = ResolveChannel(channel);
+    VoSpeechChannel& ch = Channel(resolved, false);
+    if (ch.m_batchDepth <= 0)
+        return false;
+    if (--ch.m_batchDepth == 0)
+    {
+        wxString text;
+        text.swap(ch.m_heldText);
+        DoSay(text, resolved);
+    }
+    return true;
+}
+
+bool VoSpeech::IsBatching(int channel) const
+{
+    return Channel(channel).m_batchDepth > 0;
+}
+
+bool VoSpeech::DoSay(const wxString& text, int channel)
+{
+    VoSpeechChannel& ch = Channel(channel);
+    if (ch.m_batchDepth > 0)
+    {
+        ch.m_heldText << wxT("\n") << text;
+        return true;
+    }
+    if (text.empty())
+        return true;
+    // Engine errors while an utterance is handed over are not the user's
+    // concern; the utterance simply is not heard.
+    wxLogNull noLog;
+    return ch.m_textToSpeech.Speak(text, wxTTS_SPEAK_ASYNC);
+}
+
+bool VoSpeech::DispatchSpeechEvent(VoSpeechEvent& event)
+{
+    for (VoSpeechEventHandler* handler = m_firstHandler; handler; handler = handler->m_next)
+    {
+        if (handler->HandleSpeechEvent(*this, event))
+            return true;
+    }
+    return false;
+}
+
+void VoSpeech::PushSpeechEventHandler(VoSpeechEventHandler* handler)
+{
+    if (!handler)
+        return;
+    handler->m_next = m_firstHandler;
+    m_firstHandler = handler;
+}
+
+void VoSpeech::PopSpeechEventHandler()
+{
+    VoSpeechEventHandler* handler = m_firstHandler;
+    if (!handler)
+        return;
+    m_firstHandler = handler->m_next;
+    handler->m_next = nullptr;
+    delete handler;
+}
+
+void VoSpeech::SetTransformer(wxTTSTransformer* transformer)
+{
+    if (transformer == m_transformer)
+        return;
+    delete m_transformer;
+    m_transformer = transformer;
+    // Both real channels: with multiple voices off the content facade must
+    // not be left holding the transformer just deleted.
+    for (VoSpeechChannel& ch : m_channels)
+        ch.m_textToSpeech.SetTransformer(m_transformer);
+}
+
+// Controlling speech
+
+bool VoSpeech::StopChannel(int channel)
+{
+    wxTextToSpeech& tts = GetTextToSpeech(channel);
+    if (IsSpeakingOrPaused(tts))
+        tts.Stop();
+    return true;
+}
+
+bool VoSpeech::StopSpeech()
+{
+    wxTextToSpeech& main = GetTextToSpeech(VoCHANNEL_MAIN);
+    if (IsSpeakingOrPaused(main))
+    {
+        main.Stop();
+        return true;
+    }
+    wxTextToSpeech& content = GetTextToSpeech(VoCHANNEL_CONTENT);
+    if (IsSpeakingOrPaused(content))
+        content.Stop();
+    return true;
+}
+
+bool VoSpeech::PauseOrResumeChannel(int channel)
+{
+    wxTextToSpeech& tts = GetTextToSpeech(channel);
+    if (tts.IsPaused())
+        return tts.Resume();
+    if (tts.IsSpeaking())
+        return tts.Pause();
+    return false;
+}
+
+bool VoSpeech::PauseOrResume()
+{
+    wxTextToSpeech* tts = &GetTextToSpeech(VoCHANNEL_MAIN);
+    if (!IsSpeakingOrPaused(*tts))
+    {
+        tts = &GetTextToSpeech(VoCHANNEL_CONTENT);
+        if (!IsSpeakingOrPaused(*tts))
+            return false;
+    }
+    return tts->IsPaused() ? tts->Resume() : tts->Pause();
+}
+
+// Engines and settings
+
+bool VoSpeech::InitEngines()
+{
+    // Both real channels, whatever the multiple-voices setting: the content
+    // channel must have its engines when the user switches it on later.
+    for (VoSpeechChannel& ch : m_channels)
+    {
+        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler};
+        for (wxTTSHandler* handler : handlers)
+        {
+            // A second call finds the engines already there.
+            if (!ch.m_textToSpeech.AddHandler(handler))
+                delete handler;
+        }
+        ch.m_settings.m_engine = GetDefaultEngineName();
+        ch.m_settings.m_textToSpeech = &ch.m_textToSpeech;
+        ch.m_settings.Apply();
+    }
+    ApplyMultipleVoices();
+    return true;
+}
+
+bool VoSpeech::CanUseMultipleVoices() const
+{
+    const wxTextToSpeech& main = m_channels[0].m_textToSpeech;
+    const wxTextToSpeech& content = m_channels[1].m_textToSpeech;
+    if (main.GetEngine() == content.GetEngine() &&
+        !main.CanSpeakConcurrently(main.GetVoice(), content.GetVoice()))
+        return false;
+    return true;
+}
+
+void VoSpeech::ApplyMultipleVoices()
+{
+    if (m_policy.IsMultipleVoicesEnabled() && !CanUseMultipleVoices())
+        m_policy.EnableMultipleVoices(false);
+    const long priority = m_policy.IsMultipleVoicesEnabled() ? 2 : 0;
+    for (VoSpeechChannel& ch : m_channels)
+        ch.m_textToSpeech.SetPriority(priority);
+}
+
+void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, const wxString& group)
+{
+    wxTTSSpeechSettings& settings = ch.m_settings;
+    const wxTTSSpeechSettings previous = settings;
+
+    int value = 0;
+    if (config.Read(group + wxT("/Speed"), &value))
+        settings.m_speed = value;
+    if (config.Read(group + wxT("/Volume"), &value))
+        settings.m_volume = value;
+    if (config.Read(group + wxT("/Pitch"), &value))
+        settings.m_pitch = value;
+    wxString text;
+    if (config.Read(group + wxT("/Engine"), &text))
+        settings.m_engine = text;
+    if (config.Read(group + wxT("/TestText"), &text))
+        settings.m_testText = text;
+
+    for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
+    {
+        wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
+        const wxString prefix = group + wxT("/") + handler->GetName();
+        wxString s;
+        if (!(s = config.Read(prefix + wxT("Voice"), wxString())).empty())
+            handler->SetVoice(s);
+        if (!(s = config.Read(prefix + wxT("VoiceVariant"), wxString())).empty())
+            handler->SetVoiceVariant(s);
+        if (!(s = config.Read(prefix + wxT("ProgramLocation"), wxString())).empty())
+            handler->SetProgramLocation(s);
+        if (!(s = config.Read(prefix + wxT("DataLocation"), wxString())).empty())
+            handler->SetDataLocation(s);
+    }
+
+    settings.m_textToSpeech = &ch.m_textToSpeech;
+    if (!settings.Apply())
+    {
+        // The facade kept its engine, speed, volume and pitch; the record
+        // keeps describing them, so that the settings shown and saved are
+        // the ones in force.
+        settings.m_speed = previous.m_speed;
+        settings.m_volume = previous.m_volume;
+        settings.m_pitch = previous.m_pitch;
+        settings.m_engine = previous.m_engine;
+    }
+}
+
+bool VoSpeech::LoadSettings(wxConfigBase& config)
+{
+    int verbosity = 0;
+    if (config.Read(kVerbosityKey, &verbosity) && verbosity >= 1 && verbosity <= 5)
+        m_policy.SetVerbosity(verbosity);
+    bool multipleVoices = false;
+    if (config.Read(kMultipleVoicesKey, &multipleVoices))
+        m_policy.EnableMultipleVoices(multipleVoices);
+
+    // Each group into its own channel, whatever the multiple-voices setting.
+    for (int c = 0; c < 2; ++c)
+        LoadChannelSettings(config, m_channels[c], kGroupNames[c]);
+
+    ApplyMultipleVoices();
+    return true;
+}
+
+void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& ch,
+                                   const wxString& group) const
+{
+    const wxTTSSpeechSettings& settings = ch.m_settings;
+    config.Write(group + wxT("/Speed"), settings.m_speed);
+    config.Write(group + wxT("/Volume"), settings.m_volume);
+    config.Write(group + wxT("/Pitch"), settings.m_pitch);
+    config.Write(group + wxT("/Engine"), settings.m_engine);
+    config.Write(group + wxT("/TestText"), settings.m_testText);
+
+    for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
+    {
+        const wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
+        const wxString prefix = group + wxT("/") + handler->GetName();
+        config.Write(prefix + wxT("Voice"), handler->GetVoice());
+        config.Write(prefix + wxT("VoiceVariant"), handler->GetVoiceVariant());
+        config.Write(prefix + wxT("ProgramLocation"), handler->GetProgramLocation());
+        config.Write(prefix + wxT("DataLocation"), handler->GetDataLocation());
+    }
+}
+
+bool VoSpeech::SaveSettings(wxConfigBase& config)
+{
+    config.Write(kVerbosityKey, m_policy.GetVerbosity());
+    config.Write(kMultipleVoicesKey, m_policy.IsMultipleVoicesEnabled());
+    // Each channel under its own group: with multiple voices off the main
+    // channel's values must not overwrite the content voice's, nor the
+    // reverse.
+    for (int c = 0; c < 2; ++c)
+        SaveChannelSettings(config, m_channels[c], kGroupNames[c]);
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "speech/VoSpeechEventHandler.h"
+
+#include "menu/VoMenu.h"
+#include "menu/VoMenuItem.h"
+#include "speech/VoSpeech.h"
+#include "speech/VoSpeechEvent.h"
+
+#include <wx/intl.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechEventHandler, wxEvtHandler);
+wxIMPLEMENT_DYNAMIC_CLASS(VoStandardSpeechEventHandler, VoSpeechEventHandler);
+
+namespace {
+
+// "3, " then "toggle, " when the item has a kind, then the label. The
+// position is not a translated text.
+void AppendItemPhrase(wxString& text, const VoMenuItem& item, bool withKind)
+{
+    text << wxString::Format(wxT("%d, "), item.GetPosition() + 1);
+    if (withKind && !item.GetKind().empty())
+        text << item.GetKind() << wxT(", ");
+    text << item.GetLabel();
+}
+
+// " " and the description as a sentence of its own; an empty description
+// still gives the space and the terminator.
+void AppendDescription(wxString& text, const VoMenuItem& item)
+{
+    text << wxT(" ") << item.GetDescription();
+    VoStandardSpeechEventHandler::Terminate(text, wxT("."));
+}
+
+} // namespace
+
+void VoStandardSpeechEventHandler::Strip(wxString& text)
+{
+    if (text.empty())
+        return;
+    switch (text.Last().GetValue())
+    {
+    case '!':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '?':
+        text.RemoveLast();
+        break;
+    default:
+        break;
+    }
+}
+
+void VoStandardSpeechEventHandler::Terminate(wxString& text, const wxString& terminator)
+{
+    if (text.empty())
+        return;
+    Strip(text);
+    text << terminator << wxT("\n");
+}
+
+bool VoStandardSpeechEventHandler::HandleSpeechEvent(VoSpeech& speech, VoSpeechEvent& event)
+{
+    if (!speech.GetPolicy().IsSpeechEnabled())
+        return true;
+    // An event handed over directly, not through the queue, has not had its
+    // verbosity filled in yet.
+    if (event.m_verbosity == -1)
+        event.m_verbosity = speech.GetPolicy().GetVerbosity();
+    if (event.m_level > event.m_verbosity)
+        return true;
+
+    wxString text;
+    const bool result = ComposeSpeech(event, text);
+    if (!text.empty())
+        speech.DoSay(text, speech.ResolveChannel(event.GetChannel()));
+    return result;
+}
+
+bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxString& R) const
+{
+    const int V = event.m_verbosity;
+    const wxString& name = event.m_eventName;
+    const VoMenuItem* item = event.m_menuItem;
+
+    if (name == wxT("TEXT"))
+    {
+        R = event.m_text;
+        return false;
+    }
+
+    // The item events: opening words, the item phrase with or without the
+    // kind, the lowest verbosity, and whether verbosity 4 adds the
+    // description (only when there is one, for activations).
+    struct ItemEvent
+    {
+        const char* name;
+        const char* opening;
+        bool withKind;
+        int minVerbosity;
+        enum
+        {
+            NoDescription,
+            Description,
+            DescriptionIfAny
+        } description;
+    };
+    static const ItemEvent itemEvents[] = {
+        {"ACTIVATEITEM", wxTRANSLATE("Activating "), true, 3, ItemEvent::DescriptionIfAny},
+        {"SELECTIONCHANGED", wxTRANSLATE("Selecting "), true, 2, ItemEvent::Description},
+        {"DESCRIBEITEM", wxTRANSLATE("Item "), true, 2, ItemEvent::Description},
+        {"TOGGLESELECTION", wxTRANSLATE("Toggled "), false, 2, ItemEvent::Description},
+        {"ITEMLABELCHANGED", wxTRANSLATE("Item changed: "), false, 3, ItemEvent::NoDescription},
+    };
+    for (const ItemEvent& e : itemEvents)
+    {
+        if (name != e.name)
+            continue;
+        if (V < e.minVerbosity)
+            return true;
+        if (!item)
+            return false;
+        R << wxGetTranslation(e.opening);
+        AppendItemPhrase(R, *item, e.withKind);
+        Terminate(R, wxT("."));
+        if (V >= 4 && (e.description == ItemEvent::Description ||
+                       (e.description == ItemEvent::DescriptionIfAny && !item->GetDescription().empty())))
+            AppendDescription(R, *item);
+        return false;
+    }
+
+    if (name == wxT("CHANGEVALUE"))
+        return V < 2;
+
+    const bool initialView = name == wxT("INITIALVIEW");
+    if (!initialView && name != wxT("REFRESHMENU") && name != wxT("DESCRIBECONTEXT"))
+        return false;
+
+    const VoMenu* menu = event.m_menu;
+    if (!menu)
+        return false;
+
+    const int hint = event.m_navigationHint;
+    if (initialView)
+        R << _("Home menu is ");
+    else if (hint == VoNAVIGATION_BACK)
+        R << _("Back to menu ");
+    else if (hint == VoNAVIGATION_UP)
+        R << _("Up to menu ");
+    else
+        R << _("Menu ");
+    R << menu->GetLabel();
+    Terminate(R, wxT(";"));
+
+    if (V < 2)
+    {
+        R.clear();
+        return true;
+    }
+
+    if (V == 2 || (V == 3 && (hint == VoNAVIGATION_UP || hint == VoNAVIGATION_BACK)))
+    {
+        const VoMenuItem* selection = menu->GetCurrentItem();
+        if (selection)
+        {
+            R << _(" The selection is ") << wxString::Format(wxT("%d, "), selection->GetPosition() + 1);
+            if (!selection->GetKind().empty())
+                R << selection->GetKind() << wxT(", ");
+            // The senders pass the current item with the event; without one
+            // the current item's own label is the one meant.
+            R << (item ? item : selection)->GetLabel();
+            Terminate(R, wxT("."));
+        }
+        return false;
+    }
+
+    const size_t count = menu->GetItemCount();
+    R << wxT(" ");
+    if (count == 1)
+        R << _("There is 1 item: \n");
+    else
+        R << wxString::Format(_("There are %d items: \n"), int(count));
+
+    // Looked up once: these do not change while the list is composed.
+    const wxString disabled = _(" (disabled)");
+    const wxString selected = _(" (selected)");
+    const int selection = menu->GetSelection();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const VoMenuItem* entry = menu->GetItem(i);
+        R << wxString::Format(wxT(" Item %d, "), int(i + 1));
+        if (!entry->GetKind().empty())
+            R << entry->GetKind() << wxT(", ");
+        R << entry->GetLabel();
+        Strip(R);
+        if (!entry->IsEnabled())
+            R << disabled;
+        if (int(i) == selection)
+            R << selected;
+        Terminate(R, wxT("."));
+        if (V >= 4)
+            AppendDescription(R, *entry);
+    }
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "speech/VoSpeechPolicy.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechPolicy, wxObject);
