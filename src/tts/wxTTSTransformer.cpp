@@ -1,8 +1,257 @@
 #include "tts/wxTTSTransformer.h"
 
+#include "tts/wxTTSSimpleHtmlParser.h"
+#include "tts/wxTTSTextFile.h"
+
+#include <wx/filename.h>
+#include <wx/textfile.h>
 #include <wx/txtstrm.h>
+#include <wx/wfstream.h>
+
+#include <cerrno>
+#include <cwctype>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// Word characters: letters and digits by the wide-character classification,
+// with the ASCII range answered from a table because it is most of any text.
+struct AsciiWordTable
+{
+    bool isWord[128];
+    AsciiWordTable()
+    {
+        for (int c = 0; c < 128; ++c)
+            isWord[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+};
+const AsciiWordTable kAscii;
+
+inline bool IsWordChar(wchar_t c)
+{
+    if (wxUint32(c) < 128)
+        return kAscii.isWord[c];
+    return std::iswalnum(wint_t(c)) != 0;
+}
+
+inline wchar_t LowerChar(wchar_t c)
+{
+    if (c >= L'A' && c <= L'Z')
+        return wchar_t(c + (L'a' - L'A'));
+    if (wxUint32(c) < 128)
+        return c;
+    return wchar_t(std::towlower(wint_t(c)));
+}
+
+inline bool IsXmlChar(wxUint32 c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Appends text made safe for element content.
+void AppendEscaped(std::wstring& out, const wchar_t* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        wchar_t c = p[i];
+        switch (c)
+        {
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        default:
+            if (IsXmlChar(wxUint32(c)))
+                out += c;
+            break;
+        }
+    }
+}
+
+void AppendCodePoint(std::wstring& out, wxUint32 c)
+{
+    // wchar_t holds any code point on this platform.
+    out += wchar_t(c);
+}
+
+// Output collected in memory and handed to the stream in large pieces:
+// one stream call per token would cost a system call each.
+class ChunkWriter
+{
+public:
+    explicit ChunkWriter(wxTextOutputStream& stream) : m_stream(stream) { m_buf.reserve(kChunk); }
+    ~ChunkWriter() { Flush(); }
+
+    std::wstring& Buffer() { return m_buf; }
+    void Write(const wchar_t* s) { m_buf += s; }
+    void Write(const std::wstring& s) { m_buf += s; }
+    void Write(const wxString& s) { m_buf.append(s.wc_str(), s.length()); }
+    void MaybeFlush()
+    {
+        if (m_buf.size() >= kChunk)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!m_buf.empty())
+        {
+            m_last = m_buf.back();
+            m_stream.WriteString(wxString(m_buf.data(), m_buf.size()));
+            m_buf.clear();
+        }
+    }
+    // The last character written, 0 before any.
+    wchar_t LastChar() const { return m_buf.empty() ? m_last : m_buf.back(); }
+
+private:
+    static constexpr size_t kChunk = 64 * 1024;
+    wxTextOutputStream& m_stream;
+    std::wstring m_buf;
+    wchar_t m_last = 0;
+};
+
+inline bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
+}
+
+inline bool IsEntityNameChar(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+           c == L'#';
+}
+
+bool IsXmlEntityName(const wxString& name)
+{
+    return name == wxT("amp") || name == wxT("lt") || name == wxT("gt") || name == wxT("quot") ||
+           name == wxT("apos");
+}
+
+// What an entity becomes in the output; false when it is unknown.
+bool EntityOutput(const wxString& name, bool markup, std::wstring& out)
+{
+    wxUint32 c = wxTTSGetHtmlEntityChar(name);
+    if (!c)
+        return false;
+    if (name == wxT("copy"))
+        out += L"copyright";
+    else if (name == wxT("nbsp"))
+        out += L' ';
+    else if (markup && IsXmlEntityName(name))
+    {
+        out += L'&';
+        out.append(name.wc_str(), name.length());
+        out += L';';
+    }
+    else if (c == 0xA0)
+        out += L' ';
+    else if (markup && (c == L'&' || c == L'<' || c == L'>'))
+    {
+        const wchar_t ch = wchar_t(c);
+        AppendEscaped(out, &ch, 1);
+    }
+    else
+        AppendCodePoint(out, c);
+    return true;
+}
+
+// Text of a text token: references inside it become what an entity token
+// would give, and for markup output the rest is escaped.
+void AppendHtmlText(std::wstring& out, const wxString& text, bool markup)
+{
+    const wchar_t* p = text.wc_str();
+    size_t n = text.length();
+    size_t i = 0;
+    while (i < n)
+    {
+        if (p[i] == L'&')
+        {
+            size_t j = i + 1;
+            while (j < n && IsEntityNameChar(p[j]))
+                ++j;
+            if (j < n && p[j] == L';' && j > i + 1)
+            {
+                wxString name(p + i + 1, j - i - 1);
+                if (EntityOutput(name, markup, out))
+                {
+                    i = j + 1;
+                    continue;
+                }
+            }
+        }
+        size_t j = i + 1;
+        while (j < n && p[j] != L'&')
+            ++j;
+        if (markup)
+            AppendEscaped(out, p + i, j - i);
+        else
+            out.append(p + i, j - i);
+        i = j;
+    }
+}
+
+bool HasConversion(int flags)
+{
+    return (flags & wxTTS_TRANSFORM_CONVERSION_MASK) != 0;
+}
+
+std::string ToUtf8(const wxString& s)
+{
+    wxScopedCharBuffer buf = s.utf8_str();
+    return std::string(buf.data(), buf.length());
+}
+
+// Converts into a new temporary file beside target, then puts it in
+// target's place. Target is untouched when anything fails.
+bool ConvertIntoFile(wxTTSTransformer& transformer, const wxString& input,
+                     const wxString& target, int flags)
+{
+    wxString tempName;
+    int fd = wxTTSCreateTempFileBeside(target, wxT("speech"), tempName);
+    if (fd < 0)
+        return false;
+    bool ok;
+    {
+        wxFile file(fd);
+        {
+            wxFileOutputStream fileStream(file);
+            wxTextOutputStream text(fileStream, wxEOL_NATIVE, wxConvUTF8);
+            ok = transformer.ConvertMarkup(input, text, flags);
+            text.Flush();
+            ok = ok && fileStream.GetLastError() == wxSTREAM_NO_ERROR;
+        }
+        ok = file.Close() && ok;
+    }
+    if (!ok)
+    {
+        ::unlink(tempName.fn_str());
+        return false;
+    }
+    return wxTTSReplaceFile(tempName, target);
+}
+
+// Tracks where a markup line is while substitutions run over its text only.
+enum MarkupState
+{
+    InText,
+    InTag,
+    InQuotedValue,
+    InComment
+};
+
+} // namespace
 
 wxTTSTransformer::wxTTSTransformer() = default;
+
 wxTTSTransformer::~wxTTSTransformer() = default;
 
 bool wxTTSTransformer::Clear()
@@ -10,24 +259,505 @@ bool wxTTSTransformer::Clear()
     m_words.Clear();
     m_replacements.Clear();
     m_index.clear();
-    m_indexStale = true;
+    m_indexStale = false; // the empty index matches the empty list
     return true;
 }
 
-void wxTTSTransformer::UpdateIndex() {}
-
-bool wxTTSTransformer::TransformText(const wxString& input, wxString& output, int)
+void wxTTSTransformer::UpdateIndex()
 {
-    output = input;
-    return false;
+    if (!m_indexStale)
+        return;
+    m_index.clear();
+    m_index.reserve(m_words.GetCount());
+    for (size_t i = 0; i < m_words.GetCount(); ++i)
+        m_index[m_words[i].ToStdWstring()] = m_replacements[i].ToStdWstring();
+    m_indexStale = false;
 }
 
-bool wxTTSTransformer::TransformFile(const wxString&, const wxString&, int) { return false; }
-bool wxTTSTransformer::SaveFile(const wxString&) { return false; }
-bool wxTTSTransformer::LoadFile(const wxString&) { return false; }
-bool wxTTSTransformer::ConvertMarkup(const wxString&, wxTextOutputStream&, int) { return false; }
-bool wxTTSTransformer::ConvertHtml(const wxString&, wxTextOutputStream&, int) { return false; }
-bool wxTTSTransformer::WrapText(const wxString&, wxTextOutputStream&, int) { return false; }
+const std::wstring* wxTTSTransformer::FindInIndex(const std::wstring& lowerWord) const
+{
+    auto it = m_index.find(lowerWord);
+    return it == m_index.end() ? nullptr : &it->second;
+}
+
+int wxTTSTransformer::FindWordLinear(const wxString& lowerWord) const
+{
+    for (size_t i = 0; i < m_words.GetCount(); ++i)
+    {
+        if (m_words[i] == lowerWord)
+            return int(i);
+    }
+    return -1;
+}
+
+bool wxTTSTransformer::SubstituteRange(const wchar_t* p, size_t n, std::wstring& out,
+                                       std::wstring& key) const
+{
+    bool changed = false;
+    size_t copied = 0;
+    size_t i = 0;
+    while (i < n)
+    {
+        if (!IsWordChar(p[i]))
+        {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        key.clear();
+        while (i < n && IsWordChar(p[i]))
+        {
+            key += LowerChar(p[i]);
+            ++i;
+        }
+        if (const std::wstring* replacement = FindInIndex(key))
+        {
+            out.append(p + copied, start - copied);
+            out += *replacement;
+            copied = i;
+            changed = true;
+        }
+    }
+    out.append(p + copied, n - copied);
+    return changed;
+}
+
+bool wxTTSTransformer::TransformText(const wxString& input, wxString& output, int flags)
+{
+    if (!(flags & wxTTS_TRANSFORM_SUBSTITUTE))
+    {
+        output = input;
+        return false;
+    }
+    UpdateIndex();
+    if (m_index.empty())
+    {
+        output = input;
+        return false;
+    }
+    std::wstring out, key;
+    out.reserve(input.length() + input.length() / 8 + 16);
+    if (!SubstituteRange(input.wc_str(), input.length(), out, key))
+    {
+        output = input;
+        return false;
+    }
+    output = wxString(out.data(), out.size());
+    return true;
+}
+
+bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
+{
+    UpdateIndex();
+    if (m_index.empty())
+        return false;
+    const wchar_t* p = line.wc_str();
+    size_t n = line.length();
+    std::wstring out, key;
+    out.reserve(n + 16);
+    bool changed = false;
+    size_t i = 0;
+    while (i < n)
+    {
+        size_t start = i;
+        switch (state)
+        {
+        case InComment:
+        {
+            size_t end = line.find(wxT("-->"), i);
+            i = end == wxString::npos ? n : end + 3;
+            if (end != wxString::npos)
+                state = InText;
+            out.append(p + start, i - start);
+            break;
+        }
+        case InQuotedValue:
+            while (i < n && p[i] != L'"')
+                ++i;
+            if (i < n)
+            {
+                ++i;
+                state = InTag;
+            }
+            out.append(p + start, i - start);
+            break;
+        case InTag:
+            while (i < n && p[i] != L'>' && p[i] != L'"')
+                ++i;
+            if (i < n)
+            {
+                state = p[i] == L'>' ? InText : InQuotedValue;
+                ++i;
+            }
+            out.append(p + start, i - start);
+            break;
+        default:
+            if (p[i] == L'<')
+            {
+                bool comment = line.compare(i, 4, wxT("<!--")) == 0;
+                i += comment ? 4 : 1;
+                state = comment ? InComment : InTag;
+                out.append(p + start, i - start);
+            }
+            else if (p[i] == L'&')
+            {
+                // The name of a reference is markup, not a word.
+                ++i;
+                while (i < n && IsEntityNameChar(p[i]))
+                    ++i;
+                if (i < n && p[i] == L';')
+                    ++i;
+                out.append(p + start, i - start);
+            }
+            else
+            {
+                while (i < n && p[i] != L'<' && p[i] != L'&')
+                    ++i;
+                if (SubstituteRange(p + start, i - start, out, key))
+                    changed = true;
+            }
+            break;
+        }
+    }
+    if (changed)
+        line = wxString(out.data(), out.size());
+    return changed;
+}
+
+bool wxTTSTransformer::SimplifyPunctuation(wxString& line)
+{
+    bool changed = false;
+    for (wxString::iterator it = line.begin(); it != line.end(); ++it)
+    {
+        wxUint32 c = (*it).GetValue();
+        wchar_t r = 0;
+        if (c == 0x201C || c == 0x201D)
+            r = L'"';
+        else if (c == 0x2013)
+            r = L'-';
+        else if (c == 0x2019)
+            r = L'\'';
+        else if (c == 0x2026)
+            r = L'.';
+        if (r)
+        {
+            *it = r;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool wxTTSTransformer::ReadLines(const wxString& filename, wxArrayString& lines) const
+{
+    wxString text;
+    if (!wxTTSReadTextFile(filename, text))
+        return false;
+    wxTTSSplitLines(text, lines);
+    return true;
+}
+
+bool wxTTSTransformer::TransformFile(const wxString& inputFilename,
+                                     const wxString& outputFilename, int flags)
+{
+    if (flags & wxTTS_TRANSFORM_VERBATIM)
+    {
+        flags &= ~(wxTTS_TRANSFORM_STRIP_TITLE | wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION |
+                   wxTTS_TRANSFORM_STRIP_XML_HEADER);
+        if (m_words.IsEmpty())
+            return CopyFileReplacing(inputFilename, outputFilename);
+    }
+
+    wxArrayString lines;
+    if (!ReadLines(inputFilename, lines))
+        return false;
+
+    // Markup keeps its tags and reference names: substitutions apply to
+    // the text between them only.
+    const bool markupInput =
+        (flags & (wxTTS_TRANSFORM_HTML_MASK | wxTTS_TRANSFORM_VERBATIM)) != 0;
+    int markupState = InText;
+    size_t changedLines = 0;
+    for (size_t i = 0; i < lines.GetCount(); ++i)
+    {
+        wxString& line = lines[i];
+        bool changed = false;
+        if (flags & wxTTS_TRANSFORM_SUBSTITUTE)
+        {
+            if (markupInput)
+                changed = SubstituteMarkupLine(line, markupState);
+            else
+                changed = TransformText(line, line, wxTTS_TRANSFORM_SUBSTITUTE);
+        }
+        if ((flags & wxTTS_TRANSFORM_STRIP_TITLE) && !line.empty() &&
+            (line.Contains(wxT("<title>")) || line.Contains(wxT("<TITLE>"))))
+        {
+            line.clear();
+            changed = true;
+        }
+        if ((flags & wxTTS_TRANSFORM_STRIP_XML_HEADER) && !line.empty() &&
+            (line.Contains(wxT("<?xml")) || line.Contains(wxT("<!DOCTYPE"))))
+        {
+            line.clear();
+            changed = true;
+        }
+        if ((flags & wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION) && SimplifyPunctuation(line))
+            changed = true;
+        if (changed)
+            ++changedLines;
+    }
+
+    if (changedLines == 0)
+    {
+        if (HasConversion(flags))
+            return ConvertIntoFile(*this, inputFilename, outputFilename, flags);
+        return CopyFileReplacing(inputFilename, outputFilename);
+    }
+
+    wxString joined;
+    for (size_t i = 0; i < lines.GetCount(); ++i)
+    {
+        joined += lines[i];
+        joined += wxTextFile::GetEOL();
+    }
+    const std::string data = ToUtf8(joined);
+    if (!HasConversion(flags))
+        return wxTTSWriteFileAtomically(outputFilename, data, wxT("speech"), false, false);
+
+    // The transformed lines go to a temporary file beside the output, which
+    // is then converted into a second one that takes the output's place.
+    wxString linesName;
+    int fd = wxTTSCreateTempFileBeside(outputFilename, wxT("speech"), linesName);
+    if (fd < 0)
+        return false;
+    bool ok = wxTTSWriteAll(fd, data.data(), data.size());
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ConvertIntoFile(*this, linesName, outputFilename, flags);
+    ::unlink(linesName.fn_str());
+    return ok;
+}
+
+bool wxTTSTransformer::CopyFileReplacing(const wxString& inputFilename,
+                                         const wxString& outputFilename)
+{
+    std::string bytes;
+    int fd = ::open(inputFilename.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char chunk[65536];
+    for (;;)
+    {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, size_t(n));
+    }
+    ::close(fd);
+    return wxTTSWriteFileAtomically(outputFilename, bytes, wxT("speech"), false, false);
+}
+
+bool wxTTSTransformer::SaveFile(const wxString& filename)
+{
+    wxString content;
+    for (size_t i = 0; i < m_words.GetCount(); ++i)
+    {
+        content += m_words[i].Lower();
+        content += wxT(',');
+        content += m_replacements[i];
+        content += wxTextFile::GetEOL();
+    }
+    wxFileName fn(filename);
+    return wxTTSWriteFileAtomically(filename, ToUtf8(content), fn.GetFullName() + wxT("."),
+                                    true, true);
+}
+
+bool wxTTSTransformer::LoadFile(const wxString& filename)
+{
+    Clear();
+    wxArrayString lines;
+    if (!ReadLines(filename, lines))
+        return false;
+    for (const wxString& line : lines)
+    {
+        size_t comma = line.find(wxT(','));
+        if (comma == wxString::npos || comma == 0 || comma + 1 >= line.length())
+            continue;
+        AddWord(line.Left(comma), line.Mid(comma + 1));
+    }
+    UpdateIndex();
+    return true;
+}
+
+bool wxTTSTransformer::ConvertMarkup(const wxString& inputFilename, wxTextOutputStream& stream,
+                                     int flags)
+{
+    if (flags & wxTTS_TRANSFORM_HTML_MASK)
+        return ConvertHtml(inputFilename, stream, flags);
+    return WrapText(inputFilename, stream, flags);
+}
+
+bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputStream& stream,
+                                   int flags)
+{
+    wxTTSSimpleHtmlParser parser;
+    if (!parser.ParseFile(inputFilename))
+        return false;
+
+    const bool sapi = (flags & wxTTS_TRANSFORM_HTML_TO_SAPI) != 0;
+    const bool ssml = !sapi && (flags & wxTTS_TRANSFORM_HTML_TO_SSML) != 0;
+    const bool markup = sapi || ssml;
+
+    ChunkWriter out(stream);
+    if (sapi)
+        out.Write(GetSapiHeader());
+    else if (ssml)
+        out.Write(GetSsmlHeader());
+
+    struct OpenList
+    {
+        bool ordered;
+        int counter;
+    };
+    std::vector<OpenList> lists;
+    bool inTitle = false;
+    std::wstring lastText;
+    std::wstring piece;
+
+    for (wxTTSSimpleHtmlTag* t = parser.GetFirstToken(); t; t = t->GetNextSibling())
+    {
+        const int type = t->GetType();
+        const wxString& name = t->GetName();
+        if (type == wxTTS_HTML_OPEN || type == wxTTS_HTML_CLOSE)
+        {
+            const bool open = type == wxTTS_HTML_OPEN;
+            if (t->NameIs(wxT("ol")) || t->NameIs(wxT("ul")))
+            {
+                if (open)
+                {
+                    out.Write(L"\n");
+                    lists.push_back(OpenList{t->NameIs(wxT("ol")), 0});
+                }
+                else if (!lists.empty())
+                    lists.pop_back();
+            }
+            else if (t->NameIs(wxT("li")))
+            {
+                if (open && !lists.empty())
+                {
+                    OpenList& list = lists.back();
+                    ++list.counter;
+                    if ((flags & wxTTS_TRANSFORM_NUMBER_LISTS) && list.ordered)
+                        out.Write(wxString::Format(wxT("%d. "), list.counter));
+                }
+            }
+            else if (t->NameIs(wxT("p")) || t->NameIs(wxT("br")))
+            {
+                out.Write(L"\n");
+            }
+            else if (t->NameIs(wxT("title")))
+            {
+                inTitle = open;
+            }
+            else if (name.length() == 2 && (name[0] == wxT('h') || name[0] == wxT('H')) &&
+                     name[1] >= wxT('1') && name[1] <= wxT('5'))
+            {
+                if (open)
+                {
+                    out.Write(L"\n");
+                    if (flags & wxTTS_TRANSFORM_ANNOUNCE_HEADINGS)
+                    {
+                        out.Write(L"Heading ");
+                        out.Write(name.Mid(1));
+                        out.Write(L": ");
+                    }
+                }
+                else
+                {
+                    // Ignore trailing white space: a heading that ends in
+                    // "?" and a line break needs no full stop either.
+                    size_t end = lastText.size();
+                    while (end > 0 && IsSpace(lastText[end - 1]))
+                        --end;
+                    if (end > 0)
+                    {
+                        wchar_t c = lastText[end - 1];
+                        if (c != L'!' && c != L',' && c != L'.' && c != L'?')
+                            out.Write(L".");
+                    }
+                    out.Write(L"\n");
+                }
+            }
+            out.MaybeFlush();
+            continue;
+        }
+        if ((type != wxTTS_HTML_TEXT && type != wxTTS_HTML_ENTITY) || inTitle)
+            continue;
+
+        piece.clear();
+        if (type == wxTTS_HTML_TEXT)
+            AppendHtmlText(piece, t->GetText(), markup);
+        else if (!EntityOutput(name, markup, piece))
+            continue;
+        if (piece.empty())
+            continue;
+
+        // Words on either side of a tag stay apart when white space
+        // separated them in the document.
+        if (t->HasSpaceBefore())
+        {
+            wchar_t last = out.LastChar();
+            if (last && !IsSpace(last))
+                out.Write(L" ");
+        }
+        out.Write(piece);
+        lastText.swap(piece);
+        out.MaybeFlush();
+    }
+
+    if (sapi)
+        out.Write(GetSapiFooter());
+    else if (ssml)
+        out.Write(GetSsmlFooter());
+    out.Flush();
+    return true;
+}
+
+bool wxTTSTransformer::WrapText(const wxString& inputFilename, wxTextOutputStream& stream,
+                                int flags)
+{
+    const bool sapi = (flags & wxTTS_TRANSFORM_TEXT_TO_SAPI) != 0;
+    const bool ssml = !sapi && (flags & wxTTS_TRANSFORM_TEXT_TO_SSML) != 0;
+    wxArrayString lines;
+    const bool read = ReadLines(inputFilename, lines);
+
+    ChunkWriter out(stream);
+    if (sapi)
+        out.Write(GetSapiHeader());
+    else if (ssml)
+        out.Write(GetSsmlHeader());
+    for (const wxString& line : lines)
+    {
+        if (sapi || ssml)
+            AppendEscaped(out.Buffer(), line.wc_str(), line.length());
+        else
+            out.Write(line);
+        out.Write(L"\n");
+        out.MaybeFlush();
+    }
+    if (sapi)
+        out.Write(GetSapiFooter());
+    else if (ssml)
+        out.Write(GetSsmlFooter());
+    out.Flush();
+    return read;
+}
 
 void wxTTSTransformer::AddWord(const wxString& word, const wxString& replacement)
 {
@@ -36,8 +766,11 @@ void wxTTSTransformer::AddWord(const wxString& word, const wxString& replacement
     m_indexStale = true;
 }
 
-void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacement, size_t index)
+void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacement,
+                                  size_t index)
 {
+    if (index > m_words.GetCount())
+        index = m_words.GetCount();
     m_words.Insert(word.Lower(), index);
     m_replacements.Insert(replacement, index);
     m_indexStale = true;
@@ -45,19 +778,59 @@ void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacem
 
 void wxTTSTransformer::RemoveWord(size_t index)
 {
+    if (index >= m_words.GetCount())
+        return;
     m_words.RemoveAt(index);
     m_replacements.RemoveAt(index);
     m_indexStale = true;
 }
 
-bool wxTTSTransformer::HasWord(const wxString&) const { return false; }
-wxString wxTTSTransformer::GetReplacement(const wxString&) const { return wxString(); }
-wxString wxTTSTransformer::EscapeXmlText(const wxString& text) { return text; }
-wxString wxTTSTransformer::GetSapiHeader() { return wxString(); }
-wxString wxTTSTransformer::GetSapiFooter() { return wxString(); }
-wxString wxTTSTransformer::GetSsmlHeader() { return wxString(); }
-wxString wxTTSTransformer::GetSsmlFooter() { return wxString(); }
-bool wxTTSTransformer::SimplifyPunctuation(wxString&) { return false; }
-const std::wstring* wxTTSTransformer::FindInIndex(const std::wstring&) const { return nullptr; }
-int wxTTSTransformer::FindWordLinear(const wxString&) const { return -1; }
-bool wxTTSTransformer::ReadLines(const wxString&, wxArrayString&) const { return false; }
+bool wxTTSTransformer::HasWord(const wxString& word) const
+{
+    const wxString lower = word.Lower();
+    if (!m_indexStale)
+        return FindInIndex(lower.ToStdWstring()) != nullptr;
+    return FindWordLinear(lower) >= 0;
+}
+
+wxString wxTTSTransformer::GetReplacement(const wxString& word) const
+{
+    const wxString lower = word.Lower();
+    if (!m_indexStale)
+    {
+        const std::wstring* r = FindInIndex(lower.ToStdWstring());
+        return r ? wxString(*r) : wxString();
+    }
+    int i = FindWordLinear(lower);
+    return i >= 0 ? m_replacements[size_t(i)] : wxString();
+}
+
+wxString wxTTSTransformer::EscapeXmlText(const wxString& text)
+{
+    std::wstring out;
+    out.reserve(text.length() + 16);
+    AppendEscaped(out, text.wc_str(), text.length());
+    return wxString(out.data(), out.size());
+}
+
+wxString wxTTSTransformer::GetSapiHeader()
+{
+    return wxT("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<sapi>\n");
+}
+
+wxString wxTTSTransformer::GetSapiFooter()
+{
+    return wxT("\n</sapi>\n");
+}
+
+wxString wxTTSTransformer::GetSsmlHeader()
+{
+    return wxT("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+               "<speak xmlns=\"http://www.w3.org/2001/10/synthesis\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" version=\"1.0\">\n");
+}
+
+wxString wxTTSTransformer::GetSsmlFooter()
+{
+    return wxT("\n</speak>\n");
+}

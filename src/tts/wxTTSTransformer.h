@@ -116,6 +116,12 @@ private:
     const std::wstring* FindInIndex(const std::wstring& lowerWord) const;
     int FindWordLinear(const wxString& lowerWord) const;
     bool ReadLines(const wxString& filename, wxArrayString& lines) const;
+    // Appends p[0, n) with its words substituted; true when any was.
+    bool SubstituteRange(const wchar_t* p, size_t n, std::wstring& out, std::wstring& key) const;
+    // Substitutes in the text of one line of markup, leaving tags, comments
+    // and reference names alone; state carries over from line to line.
+    bool SubstituteMarkupLine(wxString& line, int& state);
+    bool CopyFileReplacing(const wxString& inputFilename, const wxString& outputFilename);
 
     wxArrayString m_words;
     wxArrayString m_replacements;

@@ -1,0 +1,185 @@
+#include "tts/wxTTSTextFile.h"
+
+#include <wx/filename.h>
+#include <wx/strconv.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+bool ReadBytes(const wxString& filename, std::string& bytes)
+{
+    int fd = ::open(filename.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        return false;
+    }
+    bytes.clear();
+    if (st.st_size > 0)
+        bytes.reserve(size_t(st.st_size));
+    char chunk[65536];
+    for (;;)
+    {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool Decode(const char* data, size_t length, const wxMBConv& conv, wxString& text)
+{
+    if (length == 0)
+    {
+        text.clear();
+        return true;
+    }
+    text = wxString(data, conv, length);
+    return !text.empty();
+}
+
+} // namespace
+
+bool wxTTSReadTextFile(const wxString& filename, wxString& text, const wxString& encoding)
+{
+    std::string bytes;
+    if (!ReadBytes(filename, bytes))
+        return false;
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+
+    if (!encoding.empty())
+    {
+        wxCSConv conv(encoding);
+        if (!conv.IsOk())
+            return false;
+        return Decode(p, n, conv, text);
+    }
+
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+        return Decode(p + 3, n - 3, wxConvUTF8, text);
+    if (n >= 4 && u[0] == 0xFF && u[1] == 0xFE && u[2] == 0 && u[3] == 0)
+        return Decode(p + 4, n - 4, wxMBConvUTF32LE(), text);
+    if (n >= 4 && u[0] == 0 && u[1] == 0 && u[2] == 0xFE && u[3] == 0xFF)
+        return Decode(p + 4, n - 4, wxMBConvUTF32BE(), text);
+    if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE)
+        return Decode(p + 2, n - 2, wxMBConvUTF16LE(), text);
+    if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF)
+        return Decode(p + 2, n - 2, wxMBConvUTF16BE(), text);
+
+    if (Decode(p, n, wxConvUTF8, text))
+        return true;
+    if (Decode(p, n, wxConvLibc, text))
+        return true;
+    return Decode(p, n, wxCSConv(wxFONTENCODING_ISO8859_1), text);
+}
+
+void wxTTSSplitLines(const wxString& text, wxArrayString& lines)
+{
+    lines.Clear();
+    const wchar_t* p = text.wc_str();
+    size_t n = text.length();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (p[i] == L'\n' || p[i] == L'\r')
+        {
+            lines.Add(wxString(p + start, i - start));
+            if (p[i] == L'\r' && i + 1 < n && p[i + 1] == L'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.Add(wxString(p + start, n - start));
+}
+
+int wxTTSCreateTempFileBeside(const wxString& target, const wxString& prefix,
+                              wxString& tempName)
+{
+    wxFileName fn(target);
+    wxString folder = fn.GetPath();
+    if (folder.empty())
+        folder = wxT(".");
+    wxString pattern = folder + wxFILE_SEP_PATH + prefix + wxT("XXXXXX");
+    wxCharBuffer buf = pattern.fn_str();
+    if (!buf.data())
+        return -1;
+    std::string name(buf.data());
+    // mkostemp opens with O_EXCL and mode 0600.
+    int fd = ::mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    tempName = wxString(name.c_str(), *wxConvFileName);
+    return fd;
+}
+
+bool wxTTSWriteAll(int fd, const char* data, size_t length)
+{
+    while (length > 0)
+    {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        length -= size_t(n);
+    }
+    return true;
+}
+
+bool wxTTSReplaceFile(const wxString& tempName, const wxString& target)
+{
+    if (::rename(tempName.fn_str(), target.fn_str()) == 0)
+        return true;
+    ::unlink(tempName.fn_str());
+    return false;
+}
+
+bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data,
+                              const wxString& prefix, bool keepMode, bool sync)
+{
+    wxString tempName;
+    int fd = wxTTSCreateTempFileBeside(target, prefix, tempName);
+    if (fd < 0)
+        return false;
+    bool ok = wxTTSWriteAll(fd, data.data(), data.size());
+    if (ok && keepMode)
+    {
+        struct stat st;
+        if (::stat(target.fn_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::fchmod(fd, st.st_mode & 07777);
+    }
+    if (ok && sync)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+    {
+        ::unlink(tempName.fn_str());
+        return false;
+    }
+    return wxTTSReplaceFile(tempName, target);
+}
