@@ -1,0 +1,250 @@
+#include "app/VoSampleApp.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/stdpaths.h>
+#include <wx/xrc/xmlres.h>
+
+#include <sys/stat.h>
+
+wxApp* vo::test::CreateTestApp()
+{
+    return new VoSampleApp;
+}
+
+namespace {
+
+const char* const kTitle = "Accessibility Framework Sample";
+
+// A store as an earlier run left it (the folder exists by then).
+wxConfig OpenStore()
+{
+    wxFileName::Mkdir(vo::test::TestHome() + "/.config", 0700, wxPATH_MKDIR_FULL);
+    return wxConfig("Vorna Simple Sample", "Quorvane Software");
+}
+
+// The application object lives for the whole test program: each test starts
+// from the state it had when constructed and leaves it that way.
+class SampleAppTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedRect = app.m_frameRect;
+        m_savedStatus = app.m_frameStatus;
+        m_savedShortcuts = app.m_shortcutManager;
+    }
+    void TearDown() override
+    {
+        app.m_frameRect = m_savedRect;
+        app.m_frameStatus = m_savedStatus;
+        app.m_shortcutManager = m_savedShortcuts;
+    }
+
+    wxFrame* Start()
+    {
+        EXPECT_TRUE(app.OnInit());
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->GetLabel() == kTitle)
+                return wxDynamicCast(w, wxFrame);
+        return nullptr;
+    }
+
+    // Closes the frame as the user would and runs the shutdown.
+    void CloseAndExit(wxFrame* frame)
+    {
+        frame->Close();
+        EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+        app.OnExit();
+    }
+
+    VoSampleApp& app = wxGetApp();
+
+private:
+    wxRect m_savedRect;
+    int m_savedStatus = 0;
+    wxShortcutManager m_savedShortcuts;
+};
+
+TEST_F(SampleAppTest, FirstRunWithEmptyStore)
+{
+    const wxString dataDir = vo::test::TestHome() + "/.Vorna Simple Sample";
+    ASSERT_FALSE(wxDirExists(dataDir));
+
+    wxFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 500));
+    EXPECT_FALSE(frame->IsMaximized());
+    EXPECT_EQ(app.m_frameRect, wxRect(-1, -1, 800, 500));
+    EXPECT_EQ(app.m_frameStatus, 2);
+
+    // the user data folder is made at start-up, private to the user
+    ASSERT_TRUE(wxDirExists(dataDir));
+    EXPECT_EQ(wxStandardPaths::Get().GetUserDataDir(), dataDir);
+    struct stat st = {};
+    ASSERT_EQ(stat(dataDir.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const struct
+    {
+        const char* command;
+        const char* name;
+        const char* category;
+        int flags;
+        int keyCode;
+    } stock[] = {
+        {"GO UP", "Go up", "General Shortcuts", 2, 'U'},
+        {"GO HOME", "Go home", "General Shortcuts", 2, 'H'},
+        {"STOPSPEECH", "Stop speaking", "General Shortcuts", 2, 'G'},
+        {"PAUSERESUMESPEECH", "Pause or resume speech", "General Shortcuts", 2, 'K'},
+        {"DESCRIBECONTEXT", "Describe context", "General Shortcuts", 0, 341},
+        {"DESCRIBECONTAINERWINDOW", "Describe window", "General Shortcuts", 4, 341},
+        {"DESCRIBEITEM", "Describe item", "General Shortcuts", 3, 'I'},
+        {"READCURRENTWORD", "Read current word", "Text Shortcuts", 2, '1'},
+        {"READPREVIOUSWORD", "Read previous word", "Text Shortcuts", 2, 314},
+        {"READNEXTWORD", "Read next word", "Text Shortcuts", 2, 316},
+        {"READCURRENTSENTENCE", "Read current sentence", "Text Shortcuts", 2, '2'},
+        {"READPREVIOUSSENTENCE", "Read previous sentence", "Text Shortcuts", 6, 314},
+        {"READNEXTSENTENCE", "Read next sentence", "Text Shortcuts", 6, 316},
+        {"READCURRENTPARAGRAPH", "Read current paragraph", "Text Shortcuts", 2, '3'},
+        {"READPREVIOUSPARAGRAPH", "Read previous paragraph", "Text Shortcuts", 2, 315},
+        {"READNEXTPARAGRAPH", "Read next paragraph", "Text Shortcuts", 2, 317},
+        {"READFROMHERE", "Read from here", "Text Shortcuts", 1, 312},
+        {"READALL", "Read all", "Text Shortcuts", 3, 313},
+    };
+    const wxShortcutManager& shortcuts = app.GetShortcutManager();
+    ASSERT_EQ(shortcuts.GetCount(), std::size(stock));
+    for (size_t i = 0; i < std::size(stock); ++i)
+    {
+        const wxShortcutItem& item = *shortcuts.GetItem(i);
+        SCOPED_TRACE(stock[i].command);
+        EXPECT_EQ(item.m_id, XRCID(stock[i].command));
+        EXPECT_EQ(item.m_name, stock[i].name);
+        EXPECT_EQ(item.m_category, stock[i].category);
+        EXPECT_EQ(item.m_flags, stock[i].flags);
+        EXPECT_EQ(item.m_keyCode, stock[i].keyCode);
+        EXPECT_TRUE(item.m_enabled);
+    }
+    EXPECT_EQ(shortcuts.GetItem(0)->m_description, "Goes up to the previous menu");
+    EXPECT_EQ(shortcuts.GetItem(16)->m_description, "Reads the text from the current position in the text control.");
+    EXPECT_EQ(shortcuts.GetDefaultCount(), shortcuts.GetCount());
+
+    CloseAndExit(frame);
+
+    // the configuration is a file of its own beside the data folder
+    const wxString configFile = vo::test::TestHome() + "/.config/Vorna Simple Sample.conf";
+    EXPECT_TRUE(wxFileExists(configFile));
+    wxConfig store = OpenStore();
+    EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 800);
+    EXPECT_EQ(store.ReadLong("WindowSize/Height", 0), 500);
+    EXPECT_EQ(store.ReadLong("WindowSize/Status", -5), 2);
+    EXPECT_EQ(store.ReadLong("Shortcuts/Go up-KeyCode", 0), 'U');
+}
+
+TEST_F(SampleAppTest, StoredGoUpShortcutReplacesDefault)
+{
+    {
+        wxConfig store = OpenStore();
+        store.Write("Shortcuts/Go up-KeyCode", static_cast<long>(WXK_F5));
+        store.Write("Shortcuts/Go up-Flags", static_cast<long>(wxACCEL_ALT | wxACCEL_SHIFT));
+    }
+    app.DefineShortcuts();
+    app.LoadSettings();
+
+    const wxShortcutManager& shortcuts = app.GetShortcutManager();
+    const wxShortcutItem* goUp = shortcuts.Find(XRCID("GO UP"));
+    ASSERT_NE(goUp, nullptr);
+    EXPECT_EQ(shortcuts.GetSpokenShortcut(*goUp), "Alt + Shift + F5");
+    EXPECT_EQ(shortcuts.GetMenuShortcut(*shortcuts.GetDefaultItem(0)), "Ctrl+U");
+    EXPECT_EQ(shortcuts.GetMenuShortcut(*shortcuts.Find(XRCID("GO HOME"))), "Ctrl+H");
+}
+
+TEST_F(SampleAppTest, GeometryAndStatusRoundTrip)
+{
+    {
+        wxConfig store = OpenStore();
+        store.Write("WindowSize/X", 30);
+        store.Write("WindowSize/Y", 40);
+        store.Write("WindowSize/Width", 640);
+        store.Write("WindowSize/Height", 360);
+        store.Write("WindowSize/Status", 2);
+    }
+    wxFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(app.m_frameRect, wxRect(30, 40, 640, 360));
+    EXPECT_EQ(frame->GetSize(), wxSize(640, 360));
+
+    frame->SetSize(700, 420);
+    ASSERT_TRUE(vo::test::PumpUntil([&] { return frame->GetSize() == wxSize(700, 420); }));
+    const wxPoint position = frame->GetPosition();
+    CloseAndExit(frame);
+    EXPECT_EQ(app.m_frameRect, wxRect(position, wxSize(700, 420)));
+
+    // what was saved comes back on the next start
+    app.m_frameRect = wxRect(1, 2, 3, 4);
+    app.m_frameStatus = 7;
+    app.LoadSettings();
+    EXPECT_EQ(app.m_frameRect, wxRect(position, wxSize(700, 420)));
+    EXPECT_EQ(app.m_frameStatus, 2);
+
+    app.m_frameStatus = 0;
+    app.SaveSettings();
+    app.m_frameStatus = 2;
+    app.LoadSettings();
+    EXPECT_EQ(app.m_frameStatus, 0);
+}
+
+// Without a window manager the toolkit never reports a frame maximized or
+// iconized, so the state comes from the frame itself here.
+class StateFrame : public wxFrame
+{
+public:
+    StateFrame(bool maximized, bool iconized)
+        : wxFrame(nullptr, wxID_ANY, "state", wxPoint(10, 20), wxSize(300, 200)), m_maximized(maximized),
+          m_iconized(iconized)
+    {
+    }
+    bool IsMaximized() const override { return m_maximized; }
+    bool IsIconized() const override { return m_iconized; }
+
+private:
+    bool m_maximized;
+    bool m_iconized;
+};
+
+TEST_F(SampleAppTest, ClosingKeepsNormalGeometryUnlessNormal)
+{
+    const struct
+    {
+        bool maximized;
+        bool iconized;
+        int status;
+        bool geometryStored;
+    } cases[] = {
+        {true, false, 0, false},
+        {false, true, 1, false},
+        {true, true, 0, false},
+        {false, false, 2, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "status " << c.status);
+        const wxRect earlier(5, 6, 810, 510);
+        app.m_frameRect = earlier;
+        app.m_frameStatus = -1;
+        auto* frame = new StateFrame(c.maximized, c.iconized);
+        app.StoreFrameGeometry(*frame);
+        EXPECT_EQ(app.m_frameStatus, c.status);
+        EXPECT_EQ(app.m_frameRect, c.geometryStored ? frame->GetRect() : earlier);
+        frame->Destroy();
+    }
+    EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+}
+
+} // namespace
