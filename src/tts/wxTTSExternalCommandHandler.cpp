@@ -31,6 +31,18 @@ private:
     bool m_wasEnabled;
 };
 
+// The program leads its own process group, so wrappers that do not exec
+// the engine go too. The pid itself is killed as well, in case the child
+// has not made its group yet.
+void KillProgram(long pid)
+{
+    if (pid <= 0)
+        return;
+    wxLogNull noLog;
+    wxKill(pid, wxSIGKILL, nullptr, wxKILL_CHILDREN);
+    wxKill(pid, wxSIGKILL);
+}
+
 bool IsExecutableFile(const wxString& path)
 {
     if (path.empty() || !wxFileName::FileExists(path))
@@ -78,16 +90,14 @@ bool wxTTSExternalCommandHandlerProcess::HasInput()
         return false;
 
     bool hasInput = false;
-    if (IsInputAvailable())
+    wxString line;
+    if (IsInputAvailable() && ReadLine(*GetInputStream(), line))
     {
-        wxTextInputStream text(*GetInputStream(), wxT(" \t"), wxConvAuto());
-        m_handler->OnOutputLine(text.ReadLine());
+        m_handler->OnOutputLine(line);
         hasInput = true;
     }
-    if (IsErrorAvailable())
+    if (IsErrorAvailable() && ReadLine(*GetErrorStream(), line))
     {
-        wxTextInputStream text(*GetErrorStream(), wxT(" \t"), wxConvAuto());
-        wxString line = text.ReadLine();
         wxString trimmed = line;
         trimmed.Trim(true);
         if (!trimmed.empty())
@@ -99,6 +109,14 @@ bool wxTTSExternalCommandHandlerProcess::HasInput()
         return true;
     }
     return hasInput;
+}
+
+bool wxTTSExternalCommandHandlerProcess::ReadLine(wxInputStream& stream, wxString& line)
+{
+    wxTextInputStream text(stream, wxT(" \t"), wxConvAuto());
+    line = text.ReadLine();
+    // A pipe at its end reports itself readable once more: that is no line.
+    return !(line.empty() && stream.Eof());
 }
 
 void wxTTSExternalCommandHandlerProcess::OnTerminate(int pid, int status)
@@ -147,11 +165,7 @@ void wxTTSExternalCommandHandler::KillAndDetach()
 {
     if (!m_process)
         return;
-    if (m_pid > 0)
-    {
-        wxLogNull noLog;
-        wxKill(m_pid, wxSIGKILL, nullptr, wxKILL_CHILDREN);
-    }
+    KillProgram(m_pid);
     m_process->DetachFromHandler();
     m_process = nullptr;
 }
@@ -169,10 +183,7 @@ bool wxTTSExternalCommandHandler::Stop()
     if (m_pid == 0)
         return true;
 
-    {
-        wxLogNull noLog;
-        wxKill(m_pid, wxSIGKILL, nullptr, wxKILL_CHILDREN);
-    }
+    KillProgram(m_pid);
 
     // Wait for the end notification, but not for ever: a process that
     // refuses to go is let go of so the handler is usable again.

@@ -53,6 +53,8 @@ public:
     const wxString& GetCommand() const { return m_command; }
 
 private:
+    static bool ReadLine(wxInputStream& stream, wxString& line);
+
     wxString m_command;
     wxTTSExternalCommandHandler* m_handler; // not owned; null once detached
 
@@ -63,7 +65,7 @@ class wxTTSExternalCommandHandler : public wxTTSHandler
 {
 public:
     // Output lines kept; older ones are dropped.
-    static const size_t MaxOutputLines = 1000;
+    static constexpr size_t MaxOutputLines = 1000;
 
     wxTTSExternalCommandHandler(const wxString& name = wxEmptyString,
                                 const wxString& displayName = wxEmptyString);
@@ -93,7 +95,7 @@ public:
     static wxString FindProgram(const wxString& location);
 
     // Longest time Stop and the yield-until-finished mode wait, in ms.
-    static const int MaxWaitMs = 2000;
+    static constexpr int MaxWaitMs = 2000;
 
 protected:
     // Stops the running program, if any, and lets go of its process object.

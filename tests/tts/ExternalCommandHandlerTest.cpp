@@ -1,0 +1,283 @@
+// Running engine programs: exact arguments, output lines, the end of the
+// process, stopping, missing programs and the blocking modes. The eSpeak
+// handler serves as the concrete command builder, pointed at the fake engine.
+#include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSExternalCommandHandler.h"
+#include "tts/wxTextToSpeech.h"
+
+#include "support/FakeEngineLog.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stopwatch.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+using namespace vo::test;
+
+namespace {
+
+// Gone or a zombie: an orphan may wait for a reaper that never comes here.
+bool ProcessGone(long pid)
+{
+    if (kill(static_cast<pid_t>(pid), 0) != 0)
+        return true;
+    wxFFile stat(wxString::Format("/proc/%ld/stat", pid), "r");
+    wxString text;
+    if (!stat.IsOpened() || !stat.ReadAll(&text))
+        return true;
+    const int close = text.Find(')', true);
+    return close != wxNOT_FOUND && text.Mid(close + 2, 1) == "Z";
+}
+
+wxTTSCommand FakeCommand(std::initializer_list<const char*> args)
+{
+    wxTTSCommand command(FakeEngine::Path());
+    for (const char* arg : args)
+        command.Add(wxString::FromUTF8(arg));
+    return command;
+}
+
+// A shell script that runs the fake engine as a child and does not exec it,
+// so killing only the script's pid would leave the engine running.
+wxString WriteWrapperScript()
+{
+    const wxString path = TestHome() + "/wrapper.sh";
+    {
+        wxFFile f(path, "w");
+        f.Write("#!/bin/sh\n\"" + FakeEngine::Path() + "\" \"$@\"\necho after\n");
+    }
+    chmod(path.fn_str(), 0700);
+    return path;
+}
+
+} // namespace
+
+TEST(ExternalCommand, DisplayFormQuotesProgramFilesAndText)
+{
+    wxTTSCommand command(wxT("speak"));
+    command.Add(wxT("-v")).Add(wxT("en")).Add(wxT("-m")).Add(wxT("-f")).AddQuoted(wxT("/tmp/a b.txt"));
+    EXPECT_EQ(command.GetDisplay(), wxT("\"speak\" -v en -m -f \"/tmp/a b.txt\""));
+    ASSERT_EQ(command.GetArgs().size(), 6u);
+    EXPECT_EQ(command.GetArgs()[5], wxT("/tmp/a b.txt")); // the argument itself carries no quotes
+}
+
+TEST(ExternalCommand, ProgramEndsByItselfAndOutputIsCollected)
+{
+    FakeEngine engine;
+    engine.SetStdout("first out\nsecond out");
+    engine.SetStderr("bad thing\n\nworse thing");
+    wxTTSEspeakHandler handler;
+
+    ASSERT_TRUE(handler.Launch(FakeCommand({"-x"}), wxTTS_SPEAK_ASYNC));
+    EXPECT_TRUE(handler.IsSpeaking());
+    EXPECT_GT(handler.GetProcessId(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !handler.IsSpeaking(); }));
+
+    EXPECT_EQ(handler.GetLastCommand(), "\"" + FakeEngine::Path() + "\" -x");
+    wxArrayString out, err;
+    for (const wxString& line : handler.GetOutputLines())
+        (line.StartsWith("*** ") || line.empty() ? err : out).Add(line);
+    EXPECT_EQ(out, wxSplit("first out,second out", ','));
+    // Error lines are marked; a blank one is passed on as it is.
+    EXPECT_EQ(err, wxSplit("*** bad thing,,*** worse thing", ','));
+}
+
+TEST(ExternalCommand, OutputLinesKeptAreBounded)
+{
+    FakeEngine engine;
+    wxString lines;
+    const size_t total = wxTTSExternalCommandHandler::MaxOutputLines + 200;
+    for (size_t i = 1; i <= total; ++i)
+        lines << "line " << i << "\n";
+    engine.SetStdout(lines);
+    wxTTSEspeakHandler handler;
+    ASSERT_TRUE(handler.Launch(FakeCommand({}), wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(PumpUntil([&] { return !handler.IsSpeaking(); }));
+    ASSERT_EQ(handler.GetOutputLines().size(), wxTTSExternalCommandHandler::MaxOutputLines);
+    EXPECT_EQ(handler.GetOutputLines().Last(), wxString::Format("line %zu", total)); // the newest are kept
+}
+
+TEST(ExternalCommand, ProcessInputReadsWhileRunning)
+{
+    FakeEngine engine;
+    engine.SetStdout("early line");
+    engine.SetSleepMs(3000);
+    wxTTSEspeakHandler handler;
+    ASSERT_TRUE(handler.Launch(FakeCommand({}), wxTTS_SPEAK_ASYNC));
+    EXPECT_TRUE(PumpUntil([&] {
+        handler.ProcessInput();
+        return handler.GetOutputLines().Index("early line") != wxNOT_FOUND;
+    }));
+    EXPECT_TRUE(handler.IsSpeaking());
+    handler.Stop();
+}
+
+TEST(ExternalCommand, EndRestoresTheLoggingStateInForce)
+{
+    for (bool enabled : {false, true})
+    {
+        FakeEngine engine;
+        engine.SetStderr("noise");
+        wxTTSEspeakHandler handler;
+        wxLog::EnableLogging(enabled);
+        ASSERT_TRUE(handler.Launch(FakeCommand({}), wxTTS_SPEAK_ASYNC));
+        ASSERT_TRUE(PumpUntil([&] { return !handler.IsSpeaking(); }));
+        EXPECT_EQ(wxLog::IsEnabled(), enabled);
+        wxLog::EnableLogging(true);
+    }
+}
+
+TEST(ExternalCommand, StopEndsALongRunPromptly)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(30000);
+    wxTTSEspeakHandler handler;
+    ASSERT_TRUE(handler.Launch(FakeCommand({}), wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(engine.WaitForRuns(1));
+    const long pid = handler.GetProcessId();
+
+    wxStopWatch watch;
+    EXPECT_TRUE(handler.Stop());
+    EXPECT_LT(watch.Time(), 1000);
+    EXPECT_FALSE(handler.IsSpeaking());
+    EXPECT_TRUE(ProcessGone(pid));
+}
+
+TEST(ExternalCommand, StopKillsTheWholeProcessGroupOfAWrapper)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(30000);
+    wxTTSEspeakHandler handler;
+    wxTTSCommand command(WriteWrapperScript());
+    ASSERT_TRUE(handler.Launch(command, wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(engine.WaitForRuns(1));
+    const long enginePid = engine.Runs()[0].pid;
+    EXPECT_NE(enginePid, handler.GetProcessId());
+
+    EXPECT_TRUE(handler.Stop());
+    EXPECT_FALSE(handler.IsSpeaking());
+    // The engine child is not ours to reap; it is gone once init collects it.
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 2000));
+}
+
+TEST(ExternalCommand, StopWithNothingRunningReturnsAtOnce)
+{
+    wxTTSEspeakHandler handler;
+    wxStopWatch watch;
+    EXPECT_TRUE(handler.Stop());
+    EXPECT_LT(watch.Time(), 50);
+}
+
+TEST(ExternalCommand, MissingProgramFailsCleanly)
+{
+    const char* const missing[] = {"/nonexistent/folder/espeak", "vorna-no-such-engine-program"};
+    for (const char* program : missing)
+    {
+        for (int options : {wxTTS_SPEAK_ASYNC, wxTTS_SPEAK_SYNC, wxTTS_SPEAK_SYNC_YIELD})
+        {
+            wxTTSEspeakHandler handler;
+            handler.SetProgramLocation(program);
+            EXPECT_FALSE(handler.Speak("hello", options)) << program << " " << options;
+            EXPECT_FALSE(handler.IsSpeaking());
+            EXPECT_EQ(handler.GetProcessId(), 0);
+            EXPECT_TRUE(handler.GetLastCommand().StartsWith(wxString("\"") + program + "\""));
+        }
+    }
+    // A file that exists but is not a program fails the same way.
+    const wxString plain = TestHome() + "/not-a-program";
+    wxFFile(plain, "w").Write("text");
+    wxTTSEspeakHandler handler;
+    handler.SetProgramLocation(plain);
+    EXPECT_FALSE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
+    EXPECT_FALSE(handler.IsSpeaking());
+}
+
+TEST(ExternalCommand, SyncRunsToTheEndWhateverTheExitCode)
+{
+    for (int status : {0, 3, 255})
+    {
+        FakeEngine engine;
+        engine.SetExitStatus(status);
+        engine.SetSleepMs(100);
+        wxTTSEspeakHandler handler;
+        handler.SetProgramLocation(FakeEngine::Path());
+        wxStopWatch watch;
+        EXPECT_TRUE(handler.Speak("hello", wxTTS_SPEAK_SYNC)) << status;
+        EXPECT_GE(watch.Time(), 90);
+        EXPECT_FALSE(handler.IsSpeaking());
+        EXPECT_EQ(engine.RunCount(), 1u);
+    }
+}
+
+TEST(ExternalCommand, YieldModeWaitsForTheEndButNotForEver)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(200);
+    wxTTSEspeakHandler handler;
+    handler.SetProgramLocation(FakeEngine::Path());
+    EXPECT_TRUE(handler.Speak("short", wxTTS_SPEAK_SYNC_YIELD));
+    EXPECT_FALSE(handler.IsSpeaking()); // returned after the end notification
+
+    engine.SetSleepMs(30000);
+    wxStopWatch watch;
+    EXPECT_TRUE(handler.Speak("long", wxTTS_SPEAK_SYNC_YIELD));
+    const long waited = watch.Time();
+    EXPECT_GE(waited, wxTTSExternalCommandHandler::MaxWaitMs - 100);
+    EXPECT_LT(waited, wxTTSExternalCommandHandler::MaxWaitMs + 1000);
+    EXPECT_TRUE(handler.IsSpeaking()); // still running; the caller can stop it
+    handler.Stop();
+    EXPECT_FALSE(handler.IsSpeaking());
+}
+
+TEST(ExternalCommand, NewUtteranceStopsThePreviousOne)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(30000);
+    wxTTSEspeakHandler handler;
+    handler.SetProgramLocation(FakeEngine::Path());
+    ASSERT_TRUE(handler.Speak("one", wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(engine.WaitForRuns(1));
+    const long first = handler.GetProcessId();
+    ASSERT_TRUE(handler.Speak("two", wxTTS_SPEAK_ASYNC));
+    EXPECT_TRUE(ProcessGone(first));
+    EXPECT_NE(handler.GetProcessId(), first);
+    handler.Stop();
+}
+
+TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(30000);
+    engine.SetStdout("output after the handler is gone");
+    long pid = 0;
+    {
+        wxTextToSpeech tts;
+        auto* handler = new wxTTSEspeakHandler;
+        tts.AddHandler(handler);
+        ASSERT_TRUE(tts.SetEngine("eSpeak"));
+        tts.SetProgramLocation(FakeEngine::Path());
+        ASSERT_TRUE(tts.Speak("hello", wxTTS_SPEAK_ASYNC));
+        ASSERT_TRUE(engine.WaitForRuns(1));
+        pid = handler->GetProcessId();
+    }
+    // The end notification arrives after the handler is gone: it must find
+    // nothing of the handler to touch (the sanitizer build checks).
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    PumpFor(200);
+
+    // A handler destroyed without Uninit lets go of its process the same way.
+    {
+        wxTTSEspeakHandler handler;
+        handler.SetProgramLocation(FakeEngine::Path());
+        ASSERT_TRUE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
+        pid = handler.GetProcessId();
+    }
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    PumpFor(200);
+}

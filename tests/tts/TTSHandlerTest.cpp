@@ -1,0 +1,301 @@
+// The handler base: the property store, percent conversion, transformation
+// flags and the transformed input file.
+#include "tts/wxTTSHandler.h"
+#include "tts/wxTTSTransformer.h"
+#include "tts/wxTextToSpeech.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class RangeHandler : public wxTTSHandler
+{
+public:
+    RangeHandler(int minSpeed = 80, int maxSpeed = 390) : wxTTSHandler(wxT("Range"), wxT("Range")), m_min(minSpeed), m_max(maxSpeed) {}
+
+    bool Speak(const wxString&, int) override { return true; }
+    bool SpeakFile(const wxString&, int, const wxString&) override { return true; }
+    bool IsSpeaking() const override { return false; }
+    bool Stop() override { return true; }
+    bool HasCapability(int) const override { return false; }
+    wxString GetDefaultVoice() const override { return wxString(); }
+    wxArrayString GetAvailableVoices() const override { return wxArrayString(); }
+    wxString GetDefaultVoiceVariant() const override { return wxString(); }
+    int GetMinSpeed() const override { return m_min; }
+    int GetMaxSpeed() const override { return m_max; }
+    int GetMinVolume() const override { return 0; }
+    int GetMaxVolume() const override { return 200; }
+    int GetMinPitch() const override { return 0; }
+    int GetMaxPitch() const override { return 99; }
+
+    int m_min, m_max;
+};
+
+wxString ReadAll(const wxString& path)
+{
+    wxString text;
+    wxFFile f(path, "rb");
+    if (f.IsOpened())
+        f.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+void WriteAll(const wxString& path, const wxString& text)
+{
+    wxFFile f(path, "wb");
+    f.Write(text, wxConvUTF8);
+}
+
+// Temporary input files of this process's handlers.
+size_t CountSpeechInputFiles()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(wxFileName::GetTempDir(), &files, wxT("speechinputfile*"), wxDIR_FILES);
+    return files.size();
+}
+
+} // namespace
+
+TEST(TTSProperties, SettersCreateOnceAndKeepCreationOrder)
+{
+    RangeHandler handler;
+    handler.SetVoice(wxT("en"));
+    handler.SetProperty(wxT("Speed"), 170);
+    handler.SetVoice(wxT("de")); // second set keeps the first place
+    handler.SetProperty(wxT("Input format"), wxT("Text"));
+
+    const wxArrayString names = handler.GetPropertyNames();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], wxT("Voice"));
+    EXPECT_EQ(names[1], wxT("Speed"));
+    EXPECT_EQ(names[2], wxT("Input format"));
+    EXPECT_EQ(handler.GetVoice(), wxT("de"));
+    EXPECT_EQ(handler.GetPropertyString(wxT("Input format")), wxT("Text")); // not the bool overload
+    EXPECT_EQ(handler.GetPropertyLong(wxT("Speed")), 170);
+    EXPECT_EQ(handler.GetPropertyVariant(wxT("Speed")).GetName(), wxT("Speed"));
+}
+
+TEST(TTSProperties, MissingPropertiesReadEmptyAndCreateNothing)
+{
+    RangeHandler handler;
+    handler.SetVoice(wxT("en"));
+    EXPECT_FALSE(handler.GetPropertyBool(wxT("Unknown")));
+    EXPECT_EQ(handler.GetPropertyLong(wxT("Unknown")), 0);
+    EXPECT_EQ(handler.GetPropertyDouble(wxT("Unknown")), 0.0);
+    EXPECT_TRUE(handler.GetPropertyString(wxT("Unknown")).empty());
+    EXPECT_TRUE(handler.GetProperty(wxT("Unknown")).GetName().empty());
+    EXPECT_TRUE(handler.GetProperty(size_t(5)).GetName().empty());
+    const wxVariant missing = handler.GetPropertyVariant(wxT("Unknown"));
+    EXPECT_EQ(missing.GetName(), wxT("Unknown"));
+    EXPECT_EQ(missing.GetType(), wxT("string"));
+    EXPECT_FALSE(handler.HasProperty(wxT("voice"))); // case-sensitive
+    EXPECT_EQ(handler.GetPropertyCount(), 1u);
+}
+
+TEST(TTSProperties, ValuesOfEveryTypeAndAllowedValues)
+{
+    RangeHandler handler;
+    wxArrayString allowed;
+    allowed.Add(wxT("Text"));
+    allowed.Add(wxT("HTML"));
+    handler.SetProperty(wxT("Input format"), wxT("HTML"), allowed);
+    handler.SetProperty(wxT("Quiet operation"), true);
+    handler.SetProperty(wxT("Priority"), 4L);
+    handler.SetProperty(wxVariant(2.5, wxT("Ratio")));
+
+    EXPECT_EQ(handler.GetProperty(wxT("Input format")).GetAllowedValues(), allowed);
+    EXPECT_TRUE(handler.GetPropertyBool(wxT("Quiet operation")));
+    EXPECT_EQ(handler.GetPropertyLong(wxT("Priority")), 4);
+    EXPECT_DOUBLE_EQ(handler.GetPropertyDouble(wxT("Ratio")), 2.5);
+    // Reading with another type converts where that makes sense.
+    EXPECT_EQ(handler.GetPropertyString(wxT("Priority")), wxT("4"));
+    EXPECT_EQ(handler.GetPropertyLong(wxT("Input format")), 0);
+
+    // A whole property replaces value and allowed list of the one named.
+    wxTTSProperty whole(wxT("Input format"));
+    whole.SetString(wxT("SSML"));
+    handler.SetProperty(whole);
+    EXPECT_EQ(handler.GetPropertyString(wxT("Input format")), wxT("SSML"));
+    EXPECT_TRUE(handler.GetProperty(wxT("Input format")).GetAllowedValues().empty());
+    EXPECT_EQ(handler.GetPropertyNames()[0], wxT("Input format"));
+}
+
+TEST(TTSProperties, AddPropertyReplacesInPlaceOrInsertsBefore)
+{
+    wxTTSProperties store;
+    store.SetProperty(wxT("A"), 1L);
+    store.SetProperty(wxT("B"), 2L);
+    store.SetProperty(wxT("C"), 3L);
+
+    auto* replacement = new wxTTSProperty(wxT("B"));
+    replacement->SetLong(20);
+    store.AddProperty(replacement);
+    auto* inserted = new wxTTSProperty(wxT("X"));
+    store.AddProperty(inserted, wxT("C"));
+    store.AddProperty(new wxTTSProperty(wxT("Z")), wxT("missing"));
+
+    EXPECT_EQ(store.GetPropertyNames(), wxSplit(wxT("A,B,X,C,Z"), wxT(',')));
+    EXPECT_EQ(store.GetPropertyLong(wxT("B")), 20);
+
+    wxTTSProperties copy(store); // deep copy
+    copy.SetProperty(wxT("A"), 100L);
+    EXPECT_EQ(store.GetPropertyLong(wxT("A")), 1);
+    store.Clear();
+    EXPECT_EQ(store.GetCount(), 0u);
+    EXPECT_EQ(copy.GetCount(), 5u);
+}
+
+TEST(TTSHandlerPercent, ConversionTable)
+{
+    struct Case
+    {
+        int min, max, percent, stored;
+    };
+    // Truncation toward zero, no clamping.
+    const Case toNative[] = {
+        {80, 390, 50, 235}, {0, 99, 50, 49}, {0, 200, 50, 100}, {80, 390, 0, 80},
+        {80, 390, 100, 390}, {80, 390, 150, 545}, {80, 390, -10, 49}, {0, 99, 1, 0},
+    };
+    for (const Case& c : toNative)
+    {
+        RangeHandler handler(c.min, c.max);
+        handler.SetSpeed(c.percent, wxTTS_UNITS_PERCENT);
+        EXPECT_EQ(handler.GetPropertyLong(wxT("Speed")), c.stored) << c.min << ".." << c.max << " " << c.percent << "%";
+    }
+
+    const Case toPercent[] = {
+        {80, 390, 29, 170}, {80, 390, 50, 235}, {80, 390, 0, 80}, {80, 390, 100, 390},
+        {0, 99, 50, 50}, {80, 390, -9, 50}, {80, 390, 200, 700},
+    };
+    for (const Case& c : toPercent)
+    {
+        RangeHandler handler(c.min, c.max);
+        handler.SetSpeed(c.stored, wxTTS_UNITS_NATIVE);
+        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), c.percent) << c.min << ".." << c.max << " " << c.stored;
+        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_NATIVE), c.stored);
+    }
+
+    RangeHandler handler;
+    EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), -25); // no "Speed" yet: 0 in native units
+    handler.SetPitch(50, wxTTS_UNITS_PERCENT);
+    handler.SetVolume(50, wxTTS_UNITS_PERCENT);
+    EXPECT_EQ(handler.GetPitch(), 49);
+    EXPECT_EQ(handler.GetVolume(), 100);
+    EXPECT_EQ(handler.GetVolume(wxTTS_UNITS_PERCENT), 50);
+}
+
+TEST(TTSHandlerFlags, FromPropertiesAndBase)
+{
+    struct Case
+    {
+        bool noSubstitutions, simplify;
+        int base, expected;
+    };
+    const Case cases[] = {
+        {false, false, 0, wxTTS_TRANSFORM_SUBSTITUTE},
+        {true, false, 0, 0},
+        {true, true, 0, wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION},
+        {false, true, 0, wxTTS_TRANSFORM_SUBSTITUTE | wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION},
+        {true, false, wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION, wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION},
+        {true, false, 0x880, 0x880},
+    };
+    for (const Case& c : cases)
+    {
+        RangeHandler handler;
+        handler.SetProperty(wxT("No pronunciation substitutions"), c.noSubstitutions);
+        handler.SetProperty(wxT("Simplify punctuation"), c.simplify);
+        EXPECT_EQ(handler.GetTransformationFlags(c.base), c.expected) << c.noSubstitutions << c.simplify << c.base;
+    }
+    RangeHandler bare; // neither property: substitutions are on
+    EXPECT_EQ(bare.GetTransformationFlags(0), wxTTS_TRANSFORM_SUBSTITUTE);
+}
+
+TEST(TTSHandlerInputFile, NothingToDoReturnsTheInputAndCreatesNoFile)
+{
+    const wxString input = vo::test::TestHome() + "/in.txt";
+    WriteAll(input, "hello\n");
+    const size_t before = CountSpeechInputFiles();
+
+    RangeHandler orphan; // no owner, so no transformer
+    EXPECT_EQ(orphan.GetTransformedInputFile(input, wxTTS_TRANSFORM_SUBSTITUTE), input);
+
+    wxTextToSpeech tts;
+    wxTTSTransformer transformer;
+    tts.SetTransformer(&transformer);
+    auto* handler = new RangeHandler;
+    tts.AddHandler(handler);
+    handler->SetProperty(wxT("No pronunciation substitutions"), true);
+    EXPECT_EQ(handler->GetTransformedInputFile(input, handler->GetTransformationFlags(0)), input);
+    EXPECT_TRUE(handler->GetTemporaryInputFile().empty());
+    EXPECT_EQ(CountSpeechInputFiles(), before);
+}
+
+TEST(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgotten)
+{
+    const wxString input = vo::test::TestHome() + "/in.txt";
+    WriteAll(input, "The GUI is fine\n");
+
+    wxTextToSpeech tts;
+    wxTTSTransformer transformer;
+    transformer.AddWord(wxT("gui"), wxT("gooey"));
+    tts.SetTransformer(&transformer);
+    auto* handler = new RangeHandler;
+    tts.AddHandler(handler);
+
+    const wxString out = handler->GetTransformedInputFile(input, wxTTS_TRANSFORM_SUBSTITUTE);
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(out, input);
+    EXPECT_EQ(out, handler->GetTemporaryInputFile());
+    EXPECT_TRUE(wxFileName(out).GetFullName().StartsWith(wxT("speechinputfile")));
+    EXPECT_EQ(wxFileName(out).GetPath(), wxFileName::DirName(wxFileName::GetTempDir()).GetPath());
+    EXPECT_TRUE(ReadAll(out).StartsWith(wxT("The gooey is fine")));
+
+    struct stat st;
+    ASSERT_EQ(stat(out.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u); // readable by the owner only
+
+    handler->RemoveTemporaryInputFile();
+    EXPECT_FALSE(wxFileExists(out));
+    EXPECT_TRUE(handler->GetTemporaryInputFile().empty());
+}
+
+TEST(TTSHandlerInputFile, FailedTransformationGivesNoFile)
+{
+    wxTextToSpeech tts;
+    wxTTSTransformer transformer;
+    transformer.AddWord(wxT("gui"), wxT("gooey"));
+    tts.SetTransformer(&transformer);
+    auto* handler = new RangeHandler;
+    tts.AddHandler(handler);
+    const size_t before = CountSpeechInputFiles();
+
+    // An unreadable input must not become an empty file the engine reads.
+    EXPECT_TRUE(handler->GetTransformedInputFile(vo::test::TestHome() + "/missing.txt", wxTTS_TRANSFORM_SUBSTITUTE).empty());
+    EXPECT_TRUE(handler->GetTemporaryInputFile().empty());
+    EXPECT_EQ(CountSpeechInputFiles(), before);
+}
+
+TEST(TTSHandlerInputFile, DestructorRemovesTheTemporaryFile)
+{
+    const wxString input = vo::test::TestHome() + "/in.txt";
+    WriteAll(input, "The GUI\n");
+    wxTTSTransformer transformer;
+    wxString out;
+    {
+        wxTextToSpeech tts;
+        tts.SetTransformer(&transformer);
+        auto* handler = new RangeHandler;
+        tts.AddHandler(handler);
+        out = handler->GetTransformedInputFile(input, wxTTS_TRANSFORM_SUBSTITUTE);
+        ASSERT_TRUE(wxFileExists(out));
+    }
+    EXPECT_FALSE(wxFileExists(out));
+}
