@@ -1,0 +1,114 @@
+// An engine of the tests' own that records every utterance handed to it and
+// lets a test decide whether it is speaking or paused, and a speech object
+// with one such engine selected on each channel.
+#pragma once
+
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSHandler.h"
+
+#include <wx/arrstr.h>
+
+#include <string>
+#include <vector>
+
+namespace vo::test {
+
+class RecordingHandler : public wxTTSHandler
+{
+public:
+    explicit RecordingHandler(const wxString& name = wxT("Recorder")) : wxTTSHandler(name, name)
+    {
+        SetProperty(wxT("Voice"), wxT("alpha"));
+        SetProperty(wxT("Speed"), 50L);
+        SetProperty(wxT("Volume"), 50L);
+        SetProperty(wxT("Pitch"), 50L);
+        SetProperty(wxT("Priority"), -1L);
+    }
+
+    bool Speak(const wxString& text, int options) override
+    {
+        m_spoken.push_back(std::string(text.utf8_str()));
+        m_options.push_back(options);
+        m_speaking = m_speakingAfterSpeak;
+        return m_speakResult;
+    }
+    bool SpeakFile(const wxString&, int, const wxString&) override { return false; }
+    bool IsSpeaking() const override { return m_speaking; }
+    bool IsPaused() const override { return m_paused; }
+    bool Stop() override
+    {
+        ++m_stops;
+        m_speaking = m_paused = false;
+        return true;
+    }
+    bool Pause() override
+    {
+        ++m_pauses;
+        m_paused = true;
+        return m_pauseResult;
+    }
+    bool Resume() override
+    {
+        ++m_resumes;
+        m_paused = false;
+        return m_resumeResult;
+    }
+    bool HasCapability(int) const override { return true; }
+    bool CanSpeakConcurrently(const wxString&, const wxString&) const override { return m_concurrent; }
+    wxString GetDefaultVoice() const override { return wxT("alpha"); }
+    wxArrayString GetAvailableVoices() const override
+    {
+        wxArrayString voices;
+        voices.Add(wxT("alpha"));
+        voices.Add(wxT("beta"));
+        return voices;
+    }
+    wxString GetDefaultVoiceVariant() const override { return wxT("None"); }
+    int GetMinSpeed() const override { return 0; }
+    int GetMaxSpeed() const override { return 100; }
+    int GetMinVolume() const override { return 0; }
+    int GetMaxVolume() const override { return 100; }
+    int GetMinPitch() const override { return 0; }
+    int GetMaxPitch() const override { return 100; }
+
+    std::vector<std::string> m_spoken; // UTF-8, for readable comparisons
+    std::vector<int> m_options;
+    bool m_speaking = false;
+    bool m_paused = false;
+    bool m_speakingAfterSpeak = false;
+    bool m_speakResult = true;
+    bool m_pauseResult = true;
+    bool m_resumeResult = true;
+    bool m_concurrent = true;
+    int m_stops = 0;
+    int m_pauses = 0;
+    int m_resumes = 0;
+};
+
+// A speech object whose two channels speak into recorders, with speech on.
+class RecordedSpeech
+{
+public:
+    RecordedSpeech()
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            m_recorder[c] = new RecordingHandler;
+            m_speech.GetTextToSpeech(c, false).AddHandler(m_recorder[c]);
+            wxTTSSpeechSettings& settings = m_speech.GetSpeechSettings(c, false);
+            settings.m_engine = wxT("Recorder");
+            settings.Apply();
+        }
+        m_speech.GetPolicy().EnableSpeech(true);
+    }
+
+    VoSpeech& Speech() { return m_speech; }
+    RecordingHandler& Recorder(int channel) { return *m_recorder[channel]; }
+    const std::vector<std::string>& Spoken(int channel) const { return m_recorder[channel]->m_spoken; }
+
+private:
+    VoSpeech m_speech;
+    RecordingHandler* m_recorder[2] = {nullptr, nullptr}; // owned by the facades
+};
+
+} // namespace vo::test
