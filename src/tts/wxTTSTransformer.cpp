@@ -629,10 +629,24 @@ bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputSt
     bool inTitle = false;
     std::wstring lastText;
     std::wstring piece;
+    // Words on either side of a tag stay apart when white space separated
+    // them in the document, and list items never run into each other.
+    bool pendingSpace = false;
+    auto separate = [&]() {
+        if (pendingSpace)
+        {
+            wchar_t last = out.LastChar();
+            if (last && !IsSpace(last))
+                out.Write(L" ");
+            pendingSpace = false;
+        }
+    };
 
     for (wxTTSSimpleHtmlTag* t = parser.GetFirstToken(); t; t = t->GetNextSibling())
     {
         const int type = t->GetType();
+        if (t->HasSpaceBefore())
+            pendingSpace = true;
         const wxString& name = t->GetName();
         if (type == wxTTS_HTML_OPEN || type == wxTTS_HTML_CLOSE)
         {
@@ -649,12 +663,17 @@ bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputSt
             }
             else if (t->NameIs(wxT("li")))
             {
+                if (open)
+                    pendingSpace = true;
                 if (open && !lists.empty())
                 {
                     OpenList& list = lists.back();
                     ++list.counter;
                     if ((flags & wxTTS_TRANSFORM_NUMBER_LISTS) && list.ordered)
+                    {
+                        separate();
                         out.Write(wxString::Format(wxT("%d. "), list.counter));
+                    }
                 }
             }
             else if (t->NameIs(wxT("p")) || t->NameIs(wxT("br")))
@@ -708,14 +727,7 @@ bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputSt
         if (piece.empty())
             continue;
 
-        // Words on either side of a tag stay apart when white space
-        // separated them in the document.
-        if (t->HasSpaceBefore())
-        {
-            wchar_t last = out.LastChar();
-            if (last && !IsSpace(last))
-                out.Write(L" ");
-        }
+        separate();
         out.Write(piece);
         lastText.swap(piece);
         out.MaybeFlush();
