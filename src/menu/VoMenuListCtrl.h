@@ -1,0 +1,78 @@
+// The list that shows the current menu, one row per item, and turns the
+// user's moves in it into calls on the menu controller. Activation (Enter,
+// double click) is deferred to idle time so that menus are never rebuilt
+// inside the list's own notification.
+#pragma once
+
+#include <wx/listctrl.h>
+
+class VoMenu;
+class VoMenuItem;
+class VoMenuController;
+class VoVisualSettings;
+
+class VoMenuListCtrl : public wxListCtrl
+{
+public:
+    enum
+    {
+        // Always added to the style given: one column, no header, one row.
+        LIST_STYLE = wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL
+    };
+
+    VoMenuListCtrl();
+    VoMenuListCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize, long style = LIST_STYLE);
+    ~VoMenuListCtrl() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = LIST_STYLE);
+
+    // Replaces the rows by the items of menu (none for null), selects the
+    // menu's remembered row and forgets any pending activation.
+    virtual bool ShowMenuItems(VoMenu* menu);
+    // Redraws the row of item; false when menu is not the one shown or does
+    // not hold item.
+    virtual bool UpdateMenuItem(VoMenu* menu, VoMenuItem* item);
+    // Fills info with item's label, font and colours for its row.
+    virtual bool SetItemAttributes(wxListItem& info, VoMenuItem* item);
+    virtual bool SelectMenuItem(VoMenuItem* item);
+    // The item of the selected row, or null.
+    virtual VoMenuItem* GetSelectedMenuItem();
+    // Activates the row stored by the last Enter, if it still shows the same
+    // menu and the item is enabled. Called at idle time by the controller.
+    virtual bool ProcessPendingActivation();
+    // List background (window colour, 0x4) and foreground (text colour, 0x2).
+    virtual bool ApplyVisualSettings(int flags, const VoVisualSettings& settings);
+
+    VoMenuController* GetMenuController() const { return m_menuController; }
+    void SetMenuController(VoMenuController* controller) { m_menuController = controller; }
+    VoMenu* GetMenu() const { return m_menu; }
+
+    // The row waiting for activation (-1 when none) and the menu it was
+    // stored in.
+    int GetPendingActivation() const { return m_pendingActivation; }
+    VoMenu* GetPendingActivationMenu() const { return m_pendingMenu; }
+
+protected:
+    void OnItemSelected(wxListEvent& event);
+    void OnItemActivated(wxListEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+private:
+    void Init();
+    // Clears every selected row, then selects and focuses index.
+    void SelectRow(long index);
+    void ClearPendingActivation();
+
+    VoMenuController* m_menuController = nullptr;
+    VoMenu* m_menu = nullptr;
+    int m_pendingActivation = -1;
+    // The menu shown when the row was stored; a row number alone would
+    // activate whatever sits at that row of a menu shown since.
+    VoMenu* m_pendingMenu = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
+    wxDECLARE_EVENT_TABLE();
+    wxDECLARE_NO_COPY_CLASS(VoMenuListCtrl);
+};
