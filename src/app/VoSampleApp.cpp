@@ -21,13 +21,13 @@ VoSampleApp& wxGetApp()
     return *static_cast<VoSampleApp*>(wxApp::GetInstance());
 }
 
-namespace {
+namespace
+{
 
 const char* const kAppName = "Vorna Simple Sample";
 const char* const kVendorName = "Quorvane Software";
 
-template <class Handler>
-void AddImageHandler(wxBitmapType type)
+template <class Handler> void AddImageHandler(wxBitmapType type)
 {
     if (!wxImage::FindHandler(type))
         wxImage::AddHandler(new Handler);
@@ -56,11 +56,10 @@ bool VoSampleApp::OnInit()
     LoadSettings();
     LoadPronunciations();
 
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, _("Accessibility Framework Sample"),
-                                 m_frameRect.GetPosition(), m_frameRect.GetSize(),
-                                 wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
-                                     wxCLOSE_BOX | wxCAPTION,
-                                 "frame");
+    wxFrame* frame = new wxFrame(
+        nullptr, wxID_ANY, _("Accessibility Framework Sample"), m_frameRect.GetPosition(),
+        m_frameRect.GetSize(),
+        wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION, "frame");
     frame->Bind(wxEVT_CLOSE_WINDOW, &VoSampleApp::OnMainFrameClose, this);
     frame->Centre(wxBOTH);
 
@@ -115,20 +114,20 @@ void VoSampleApp::DefineShortcuts()
          WXK_RIGHT},
         {"READCURRENTSENTENCE", "Read current sentence", _("Reads the current sentence in a text control."),
          text, wxACCEL_CTRL, '2'},
-        {"READPREVIOUSSENTENCE", "Read previous sentence", _("Reads the previous sentence in a text control."),
-         text, wxACCEL_CTRL | wxACCEL_SHIFT, WXK_LEFT},
+        {"READPREVIOUSSENTENCE", "Read previous sentence",
+         _("Reads the previous sentence in a text control."), text, wxACCEL_CTRL | wxACCEL_SHIFT, WXK_LEFT},
         {"READNEXTSENTENCE", "Read next sentence", _("Reads the next sentence in a text control."), text,
          wxACCEL_CTRL | wxACCEL_SHIFT, WXK_RIGHT},
-        {"READCURRENTPARAGRAPH", "Read current paragraph", _("Reads the current paragraph in a text control."),
-         text, wxACCEL_CTRL, '3'},
+        {"READCURRENTPARAGRAPH", "Read current paragraph",
+         _("Reads the current paragraph in a text control."), text, wxACCEL_CTRL, '3'},
         {"READPREVIOUSPARAGRAPH", "Read previous paragraph",
          _("Reads the previous paragraph in a text control."), text, wxACCEL_CTRL, WXK_UP},
         {"READNEXTPARAGRAPH", "Read next paragraph", _("Reads the next paragraph in a text control."), text,
          wxACCEL_CTRL, WXK_DOWN},
         {"READFROMHERE", "Read from here", _("Reads the text from the current position in the text control."),
          text, wxACCEL_ALT, WXK_END},
-        {"READALL", "Read all", _("Reads all the text in the text control."), text, wxACCEL_CTRL | wxACCEL_ALT,
-         WXK_HOME},
+        {"READALL", "Read all", _("Reads all the text in the text control."), text,
+         wxACCEL_CTRL | wxACCEL_ALT, WXK_HOME},
     };
     for (const Row& row : rows)
         m_shortcutManager.Add(wxShortcutItem(XRCID(row.command), row.label, row.category, row.description,

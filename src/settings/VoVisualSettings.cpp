@@ -4,7 +4,8 @@
 #include <wx/font.h>
 #include <wx/settings.h>
 
-namespace {
+namespace
+{
 
 wxColour OrSystem(const wxColour& colour, wxSystemColour fallback)
 {

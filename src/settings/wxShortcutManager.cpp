@@ -11,7 +11,8 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxShortcutManager, wxObject);
 
-namespace {
+namespace
+{
 
 struct NamedKey
 {

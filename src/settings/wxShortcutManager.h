@@ -55,13 +55,13 @@ public:
     int GetKeyCode() const { return m_keyCode; }
     void SetKeyCode(int keyCode) { m_keyCode = keyCode; }
 
-    int m_id = 0;             // command id sent when the shortcut is pressed
-    bool m_enabled = true;    // disabled shortcuts stay out of the accelerator table
-    wxString m_name;          // command name, also the key in the configuration store
-    wxString m_category;      // group shown to the user
-    wxString m_description;   // what the command does
-    int m_flags = 0;          // wxACCEL_ALT 0x1, wxACCEL_CTRL 0x2, wxACCEL_SHIFT 0x4
-    int m_keyCode = 0;        // character code for letters and digits, WXK_* otherwise
+    int m_id = 0;           // command id sent when the shortcut is pressed
+    bool m_enabled = true;  // disabled shortcuts stay out of the accelerator table
+    wxString m_name;        // command name, also the key in the configuration store
+    wxString m_category;    // group shown to the user
+    wxString m_description; // what the command does
+    int m_flags = 0;        // wxACCEL_ALT 0x1, wxACCEL_CTRL 0x2, wxACCEL_SHIFT 0x4
+    int m_keyCode = 0;      // character code for letters and digits, WXK_* otherwise
 };
 
 // Copies of items, as returned by FindClashes.

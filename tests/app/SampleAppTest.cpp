@@ -17,7 +17,8 @@ wxApp* vo::test::CreateTestApp()
     return new VoSampleApp;
 }
 
-namespace {
+namespace
+{
 
 const char* const kTitle = "Accessibility Framework Sample";
 
@@ -132,7 +133,8 @@ TEST_F(SampleAppTest, FirstRunWithEmptyStore)
         EXPECT_TRUE(item.m_enabled);
     }
     EXPECT_EQ(shortcuts.GetItem(0)->m_description, "Goes up to the previous menu");
-    EXPECT_EQ(shortcuts.GetItem(16)->m_description, "Reads the text from the current position in the text control.");
+    EXPECT_EQ(shortcuts.GetItem(16)->m_description,
+              "Reads the text from the current position in the text control.");
     EXPECT_EQ(shortcuts.GetDefaultCount(), shortcuts.GetCount());
 
     CloseAndExit(frame);

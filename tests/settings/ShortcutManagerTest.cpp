@@ -11,7 +11,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<wxFileConfig> MakeConfig()
 {
@@ -49,14 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{wxACCEL_ALT | wxACCEL_CTRL, '-', "Alt + Control + -", "Alt+Ctrl+-"},
                     TextCase{0, '-', "-", "-"},
                     // modifiers always in the order Alt, Ctrl, Shift; first name of a shared code
-                    TextCase{wxACCEL_SHIFT | wxACCEL_CTRL | wxACCEL_ALT, WXK_DELETE, "Alt + Control + Shift + DEL",
-                             "Alt+Ctrl+Shift+DEL"},
+                    TextCase{wxACCEL_SHIFT | wxACCEL_CTRL | wxACCEL_ALT, WXK_DELETE,
+                             "Alt + Control + Shift + DEL", "Alt+Ctrl+Shift+DEL"},
                     TextCase{0, WXK_RETURN, "ENTER", "ENTER"},
                     TextCase{0, WXK_NUMPAD_PAGEUP, "KP_PRIOR", "KP_PRIOR"},
                     TextCase{wxACCEL_ALT, WXK_SCROLL, "Alt + SCROLL_LOCK", "Alt+SCROLL_LOCK"},
-                    TextCase{0, WXK_NUMPAD7, "KP_7", "KP_7"}, TextCase{0, WXK_SPECIAL20, "SPECIAL20", "SPECIAL20"},
-                    TextCase{0, WXK_F12, "F12", "F12"}, TextCase{0, WXK_F13, "", ""},
-                    TextCase{0, WXK_COMMAND, "COMMAND", "COMMAND"}, TextCase{0, 0, "", ""}));
+                    TextCase{0, WXK_NUMPAD7, "KP_7", "KP_7"},
+                    TextCase{0, WXK_SPECIAL20, "SPECIAL20", "SPECIAL20"}, TextCase{0, WXK_F12, "F12", "F12"},
+                    TextCase{0, WXK_F13, "", ""}, TextCase{0, WXK_COMMAND, "COMMAND", "COMMAND"},
+                    TextCase{0, 0, "", ""}));
 
 TEST(ShortcutKeyTest, ValidKeys)
 {
@@ -65,11 +67,26 @@ TEST(ShortcutKeyTest, ValidKeys)
         int code;
         bool valid;
     } cases[] = {
-        {WXK_F1, true},          {WXK_F12, true},        {WXK_F13, false},        {'A', true},
-        {'z', true},             {'0', true},            {'9', true},             {',', false},
-        {'-', false},            {WXK_NUMPAD0, true},    {WXK_NUMPAD9, true},     {WXK_SPECIAL1, true},
-        {WXK_SPECIAL20, true},   {WXK_WINDOWS_MENU, true}, {WXK_NUMPAD_DIVIDE, true}, {WXK_SPACE, true},
-        {WXK_SHIFT, false},      {WXK_ALT, false},       {0, false},              {WXK_F24, false},
+        {WXK_F1, true},
+        {WXK_F12, true},
+        {WXK_F13, false},
+        {'A', true},
+        {'z', true},
+        {'0', true},
+        {'9', true},
+        {',', false},
+        {'-', false},
+        {WXK_NUMPAD0, true},
+        {WXK_NUMPAD9, true},
+        {WXK_SPECIAL1, true},
+        {WXK_SPECIAL20, true},
+        {WXK_WINDOWS_MENU, true},
+        {WXK_NUMPAD_DIVIDE, true},
+        {WXK_SPACE, true},
+        {WXK_SHIFT, false},
+        {WXK_ALT, false},
+        {0, false},
+        {WXK_F24, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidShortcutKey(c.code), c.valid) << "key code " << c.code;
@@ -100,7 +117,8 @@ TEST_F(ShortcutManagerTest, LookupsReturnNullForUnknown)
 TEST_F(ShortcutManagerTest, FindClashesExcludesOwnIdAndIgnoresEnabled)
 {
     manager.Add(wxShortcutItem(104, "Other", "Text", "Clashes", wxACCEL_CTRL, 'U', false));
-    manager.Add(wxShortcutItem(105, "Shifted", "Text", "Differs by Shift", wxACCEL_CTRL | wxACCEL_SHIFT, 'U'));
+    manager.Add(
+        wxShortcutItem(105, "Shifted", "Text", "Differs by Shift", wxACCEL_CTRL | wxACCEL_SHIFT, 'U'));
 
     const wxShortcutItem& goUp = *manager.Find(101);
     const wxShortcutItemArray others = manager.FindClashes(goUp, goUp.m_id);
@@ -198,10 +216,10 @@ TEST_F(ShortcutManagerTest, RestoreDefaultsKeepsItemIdentity)
 TEST_F(ShortcutManagerTest, UpdateMenuWritesLabels)
 {
     auto* file = new wxMenu;
-    file->Append(101, "Go &Up\tCtrl+X");   // old accelerator replaced
-    file->Append(200, "&Other\tCtrl+Q");   // no shortcut item: untouched
+    file->Append(101, "Go &Up\tCtrl+X"); // old accelerator replaced
+    file->Append(200, "&Other\tCtrl+Q"); // no shortcut item: untouched
     auto* sub = new wxMenu;
-    sub->Append(103, "Describe");          // reached through the submenu
+    sub->Append(103, "Describe"); // reached through the submenu
     file->AppendSubMenu(sub, "More");
     auto* view = new wxMenu;
     view->Append(102, "Go &Home\tCtrl+H"); // disabled: loses its accelerator

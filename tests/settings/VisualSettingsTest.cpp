@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<wxFileConfig> MakeConfig()
 {
@@ -60,8 +61,8 @@ TEST(VisualSettingsTest, ColourStringsOnLoad)
         const char* stored; // null: key missing
         wxColour expected;  // invalid: unset
     } cases[] = {
-        {nullptr, blue},        // missing keeps the colour
-        {"", blue},             // empty keeps the colour
+        {nullptr, blue}, // missing keeps the colour
+        {"", blue},      // empty keeps the colour
         {"#FF0000", wxColour(255, 0, 0)},
         {"#00ff80", wxColour(0, 255, 128)},
         {"red", wxColour(255, 0, 0)},
