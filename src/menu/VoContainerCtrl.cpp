@@ -1,0 +1,151 @@
+#include "menu/VoContainerCtrl.h"
+
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoMenuListCtrl.h"
+#include "menu/VoPagerCtrl.h"
+#include "menu/VoViewManager.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+void VoContainerCtrlWakeUpIdleTimer::Notify()
+{
+    wxWakeUpIdle();
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(VoContainerCtrl, wxPanel);
+
+wxBEGIN_EVENT_TABLE(VoContainerCtrl, wxPanel)
+    EVT_SYS_COLOUR_CHANGED(VoContainerCtrl::OnSysColourChanged)
+    EVT_IDLE(VoContainerCtrl::OnIdle)
+    EVT_LIST_KEY_DOWN(wxID_ANY, VoContainerCtrl::OnListKeyDown)
+    EVT_BUTTON(VoContainerCtrl::ID_UP_BUTTON, VoContainerCtrl::OnUpButton)
+    EVT_UPDATE_UI(VoContainerCtrl::ID_UP_BUTTON, VoContainerCtrl::OnUpdateUpButton)
+    EVT_BUTTON(VoContainerCtrl::ID_HOME_BUTTON, VoContainerCtrl::OnHomeButton)
+    EVT_UPDATE_UI(VoContainerCtrl::ID_HOME_BUTTON, VoContainerCtrl::OnUpdateHomeButton)
+wxEND_EVENT_TABLE()
+
+VoContainerCtrl::VoContainerCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                 long style)
+{
+    Create(parent, id, pos, size, style);
+}
+
+VoContainerCtrl::~VoContainerCtrl()
+{
+    m_wakeUpIdleTimer.Stop();
+    VoMenu::DeletePendingMenus();
+}
+
+bool VoContainerCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                             long style)
+{
+    if (!wxPanel::Create(parent, id, pos, size, style, wxT("panel")))
+        return false;
+    CreateControls();
+    Centre();
+    return true;
+}
+
+void VoContainerCtrl::CreateControls()
+{
+    // A sunken border where the platform has no themed one.
+    const long borderStyle = wxBORDER_THEME;
+
+    wxBoxSizer* topSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer);
+
+    wxBoxSizer* mainColumn = new wxBoxSizer(wxVERTICAL);
+    topSizer->Add(mainColumn, 1, wxEXPAND | wxALL, 5);
+
+    wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    mainColumn->Add(titleRow, 0, wxEXPAND | wxALL, 5);
+    titleRow->Add(new wxStaticText(this, wxID_STATIC, _("&Title:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_titleCtrl = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
+                                 wxTE_READONLY);
+    titleRow->Add(m_titleCtrl, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    wxBoxSizer* middleRow = new wxBoxSizer(wxHORIZONTAL);
+    mainColumn->Add(middleRow, 1, wxEXPAND | wxALL, 5);
+
+    wxBoxSizer* menuColumn = new wxBoxSizer(wxVERTICAL);
+    middleRow->Add(menuColumn, 1, wxEXPAND | wxALL, 5);
+    menuColumn->Add(new wxStaticText(this, wxID_STATIC, _("&Menu:")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    m_menuListCtrl = new VoMenuListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(200, 100),
+                                        borderStyle | wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    menuColumn->Add(m_menuListCtrl, 1, wxEXPAND | wxALL, 5);
+
+    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    menuColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    buttonRow->Add(new wxButton(this, ID_UP_BUTTON, _("&Up")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttonRow->Add(new wxButton(this, ID_HOME_BUTTON, _("&Home")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    wxBoxSizer* viewColumn = new wxBoxSizer(wxVERTICAL);
+    middleRow->Add(viewColumn, 2, wxEXPAND | wxALL, 5);
+    viewColumn->Add(new wxStaticText(this, wxID_STATIC, _("&View:")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    m_viewPagerCtrl = new VoPagerCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(200, -1),
+                                      borderStyle | wxTAB_TRAVERSAL);
+    viewColumn->Add(m_viewPagerCtrl, 1, wxEXPAND | wxALL, 5);
+
+    m_descriptionCtrl = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 60),
+                                       wxTE_MULTILINE | wxTE_READONLY);
+    mainColumn->Add(m_descriptionCtrl, 0, wxEXPAND | wxALL, 5);
+
+    m_wakeUpIdleTimer.Start(100, wxTIMER_CONTINUOUS);
+
+    wxPanel* front = new wxPanel(m_viewPagerCtrl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER,
+                                 wxT("panel"));
+    front->SetBackgroundColour(*wxWHITE);
+    m_viewPagerCtrl->AddPage(front, wxT("Front"), true);
+}
+
+void VoContainerCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    Layout();
+    event.Skip();
+}
+
+void VoContainerCtrl::OnIdle(wxIdleEvent& event)
+{
+    if (m_menuController && m_menuController->GetViewManager())
+        m_menuController->GetViewManager()->OnIdleUpdate();
+    event.Skip();
+}
+
+void VoContainerCtrl::OnListKeyDown(wxListEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+    {
+        if (m_menuController)
+            m_menuController->GoUp();
+    }
+    else
+        event.Skip();
+}
+
+void VoContainerCtrl::OnUpButton(wxCommandEvent&)
+{
+    if (m_menuController)
+        m_menuController->GoUp();
+}
+
+void VoContainerCtrl::OnUpdateUpButton(wxUpdateUIEvent& event)
+{
+    event.Enable(m_menuController && m_menuController->CanGoUp());
+}
+
+void VoContainerCtrl::OnHomeButton(wxCommandEvent&)
+{
+    if (m_menuController)
+        m_menuController->GoHome();
+}
+
+void VoContainerCtrl::OnUpdateHomeButton(wxUpdateUIEvent& event)
+{
+    event.Enable(m_menuController && m_menuController->CanGoHome());
+}
