@@ -1,0 +1,82 @@
+// One flush through the real eSpeak program: the events of the flush become
+// one engine process that is given all their lines at once.
+#include "speech/VoSpeech.h"
+#include "support/TestSupport.h"
+#include "tts/wxTTSExternalCommandHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vo::test;
+
+namespace {
+
+std::string ReadAll(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+} // namespace
+
+TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
+{
+    const wxString espeak = wxTTSExternalCommandHandler::FindProgram(wxT("espeak"));
+    if (espeak.empty())
+        GTEST_SKIP() << "espeak is not installed";
+
+    // A wrapper that records each start (its arguments, NUL-separated) and
+    // the real program's exit status, one pair of files per process.
+    const wxString runs = TestHome() + wxT("/runs");
+    ASSERT_TRUE(wxFileName::Mkdir(runs));
+    const wxString wrapper = TestHome() + wxT("/espeak-wrapper");
+    {
+        wxFFile script(wrapper, wxT("w"));
+        ASSERT_TRUE(script.IsOpened());
+        script.Write(wxString::Format(wxT("#!/bin/sh\n"
+                                          "for a in \"$@\"; do printf '%%s\\0' \"$a\"; done > '%s/args-$$'\n"
+                                          "'%s' \"$@\"\n"
+                                          "echo $? > '%s/status-$$'\n"),
+                                      runs, espeak, runs));
+    }
+    ASSERT_TRUE(wxFileName(wrapper).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
+
+    VoSpeech speech;
+    speech.GetPolicy().EnableSpeech(true);
+    wxTextToSpeech& tts = speech.GetTextToSpeech(VoCHANNEL_MAIN);
+    ASSERT_EQ(tts.GetEngine(), wxT("eSpeak"));
+    tts.SetProgramLocation(wrapper);
+
+    speech.Say(wxT("Hello from the first line."));
+    speech.Say(wxT("And the second line."));
+    speech.Flush();
+    wxArrayString statusFiles;
+    ASSERT_TRUE(PumpUntil([&] {
+        statusFiles.clear();
+        wxDir::GetAllFiles(runs, &statusFiles, wxT("status-*"));
+        return !tts.IsSpeaking() && !statusFiles.empty();
+    }, 10000));
+    PumpFor(200); // a second process, if one were started, shows up now
+
+    wxArrayString argFiles;
+    wxDir::GetAllFiles(runs, &argFiles, wxT("args-*"));
+    ASSERT_EQ(argFiles.size(), 1u);
+    std::string args = ReadAll(argFiles[0]);
+    std::vector<std::string> argv;
+    for (size_t start = 0, end; (end = args.find('\0', start)) != std::string::npos; start = end + 1)
+        argv.push_back(args.substr(start, end - start));
+    ASSERT_GE(argv.size(), 2u);
+    EXPECT_EQ(argv.back(), "\nHello from the first line.\nAnd the second line.");
+    EXPECT_EQ(argv[argv.size() - 2], "--");
+    // The real program accepted the command and spoke it (silently here).
+    ASSERT_EQ(statusFiles.size(), 1u);
+    EXPECT_EQ(ReadAll(statusFiles[0]), "0\n");
+}

@@ -1,0 +1,339 @@
+// Engines of the two channels and their settings in the configuration store.
+#include "SpeechFixtures.h"
+
+#include "support/TestSupport.h"
+#include "tts/wxTTSTransformer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/config.h>
+#include <wx/filename.h>
+
+using namespace vo::test;
+
+namespace {
+
+// The application's own store, in the test's HOME; written when closed.
+std::unique_ptr<wxConfig> OpenStore()
+{
+    // A fresh HOME has no configuration folder yet.
+    wxFileName::Mkdir(TestHome() + wxT("/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return std::make_unique<wxConfig>(wxT("Vorna Simple Sample"), wxT("Quorvane Software"));
+}
+
+wxTTSHandler& Espeak(VoSpeech& speech, int channel)
+{
+    wxTTSHandler* handler = speech.GetTextToSpeech(channel, false).FindHandler(wxT("eSpeak"));
+    EXPECT_TRUE(handler);
+    return *handler;
+}
+
+struct ChannelValues
+{
+    int speed, volume, pitch;
+    const char* testText;
+    const char* voice;
+    const char* variant;
+    const char* program;
+    const char* data;
+};
+
+void SetChannel(VoSpeech& speech, int c, const ChannelValues& v)
+{
+    wxTTSSpeechSettings& s = speech.GetSpeechSettings(c, false);
+    s.m_speed = v.speed;
+    s.m_volume = v.volume;
+    s.m_pitch = v.pitch;
+    s.m_testText = v.testText;
+    ASSERT_TRUE(s.Apply());
+    wxTTSHandler& h = Espeak(speech, c);
+    h.SetVoice(v.voice);
+    h.SetVoiceVariant(v.variant);
+    h.SetProgramLocation(v.program);
+    h.SetDataLocation(v.data);
+}
+
+void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
+{
+    SCOPED_TRACE(testing::Message() << "channel " << c);
+    const wxTTSSpeechSettings& s = speech.GetSpeechSettings(c, false);
+    EXPECT_EQ(s.m_speed, v.speed);
+    EXPECT_EQ(s.m_volume, v.volume);
+    EXPECT_EQ(s.m_pitch, v.pitch);
+    EXPECT_EQ(s.m_engine, wxT("eSpeak"));
+    EXPECT_EQ(s.m_testText, v.testText);
+    wxTTSHandler& h = Espeak(speech, c);
+    EXPECT_EQ(h.GetVoice(), v.voice);
+    EXPECT_EQ(h.GetVoiceVariant(), v.variant);
+    EXPECT_EQ(h.GetProgramLocation(), v.program);
+    EXPECT_EQ(h.GetDataLocation(), v.data);
+    // Applied to the engine, not only stored in the record.
+    EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxT("eSpeak"));
+    EXPECT_EQ(h.GetSpeed(), wxTTSHandler::PercentToNative(v.speed, h.GetMinSpeed(), h.GetMaxSpeed()));
+    EXPECT_EQ(h.GetVolume(), wxTTSHandler::PercentToNative(v.volume, h.GetMinVolume(), h.GetMaxVolume()));
+    EXPECT_EQ(h.GetPitch(), wxTTSHandler::PercentToNative(v.pitch, h.GetMinPitch(), h.GetMaxPitch()));
+}
+
+const ChannelValues kMain = {20, 30, 40, "Main test", "en-gb-x-rp", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
+const ChannelValues kContent = {80, 70, 60, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
+
+} // namespace
+
+TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngine)
+{
+    VoSpeech speech;
+    EXPECT_EQ(VoSpeech::GetDefaultEngineName(), wxT("eSpeak"));
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE(c);
+        wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
+        const wxTTSSpeechSettings& s = speech.GetSpeechSettings(c, false);
+        EXPECT_EQ(tts.GetEngine(), wxT("eSpeak"));
+        EXPECT_EQ(s.m_engine, wxT("eSpeak"));
+        EXPECT_EQ(s.m_textToSpeech, &tts);
+        EXPECT_EQ(s.m_speed, 50);
+        EXPECT_EQ(s.m_testText, wxT("Testing text to speech settings."));
+        EXPECT_EQ(tts.GetTransformer(), speech.GetTransformer());
+        // Multiple voices are on: both channels get priority 2.
+        EXPECT_EQ(Espeak(speech, c).GetPropertyLong(wxT("Priority")), 2);
+    }
+    EXPECT_TRUE(speech.GetTransformer());
+    EXPECT_TRUE(speech.GetPolicy().IsMultipleVoicesEnabled());
+    EXPECT_FALSE(speech.GetPolicy().IsSpeechEnabled());
+    EXPECT_TRUE(wxDynamicCast(speech.GetFirstSpeechEventHandler(), VoStandardSpeechEventHandler));
+}
+
+TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
+{
+    VoSpeech speech;
+    speech.GetPolicy().EnableMultipleVoices(false);
+
+    auto* transformer = new wxTTSTransformer;
+    speech.SetTransformer(transformer);
+    EXPECT_EQ(speech.GetTransformer(), transformer);
+    EXPECT_EQ(speech.GetTextToSpeech(VoCHANNEL_MAIN, false).GetTransformer(), transformer);
+    EXPECT_EQ(speech.GetTextToSpeech(VoCHANNEL_CONTENT, false).GetTransformer(), transformer);
+
+    // A second registration keeps one handler per engine and channel.
+    EXPECT_TRUE(speech.InitEngines());
+    for (int c = 0; c < 2; ++c)
+    {
+        wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
+        EXPECT_EQ(tts.GetEngineNames(), wxArrayString(1, wxT("eSpeak")));
+        EXPECT_EQ(tts.GetEngine(), wxT("eSpeak"));
+        EXPECT_EQ(speech.GetSpeechSettings(c, false).m_textToSpeech, &tts);
+        EXPECT_EQ(Espeak(speech, c).GetPropertyLong(wxT("Priority")), 0);
+    }
+    EXPECT_NE(Espeak(speech, 0).GetOwner(), Espeak(speech, 1).GetOwner());
+}
+
+TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
+{
+    {
+        VoSpeech speech;
+        SetChannel(speech, 0, kMain);
+        SetChannel(speech, 1, kContent);
+        speech.GetPolicy().SetVerbosity(5);
+        speech.GetPolicy().EnableMultipleVoices(false);
+        auto store = OpenStore();
+        EXPECT_TRUE(speech.SaveSettings(*store));
+    }
+
+    // The keys, as other versions of the program read them.
+    {
+        auto store = OpenStore();
+        struct
+        {
+            const char* key;
+            const char* value;
+        } const keys[] = {
+            {"SpeechMain/Speed", "20"},
+            {"SpeechMain/Volume", "30"},
+            {"SpeechMain/Pitch", "40"},
+            {"SpeechMain/Engine", "eSpeak"},
+            {"SpeechMain/TestText", "Main test"},
+            {"SpeechMain/eSpeakVoice", "en-gb-x-rp"},
+            {"SpeechMain/eSpeakVoiceVariant", "Female 2"},
+            {"SpeechMain/eSpeakProgramLocation", "/usr/bin/espeak"},
+            {"SpeechMain/eSpeakDataLocation", "/opt/main-data"},
+            {"SpeechContent/Speed", "80"},
+            {"SpeechContent/Volume", "70"},
+            {"SpeechContent/Pitch", "60"},
+            {"SpeechContent/Engine", "eSpeak"},
+            {"SpeechContent/TestText", "Content test"},
+            {"SpeechContent/eSpeakVoice", "de"},
+            {"SpeechContent/eSpeakVoiceVariant", "Male 3"},
+            {"SpeechContent/eSpeakProgramLocation", "/usr/bin/espeak-ng"},
+            {"SpeechContent/eSpeakDataLocation", "/opt/content-data"},
+            {"SpeechPolicy/Verbosity", "5"},
+            {"SpeechPolicy/MultipleVoices", "0"},
+        };
+        for (const auto& k : keys)
+        {
+            EXPECT_TRUE(store->HasEntry(k.key)) << k.key;
+            EXPECT_EQ(store->Read(k.key, wxT("<missing>")), k.value) << k.key;
+        }
+    }
+
+    VoSpeech speech;
+    auto store = OpenStore();
+    EXPECT_TRUE(speech.LoadSettings(*store));
+    // Multiple voices were off when saved: each group still went to its own
+    // channel.
+    ExpectChannel(speech, 0, kMain);
+    ExpectChannel(speech, 1, kContent);
+    EXPECT_EQ(speech.GetPolicy().GetVerbosity(), 5);
+    EXPECT_FALSE(speech.GetPolicy().IsMultipleVoicesEnabled());
+    EXPECT_FALSE(speech.GetPolicy().IsSpeechEnabled());
+}
+
+TEST(SpeechSettings, MultipleVoicesOffKeepsTheMainVoiceSettings)
+{
+    // The user's main voice is stored; then a session runs with multiple
+    // voices off and a different content voice.
+    {
+        VoSpeech speech;
+        SetChannel(speech, 0, kMain);
+        SetChannel(speech, 1, kContent);
+        speech.GetPolicy().EnableMultipleVoices(false);
+        auto store = OpenStore();
+        speech.SaveSettings(*store);
+    }
+    {
+        VoSpeech speech;
+        auto store = OpenStore();
+        speech.LoadSettings(*store);
+        ASSERT_FALSE(speech.GetPolicy().IsMultipleVoicesEnabled());
+        ExpectChannel(speech, 0, kMain);
+        speech.SaveSettings(*store);
+    }
+    auto store = OpenStore();
+    EXPECT_EQ(store->Read(wxT("SpeechMain/Speed"), 0L), 20);
+    EXPECT_EQ(store->Read(wxT("SpeechMain/eSpeakVoice"), wxString()), wxT("en-gb-x-rp"));
+    EXPECT_EQ(store->Read(wxT("SpeechContent/Speed"), 0L), 80);
+    EXPECT_EQ(store->Read(wxT("SpeechContent/eSpeakVoice"), wxString()), wxT("de"));
+}
+
+TEST(SpeechSettings, MissingAndEmptyKeysKeepCurrentValues)
+{
+    {
+        auto store = OpenStore();
+        store->Write(wxT("SpeechMain/Volume"), 90);
+        store->Write(wxT("SpeechMain/eSpeakVoice"), wxString()); // empty: handler keeps its voice
+        store->Write(wxT("SpeechContent/eSpeakVoiceVariant"), wxT("Female 1"));
+    }
+    VoSpeech speech;
+    const wxString voice = Espeak(speech, 0).GetVoice();
+    ASSERT_FALSE(voice.empty());
+    auto store = OpenStore();
+    speech.LoadSettings(*store);
+    const wxTTSSpeechSettings& s = speech.GetSpeechSettings(0, false);
+    EXPECT_EQ(s.m_volume, 90);
+    EXPECT_EQ(s.m_speed, 50);
+    EXPECT_EQ(s.m_pitch, 50);
+    EXPECT_EQ(s.m_engine, wxT("eSpeak"));
+    EXPECT_EQ(s.m_testText, wxT("Testing text to speech settings."));
+    EXPECT_EQ(Espeak(speech, 0).GetVoice(), voice);
+    EXPECT_EQ(Espeak(speech, 1).GetVoiceVariant(), wxT("Female 1"));
+    EXPECT_EQ(speech.GetPolicy().GetVerbosity(), 3);
+    EXPECT_TRUE(speech.GetPolicy().IsMultipleVoicesEnabled());
+}
+
+TEST(SpeechSettings, UnknownEngineLeavesTheChannelUnchanged)
+{
+    {
+        auto store = OpenStore();
+        store->Write(wxT("SpeechContent/Engine"), wxT("No Such Engine"));
+        store->Write(wxT("SpeechContent/Speed"), 95);
+        store->Write(wxT("SpeechContent/Pitch"), 5);
+        store->Write(wxT("SpeechContent/TestText"), wxT("Still read"));
+    }
+    VoSpeech speech;
+    wxTTSHandler& h = Espeak(speech, 1);
+    const long speed = h.GetSpeed(), pitch = h.GetPitch();
+    auto store = OpenStore();
+    EXPECT_TRUE(speech.LoadSettings(*store));
+    const wxTTSSpeechSettings& s = speech.GetSpeechSettings(1, false);
+    EXPECT_EQ(speech.GetTextToSpeech(1, false).GetEngine(), wxT("eSpeak"));
+    EXPECT_EQ(h.GetSpeed(), speed);
+    EXPECT_EQ(h.GetPitch(), pitch);
+    // The record still describes the engine in force, so it is what is
+    // shown and saved.
+    EXPECT_EQ(s.m_engine, wxT("eSpeak"));
+    EXPECT_EQ(s.m_speed, 50);
+    EXPECT_EQ(s.m_pitch, 50);
+    EXPECT_EQ(s.m_testText, wxT("Still read"));
+}
+
+TEST(SpeechSettings, StoredPolicyOutsideItsRangeIsIgnored)
+{
+    struct
+    {
+        long stored;
+        int expected;
+    } const cases[] = {{1, 1}, {5, 5}, {0, 3}, {6, 3}, {-2, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        {
+            auto store = OpenStore();
+            store->Write(wxT("SpeechPolicy/Verbosity"), c.stored);
+        }
+        VoSpeech speech;
+        auto store = OpenStore();
+        speech.LoadSettings(*store);
+        EXPECT_EQ(speech.GetPolicy().GetVerbosity(), c.expected);
+    }
+}
+
+TEST(SpeechSettings, VoicesTheEngineCannotMixSwitchMultipleVoicesOff)
+{
+    struct
+    {
+        const char* what;
+        const char* contentEngine;
+        bool concurrent;
+        bool multipleVoices;
+        long priority;
+    } const cases[] = {
+        {"same engine, cannot mix", "Recorder", false, false, 0},
+        {"same engine, can mix", "Recorder", true, true, 2},
+        {"different engines", "eSpeak", false, true, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            auto store = OpenStore();
+            store->Write(wxT("SpeechMain/Engine"), wxT("Recorder"));
+            store->Write(wxT("SpeechContent/Engine"), c.contentEngine);
+            store->Write(wxT("SpeechMain/RecorderVoice"), wxT("alpha"));
+            store->Write(wxT("SpeechContent/RecorderVoice"), wxT("beta"));
+            store->Write(wxT("SpeechPolicy/MultipleVoices"), true);
+        }
+        RecordedSpeech rec;
+        rec.Recorder(0).m_concurrent = c.concurrent;
+        rec.Recorder(1).m_concurrent = c.concurrent;
+        auto store = OpenStore();
+        rec.Speech().LoadSettings(*store);
+        EXPECT_EQ(rec.Recorder(1).GetVoice(), wxT("beta"));
+        EXPECT_EQ(rec.Speech().GetTextToSpeech(1, false).GetEngine(), c.contentEngine);
+        EXPECT_EQ(rec.Speech().CanUseMultipleVoices(), c.multipleVoices);
+        EXPECT_EQ(rec.Speech().GetPolicy().IsMultipleVoicesEnabled(), c.multipleVoices);
+        EXPECT_EQ(rec.Recorder(0).GetPropertyLong(wxT("Priority")), c.priority);
+        EXPECT_EQ(rec.Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Priority")),
+                  c.priority);
+    }
+}
+
+TEST(SpeechSettings, HandlerKeysAreWrittenEvenWhenEmpty)
+{
+    RecordedSpeech rec;
+    auto store = OpenStore();
+    rec.Speech().SaveSettings(*store);
+    for (const char* key : {"SpeechMain/RecorderProgramLocation", "SpeechContent/RecorderDataLocation",
+                            "SpeechMain/eSpeakVoice", "SpeechContent/eSpeakProgramLocation"})
+        EXPECT_TRUE(store->HasEntry(key)) << key;
+    EXPECT_EQ(store->Read(wxT("SpeechMain/RecorderProgramLocation"), wxT("<missing>")), wxT(""));
+    EXPECT_EQ(store->Read(wxT("SpeechMain/Engine"), wxString()), wxT("Recorder"));
+}
