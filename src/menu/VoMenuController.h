@@ -4,15 +4,17 @@
 // turns every move into a speech event.
 #pragma once
 
+#include "menu/VoMenuListCtrl.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
-class wxTextCtrl;
 class VoMenu;
 class VoMenuItem;
-class VoMenuListCtrl;
 class VoSpeechEvent;
 class VoViewManager;
 
@@ -121,6 +123,7 @@ class VoStandardMenuController : public VoMenuController
 {
 public:
     VoStandardMenuController();
+    // Leaves the list (if it still exists) empty and without a controller.
     ~VoStandardMenuController() override;
 
     bool RefreshMenu(VoMenu* menu, int hint) override;
@@ -141,8 +144,10 @@ public:
     void SetTitleCtrl(wxTextCtrl* ctrl) { m_titleCtrl = ctrl; }
 
 private:
-    VoMenuListCtrl* m_menuListCtrl = nullptr;
-    wxTextCtrl* m_titleCtrl = nullptr;
+    // Weak: the windows may be destroyed before the controller, which the
+    // view manager deletes after the frame has gone.
+    wxWeakRef<VoMenuListCtrl> m_menuListCtrl;
+    wxWeakRef<wxTextCtrl> m_titleCtrl;
 
     wxDECLARE_DYNAMIC_CLASS(VoStandardMenuController);
     wxDECLARE_NO_COPY_CLASS(VoStandardMenuController);

@@ -6,6 +6,8 @@
 
 #include <wx/listctrl.h>
 
+#include <unordered_map>
+
 class VoMenu;
 class VoMenuItem;
 class VoMenuController;
@@ -64,6 +66,8 @@ private:
     // Clears every selected row, then selects and focuses index.
     void SelectRow(long index);
     void ClearPendingActivation();
+    // The row showing item, or -1.
+    long FindRow(VoMenuItem* item) const;
 
     VoMenuController* m_menuController = nullptr;
     VoMenu* m_menu = nullptr;
@@ -71,6 +75,9 @@ private:
     // The menu shown when the row was stored; a row number alone would
     // activate whatever sits at that row of a menu shown since.
     VoMenu* m_pendingMenu = nullptr;
+    // Row of each item as shown, so that redrawing one row stays cheap in
+    // long menus; checked against the menu before use.
+    std::unordered_map<const VoMenuItem*, long> m_rowOfItem;
 
     wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,267 @@
+#include "menu/VoMenuListCtrl.h"
+
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoViewManager.h"
+#include "settings/VoVisualSettings.h"
+
+#include <wx/font.h>
+#include <wx/settings.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(VoMenuListCtrl, wxListCtrl);
+
+wxBEGIN_EVENT_TABLE(VoMenuListCtrl, wxListCtrl)
+    EVT_LIST_ITEM_SELECTED(wxID_ANY, VoMenuListCtrl::OnItemSelected)
+    EVT_LIST_ITEM_ACTIVATED(wxID_ANY, VoMenuListCtrl::OnItemActivated)
+    EVT_SIZE(VoMenuListCtrl::OnSize)
+wxEND_EVENT_TABLE()
+
+VoMenuListCtrl::VoMenuListCtrl()
+{
+    Init();
+}
+
+VoMenuListCtrl::VoMenuListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                               long style)
+{
+    Init();
+    Create(parent, id, pos, size, style);
+}
+
+VoMenuListCtrl::~VoMenuListCtrl()
+{
+}
+
+void VoMenuListCtrl::Init()
+{
+    m_menuController = nullptr;
+    m_menu = nullptr;
+    ClearPendingActivation();
+}
+
+bool VoMenuListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+{
+    // Report mode is what gives the list its single column; the header and
+    // multiple selection would only confuse.
+    if (!wxListCtrl::Create(parent, id, pos, size, style | LIST_STYLE, wxDefaultValidator, wxS("listCtrl")))
+        return false;
+    InsertColumn(0, wxS("Title"), wxLIST_FORMAT_LEFT);
+    return true;
+}
+
+void VoMenuListCtrl::ClearPendingActivation()
+{
+    m_pendingActivation = -1;
+    m_pendingMenu = nullptr;
+}
+
+bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
+{
+    // A row stored for another menu (or an earlier showing) must not fire.
+    ClearPendingActivation();
+    DeleteAllItems();
+    m_rowOfItem.clear();
+    m_menu = menu;
+    if (!menu)
+        return true;
+
+    const size_t count = menu->GetItemCount();
+    m_rowOfItem.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        VoMenuItem* item = menu->GetItem(i);
+        wxListItem info;
+        info.SetId(static_cast<long>(i));
+        SetItemAttributes(info, item);
+        InsertItem(info);
+        m_rowOfItem[item] = static_cast<long>(i);
+    }
+
+    if (count > 0)
+    {
+        int selection = menu->GetSelection();
+        if (selection < 0 || static_cast<size_t>(selection) >= count)
+            selection = 0;
+        // The selection notification writes the row back into the menu.
+        SelectRow(selection);
+    }
+    return true;
+}
+
+long VoMenuListCtrl::FindRow(VoMenuItem* item) const
+{
+    if (!m_menu || !item)
+        return -1;
+    auto found = m_rowOfItem.find(item);
+    if (found != m_rowOfItem.end() && found->second >= 0 &&
+        static_cast<size_t>(found->second) < m_menu->GetItemCount() && m_menu->GetItem(found->second) == item)
+        return found->second;
+    // The menu changed since it was shown: look the item up.
+    for (size_t i = 0; i < m_menu->GetItemCount(); ++i)
+    {
+        if (m_menu->GetItem(i) == item)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+bool VoMenuListCtrl::UpdateMenuItem(VoMenu* menu, VoMenuItem* item)
+{
+    if (!menu || menu != m_menu)
+        return false;
+    const long row = FindRow(item);
+    if (row < 0 || row >= GetItemCount())
+        return false;
+    wxListItem info;
+    info.SetId(row);
+    SetItemAttributes(info, item);
+    SetItem(info);
+    return true;
+}
+
+bool VoMenuListCtrl::SetItemAttributes(wxListItem& info, VoMenuItem* item)
+{
+    VoViewManager* viewManager = VoViewManager::Get();
+    const VoVisualSettings defaults;
+    const VoVisualSettings& settings = viewManager ? viewManager->GetVisualSettings() : defaults;
+
+    wxFont base = GetFont();
+    if (!base.IsOk())
+        base = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    base.SetPointSize(settings.GetTextSize());
+    wxFont bold = base;
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    wxFont italic = base;
+    italic.SetStyle(wxFONTSTYLE_ITALIC);
+
+    const wxColour textColour = settings.GetTextColour();
+    const wxColour disabledTextColour = settings.GetDisabledTextColour();
+    const wxColour disabledBackgroundColour = settings.GetDisabledBackgroundColour();
+
+    info.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_DATA);
+    // The data is the row index, not a pointer.
+    info.SetData(static_cast<long>(info.GetId()));
+    if (!item)
+        return true;
+    info.SetText(item->GetLabel());
+
+    if (item->GetStyle() & VoMENUITEM_BOLD)
+        info.SetFont(bold);
+    else if (item->GetStyle() & VoMENUITEM_ITALIC)
+        info.SetFont(italic);
+    else
+        info.SetFont(base);
+
+    if (item->IsEnabled())
+    {
+        info.SetTextColour(textColour);
+    }
+    else
+    {
+        info.SetTextColour(disabledTextColour);
+        info.SetBackgroundColour(disabledBackgroundColour);
+    }
+    return true;
+}
+
+void VoMenuListCtrl::SelectRow(long index)
+{
+    long row = -1;
+    while ((row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+    {
+        if (row != index)
+            SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    }
+    SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(index);
+}
+
+bool VoMenuListCtrl::SelectMenuItem(VoMenuItem* item)
+{
+    if (!m_menu)
+        return true;
+    for (size_t i = 0; i < m_menu->GetItemCount() && static_cast<long>(i) < GetItemCount(); ++i)
+    {
+        if (m_menu->GetItem(i) == item)
+            SelectRow(static_cast<long>(i));
+    }
+    return true;
+}
+
+VoMenuItem* VoMenuListCtrl::GetSelectedMenuItem()
+{
+    if (!m_menu)
+        return nullptr;
+    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || static_cast<size_t>(row) >= m_menu->GetItemCount())
+        return nullptr;
+    return m_menu->GetItem(static_cast<size_t>(row));
+}
+
+bool VoMenuListCtrl::ProcessPendingActivation()
+{
+    if (m_pendingActivation == -1 || !m_menuController || !m_menu)
+        return true;
+    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount())
+    {
+        ClearPendingActivation();
+        return true;
+    }
+    VoMenuItem* item = m_menu->GetItem(static_cast<size_t>(m_pendingActivation));
+    // Cleared first: activating may show menus and run nested loops.
+    ClearPendingActivation();
+    if (item && item->IsEnabled())
+        m_menuController->ActivateItem(item);
+    return true;
+}
+
+bool VoMenuListCtrl::ApplyVisualSettings(int flags, const VoVisualSettings& settings)
+{
+    if (flags & VoVISUAL_WINDOW_COLOUR)
+        SetBackgroundColour(settings.GetWindowColour());
+    if (flags & VoVISUAL_TEXT_COLOUR)
+        SetForegroundColour(settings.GetTextColour());
+    return true;
+}
+
+void VoMenuListCtrl::OnItemSelected(wxListEvent& event)
+{
+    if (event.GetId() != GetId())
+    {
+        event.Skip();
+        return;
+    }
+    if (!m_menuController || !m_menu)
+        return;
+    const long row = event.GetIndex();
+    if (row < 0 || static_cast<size_t>(row) >= m_menu->GetItemCount())
+        return;
+    m_menu->SetSelection(static_cast<int>(row));
+    m_menuController->SelectItem(m_menu->GetItem(static_cast<size_t>(row)));
+}
+
+void VoMenuListCtrl::OnItemActivated(wxListEvent& event)
+{
+    if (event.GetId() != GetId())
+    {
+        event.Skip();
+        return;
+    }
+    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    m_pendingActivation = static_cast<int>(row);
+    m_pendingMenu = row >= 0 ? m_menu : nullptr;
+}
+
+void VoMenuListCtrl::OnSize(wxSizeEvent& event)
+{
+    if (event.GetId() != GetId())
+    {
+        event.Skip();
+        return;
+    }
+    if (GetColumnCount() > 0)
+        SetColumnWidth(0, GetClientSize().x - 4);
+    event.Skip();
+}
