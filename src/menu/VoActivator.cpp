@@ -3,12 +3,10 @@
 #include "menu/VoMenu.h"
 #include "menu/VoMenuItem.h"
 
-#if __has_include("menu/VoMenuController.h") && __has_include("menu/VoViewManager.h")
 #include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
+
 #include <wx/textctrl.h>
-#define VO_ACTIVATOR_HAS_CONTROLLER 1
-#endif
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoActivator, wxEvtHandler);
 wxIMPLEMENT_ABSTRACT_CLASS(VoAutoUpdateActivator, VoActivator);
@@ -21,35 +19,21 @@ namespace
 
 void ShowDescription(VoMenuController* controller, VoMenuItem* item)
 {
-#ifdef VO_ACTIVATOR_HAS_CONTROLLER
     VoViewManager* viewManager = controller->GetViewManager();
     if (!viewManager)
         return;
     if (wxTextCtrl* descriptionCtrl = viewManager->GetDescriptionCtrl())
         descriptionCtrl->SetValue(item->GetDescription());
-#else
-    wxUnusedVar(controller);
-    wxUnusedVar(item);
-#endif
 }
 
 void RedrawItem(VoMenuController* controller, VoMenuItem* item)
 {
-#ifdef VO_ACTIVATOR_HAS_CONTROLLER
     controller->RefreshItem(item);
-#else
-    wxUnusedVar(controller);
-    wxUnusedVar(item);
-#endif
 }
 
 void GoUp(VoMenuController* controller)
 {
-#ifdef VO_ACTIVATOR_HAS_CONTROLLER
     controller->GoUp();
-#else
-    wxUnusedVar(controller);
-#endif
 }
 
 } // namespace
