@@ -140,6 +140,5 @@ void VoMenu::DeletePendingMenus()
 
 bool VoMenu::IsPendingDeletion(const VoMenu* menu)
 {
-    return std::find(sm_pendingDeletion.begin(), sm_pendingDeletion.end(), menu) !=
-           sm_pendingDeletion.end();
+    return std::find(sm_pendingDeletion.begin(), sm_pendingDeletion.end(), menu) != sm_pendingDeletion.end();
 }

@@ -18,9 +18,7 @@ VoMenuItemData* VoMenuItemData::Clone() const
     return new VoMenuItemData;
 }
 
-VoMenuItem::VoMenuItem()
-{
-}
+VoMenuItem::VoMenuItem() {}
 
 VoMenuItem::VoMenuItem(const wxString& label, const wxString& description, const wxString& id,
                        VoActivator* activator)

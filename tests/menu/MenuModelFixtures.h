@@ -14,7 +14,8 @@
 #include <set>
 #include <string>
 
-namespace vo::test {
+namespace vo::test
+{
 
 // Live objects of each counted kind. A destructor that finds its object
 // missing (a second deletion) is recorded as well.
@@ -71,7 +72,10 @@ public:
         copy->Copy(*this);
         return copy;
     }
-    VoMenu* Activate(VoMenuController*, VoMenuItem* item) override { return item ? item->GetSubMenu() : nullptr; }
+    VoMenu* Activate(VoMenuController*, VoMenuItem* item) override
+    {
+        return item ? item->GetSubMenu() : nullptr;
+    }
 };
 
 class CountedValidator : public VoValidator

@@ -12,7 +12,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // A controller without a display that records what the activators ask of it.
 class RecordingController : public VoMenuController
@@ -48,7 +49,7 @@ TEST(ActivatorControllerTest, UpdateAsksForARedrawOnlyWhenSomethingChanged)
     struct Step
     {
         const char* variable;
-        bool update; // false: BeforeDisplay
+        bool update;      // false: BeforeDisplay
         size_t refreshes; // total so far
         const char* label;
         const char* description;
@@ -72,8 +73,13 @@ TEST(ActivatorControllerTest, UpdateAsksForARedrawOnlyWhenSomethingChanged)
         {"description only",
          "",
          "About %VALUE%",
-         {{"a", true, 1, "Start", "About a"}, {"a", true, 1, "Start", "About a"}, {"b", true, 2, "Start", "About b"}}},
-        {"expansion equal to the label", "Start", "Start description", {{"a", true, 0, "Start", "Start description"}}},
+         {{"a", true, 1, "Start", "About a"},
+          {"a", true, 1, "Start", "About a"},
+          {"b", true, 2, "Start", "About b"}}},
+        {"expansion equal to the label",
+         "Start",
+         "Start description",
+         {{"a", true, 0, "Start", "Start description"}}},
         {"empty templates", "", "", {{"a", true, 0, "Start", "Start description"}}},
     };
     for (const Case& c : cases)

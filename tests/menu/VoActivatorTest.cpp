@@ -9,7 +9,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // One stop on an event's road: records its name and handles the event only
 // when it is the stop the case names.
@@ -110,8 +111,8 @@ TEST_F(EventRoutingTest, CommandsClimbTheTreeOtherEventsStopAtTheActivator)
     };
     for (const Case& k : cases)
     {
-        SCOPED_TRACE(testing::Message() << (k.command ? "command" : "key") << " handled by '" << k.handledBy
-                                        << "'");
+        SCOPED_TRACE(testing::Message()
+                     << (k.command ? "command" : "key") << " handled by '" << k.handledBy << "'");
         trail.clear();
         handler = k.handledBy;
         bool processed;
@@ -139,7 +140,8 @@ TEST_F(EventRoutingTest, ItemWithoutActivatorOrParentStillRoutes)
     EXPECT_EQ((std::vector<std::string>{"loose", "app"}), trail);
 }
 
-namespace {
+namespace
+{
 
 struct Receiver
 {
@@ -166,7 +168,8 @@ TEST(EventActivatorTest, SendsExactlyOneCommandWithTheItemAsObject)
     frame.Bind(wxEVT_MENU, &Receiver::On, &received);
 
     VoMenu menu("Home");
-    VoMenuItem* exitItem = new VoMenuItem("Exit", "", "EXIT", new VoEventActivator(nullptr, &frame, wxID_EXIT));
+    VoMenuItem* exitItem =
+        new VoMenuItem("Exit", "", "EXIT", new VoEventActivator(nullptr, &frame, wxID_EXIT));
     menu.AddItem(exitItem);
     ASSERT_EQ(exitItem, exitItem->GetActivator()->GetMenuItem());
 
@@ -237,7 +240,8 @@ TEST(AutoUpdateActivatorTest, TemplatesExpandWithoutEverClearing)
             item->SetValidator(new StringValidator(&variable));
 
             VoActivator* activator = item->GetActivator();
-            EXPECT_TRUE(update ? activator->UpdateItem(nullptr, item) : activator->BeforeDisplay(nullptr, item));
+            EXPECT_TRUE(update ? activator->UpdateItem(nullptr, item)
+                               : activator->BeforeDisplay(nullptr, item));
             EXPECT_EQ(c.label, item->GetLabel()) << (update ? "UpdateItem" : "BeforeDisplay");
             EXPECT_EQ(c.description, item->GetDescription()) << (update ? "UpdateItem" : "BeforeDisplay");
             delete item;

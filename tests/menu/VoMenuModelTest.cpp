@@ -8,7 +8,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 struct Tree
 {
@@ -562,14 +563,10 @@ TEST(MenuRegistryTest, ClassesAreRegisteredAndOnlyConcreteOnesCreatable)
         bool creatable;
     };
     const Case cases[] = {
-        {"VoMenu", "wxEvtHandler", true},
-        {"VoMenuItem", "wxEvtHandler", true},
-        {"VoGoUpMenuItem", "VoMenuItem", true},
-        {"VoMenuItemData", "wxObject", true},
-        {"VoActivator", "wxEvtHandler", false},
-        {"VoAutoUpdateActivator", "VoActivator", false},
-        {"VoEventActivator", "VoActivator", true},
-        {"VoUpActivator", "VoActivator", true},
+        {"VoMenu", "wxEvtHandler", true},          {"VoMenuItem", "wxEvtHandler", true},
+        {"VoGoUpMenuItem", "VoMenuItem", true},    {"VoMenuItemData", "wxObject", true},
+        {"VoActivator", "wxEvtHandler", false},    {"VoAutoUpdateActivator", "VoActivator", false},
+        {"VoEventActivator", "VoActivator", true}, {"VoUpActivator", "VoActivator", true},
         {"VoValidator", "wxEvtHandler", false},
     };
     for (const Case& c : cases)
