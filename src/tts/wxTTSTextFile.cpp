@@ -74,17 +74,31 @@ bool wxTTSReadTextFile(const wxString& filename, wxString& text, const wxString&
         return Decode(p, n, conv, text);
     }
 
+    // A byte-order mark decides the encoding; bytes that do not fit it are
+    // still read, as Latin-1, rather than losing the whole file.
     const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    const wxMBConvUTF32LE utf32le;
+    const wxMBConvUTF32BE utf32be;
+    const wxMBConvUTF16LE utf16le;
+    const wxMBConvUTF16BE utf16be;
+    const wxMBConv* marked = nullptr;
+    size_t skip = 0;
     if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
-        return Decode(p + 3, n - 3, wxConvUTF8, text);
-    if (n >= 4 && u[0] == 0xFF && u[1] == 0xFE && u[2] == 0 && u[3] == 0)
-        return Decode(p + 4, n - 4, wxMBConvUTF32LE(), text);
-    if (n >= 4 && u[0] == 0 && u[1] == 0 && u[2] == 0xFE && u[3] == 0xFF)
-        return Decode(p + 4, n - 4, wxMBConvUTF32BE(), text);
-    if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE)
-        return Decode(p + 2, n - 2, wxMBConvUTF16LE(), text);
-    if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF)
-        return Decode(p + 2, n - 2, wxMBConvUTF16BE(), text);
+        marked = &wxConvUTF8, skip = 3;
+    else if (n >= 4 && u[0] == 0xFF && u[1] == 0xFE && u[2] == 0 && u[3] == 0)
+        marked = &utf32le, skip = 4;
+    else if (n >= 4 && u[0] == 0 && u[1] == 0 && u[2] == 0xFE && u[3] == 0xFF)
+        marked = &utf32be, skip = 4;
+    else if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE)
+        marked = &utf16le, skip = 2;
+    else if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF)
+        marked = &utf16be, skip = 2;
+    if (marked)
+    {
+        if (Decode(p + skip, n - skip, *marked, text))
+            return true;
+        return Decode(p + skip, n - skip, wxCSConv(wxFONTENCODING_ISO8859_1), text);
+    }
 
     if (Decode(p, n, wxConvUTF8, text))
         return true;

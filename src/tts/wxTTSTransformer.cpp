@@ -88,7 +88,7 @@ void AppendCodePoint(std::wstring& out, wxUint32 c)
 class ChunkWriter
 {
 public:
-    explicit ChunkWriter(wxTextOutputStream& stream) : m_stream(stream) { m_buf.reserve(kChunk); }
+    explicit ChunkWriter(wxTextOutputStream& stream) : m_stream(stream) {}
     ~ChunkWriter() { Flush(); }
 
     std::wstring& Buffer() { return m_buf; }
@@ -291,7 +291,7 @@ int wxTTSTransformer::FindWordLinear(const wxString& lowerWord) const
 }
 
 bool wxTTSTransformer::SubstituteRange(const wchar_t* p, size_t n, std::wstring& out,
-                                       std::wstring& key) const
+                                       std::wstring& key, bool escape) const
 {
     bool changed = false;
     size_t copied = 0;
@@ -313,7 +313,10 @@ bool wxTTSTransformer::SubstituteRange(const wchar_t* p, size_t n, std::wstring&
         if (const std::wstring* replacement = FindInIndex(key))
         {
             out.append(p + copied, start - copied);
-            out += *replacement;
+            if (escape)
+                AppendEscaped(out, replacement->data(), replacement->size());
+            else
+                out += *replacement;
             copied = i;
             changed = true;
         }
@@ -413,7 +416,9 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
             {
                 while (i < n && p[i] != L'<' && p[i] != L'&')
                     ++i;
-                if (SubstituteRange(p + start, i - start, out, key))
+                // A replacement is text: inside markup its "<" and "&"
+                // must not start a tag or a reference.
+                if (SubstituteRange(p + start, i - start, out, key, true))
                     changed = true;
             }
             break;
@@ -581,11 +586,21 @@ bool wxTTSTransformer::SaveFile(const wxString& filename)
 bool wxTTSTransformer::LoadFile(const wxString& filename)
 {
     Clear();
-    wxArrayString lines;
-    if (!ReadLines(filename, lines))
+    wxString text;
+    if (!wxTTSReadTextFile(filename, text))
         return false;
-    for (const wxString& line : lines)
+    wxArrayString lines;
+    wxTTSSplitLines(text, lines);
+    for (wxString line : lines)
     {
+        // A stray byte-order mark (doubled by an editor, or pasted) at the
+        // start of a line is no part of the word: kept, it would never
+        // match, and saving it first in a file would turn it into a mark.
+        size_t marks = 0;
+        while (marks < line.length() && line[marks] == wxUniChar(0xFEFF))
+            ++marks;
+        if (marks)
+            line.erase(0, marks);
         size_t comma = line.find(wxT(','));
         if (comma == wxString::npos || comma == 0 || comma + 1 >= line.length())
             continue;

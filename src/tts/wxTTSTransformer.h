@@ -116,8 +116,10 @@ private:
     const std::wstring* FindInIndex(const std::wstring& lowerWord) const;
     int FindWordLinear(const wxString& lowerWord) const;
     bool ReadLines(const wxString& filename, wxArrayString& lines) const;
-    // Appends p[0, n) with its words substituted; true when any was.
-    bool SubstituteRange(const wchar_t* p, size_t n, std::wstring& out, std::wstring& key) const;
+    // Appends p[0, n) with its words substituted, the replacements escaped
+    // for markup when asked; true when any was substituted.
+    bool SubstituteRange(const wchar_t* p, size_t n, std::wstring& out, std::wstring& key,
+                         bool escape = false) const;
     // Substitutes in the text of one line of markup, leaving tags, comments
     // and reference names alone; state carries over from line to line.
     bool SubstituteMarkupLine(wxString& line, int& state);

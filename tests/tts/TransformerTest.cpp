@@ -199,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Utf16LittleEndian", std::string("\xFF\xFEw\0,\0x\0\n\0", 10), {{"w", "x"}}},
         FileCase{"Utf16BigEndian", std::string("\xFE\xFF\0w\0,\0x", 8), {{"w", "x"}}},
         FileCase{"NotUtf8ReadAsEightBit", "caf\xE9,kafay\n", {{"caf\xC3\xA9", "kafay"}}},
+        FileCase{"MarkWithBytesThatAreNotUtf8", "\xEF\xBB\xBF" "caf\xE9,k\n", {{"caf\xC3\xA9", "k"}}},
+        FileCase{"StrayMarksAreNoPartOfWords", "\xEF\xBB\xBF\xEF\xBB\xBF" "a,b\n\xEF\xBB\xBF" "c,d",
+                 {{"a", "b"}, {"c", "d"}}},
         FileCase{"Empty", "", {}}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
@@ -291,6 +294,7 @@ TEST_P(TransformFileTest, WritesTheTransformedFile)
     t.AddWord(wxT("p"), wxT("pee"));
     t.AddWord(wxT("eacute"), wxT("broken"));
     t.AddWord(wxT("quot"), wxT("broken"));
+    t.AddWord(wxT("lt"), wxT("less < than & co"));
     t.UpdateIndex();
 
     wxString in = WriteBytes(wxT("input.txt"), c.input);
@@ -339,6 +343,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "<p class=\"gui\">The gui</p>\n<p>caf&eacute; &quot;speak&quot;</p>\n",
                           S | wxTTS_TRANSFORM_HTML_TO_TEXT,
                           "\nThe gooey\n\ncaf\xC3\xA9 \"talk\"\n"},
+        FileTransformCase{"ReplacementsInMarkupStayText", "<p>x lt y</p>",
+                          S | wxTTS_TRANSFORM_HTML_TO_SSML,
+                          kSsmlHeader + "\nx less &lt; than &amp; co y\n" + kSsmlFooter},
+        FileTransformCase{"ReplacementsInVerbatimMarkupStayText", "<speak>lt</speak>",
+                          S | wxTTS_TRANSFORM_VERBATIM,
+                          "<speak>less &lt; than &amp; co</speak>\n"},
         FileTransformCase{"HtmlUnchangedLinesConvertedDirectly", "<h1>Title</h1>",
                           wxTTS_TRANSFORM_HTML_TO_SSML | P, kSsmlHeader + "\nTitle.\n" + kSsmlFooter},
         FileTransformCase{"EmptyInputWrapsToAnEmptyDocument", "", S | wxTTS_TRANSFORM_TEXT_TO_SSML,
