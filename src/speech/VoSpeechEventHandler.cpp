@@ -12,6 +12,20 @@ wxIMPLEMENT_DYNAMIC_CLASS(VoStandardSpeechEventHandler, VoSpeechEventHandler);
 
 namespace {
 
+// The decimal digits of n, as "%d" gives them; for the long item lists,
+// where formatting through printf would dominate.
+void AppendNumber(wxString& text, size_t n)
+{
+    wchar_t digits[24];
+    size_t i = sizeof(digits) / sizeof(digits[0]);
+    do
+    {
+        digits[--i] = wchar_t(L'0' + n % 10);
+        n /= 10;
+    } while (n);
+    text.append(digits + i, sizeof(digits) / sizeof(digits[0]) - i);
+}
+
 // "3, " then "toggle, " when the item has a kind, then the label. The
 // position is not a translated text.
 void AppendItemPhrase(wxString& text, const VoMenuItem& item, bool withKind)
@@ -185,10 +199,24 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
     const wxString disabled = _(" (disabled)");
     const wxString selected = _(" (selected)");
     const int selection = menu->GetSelection();
+
+    // Room for the whole list at once, so that a long menu is not copied
+    // over and over while it grows.
+    size_t room = R.length();
     for (size_t i = 0; i < count; ++i)
     {
         const VoMenuItem* entry = menu->GetItem(i);
-        R << wxString::Format(wxT(" Item %d, "), int(i + 1));
+        room += 40 + disabled.length() + selected.length() + entry->GetKind().length() + entry->GetLabel().length();
+        if (V >= 4)
+            room += 4 + entry->GetDescription().length();
+    }
+    R.reserve(room);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const VoMenuItem* entry = menu->GetItem(i);
+        R << wxT(" Item ");
+        AppendNumber(R, i + 1);
+        R << wxT(", ");
         if (!entry->GetKind().empty())
             R << entry->GetKind() << wxT(", ");
         R << entry->GetLabel();
