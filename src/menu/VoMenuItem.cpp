@@ -74,6 +74,10 @@ bool VoMenuItem::TransferDataFromMenu(bool recurse)
 
 bool VoMenuItem::ProcessEvent(wxEvent& event)
 {
+    // Reached as a chained handler of another one: only this item's own table.
+    if (event.ShouldProcessOnlyIn(this))
+        return TryBeforeAndHere(event);
+
     // Only the local tables are asked at each step: the toolkit's own
     // ProcessEvent would hand every event to the application at once, before
     // it has climbed the tree.

@@ -140,6 +140,20 @@ TEST_F(EventRoutingTest, ItemWithoutActivatorOrParentStillRoutes)
     EXPECT_EQ((std::vector<std::string>{"loose", "app"}), trail);
 }
 
+TEST_F(EventRoutingTest, AsAChainedHandlerOnlyTheItemsOwnTableIsAsked)
+{
+    // A handler in front of C hands the event on to C alone; the toolkit
+    // then offers it to the application itself.
+    wxEvtHandler front;
+    front.SetNextHandler(c);
+    c->SetPreviousHandler(&front);
+    wxCommandEvent event(wxEVT_MENU, kTestCommand);
+    front.ProcessEvent(event);
+    c->SetPreviousHandler(nullptr);
+    front.SetNextHandler(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"C", "app"}), trail);
+}
+
 namespace
 {
 
