@@ -156,6 +156,9 @@ bool VoMenuListCtrl::SetItemAttributes(wxListItem& info, VoMenuItem* item)
     if (item->IsEnabled())
     {
         info.SetTextColour(textColour);
+        // A redrawn row keeps the colours it had unless they are replaced:
+        // an item enabled again must lose the disabled background.
+        info.SetBackgroundColour(GetBackgroundColour());
     }
     else
     {

@@ -215,6 +215,9 @@ protected:
         m_one->SetSubMenu(m_deep);
         m_leaf = AddItem(m_deep, wxT("Leaf"), wxT("At the bottom."));
         m_deep->AddItem(new VoGoUpMenuItem);
+
+        // The controller owns the tree from here on, shown or not.
+        m_controller->SetTopMenu(m_home);
     }
 
     void TearDown() override
