@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<VoMenu> MakeMenu(int count)
 {
@@ -54,8 +55,8 @@ void BM_ComposeMenuAnnouncement(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
     state.counters["chars"] = double(length);
-    state.counters["ns_per_item"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_item"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComposeMenuAnnouncement)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -80,10 +81,14 @@ void BM_ComposeMenuAnnouncementReusedText(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
-    state.counters["ns_per_item"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_item"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ComposeMenuAnnouncementReusedText)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeMenuAnnouncementReusedText)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // N events with VoSPEECH_PURGE, then one flush: each purge finds one pending
 // event, and the flush speaks only the last.
@@ -103,12 +108,13 @@ void BM_EmitPurgeThenFlush(benchmark::State& state)
         speech.Flush();
     }
     const size_t utterances = rec.Spoken(0).size();
-    if (utterances != size_t(state.iterations()) || rec.Spoken(0).back() != "\nSelecting 3, toggle, Speech is on.")
+    if (utterances != size_t(state.iterations()) ||
+        rec.Spoken(0).back() != "\nSelecting 3, toggle, Speech is on.")
         state.SkipWithError("expected one utterance per flush");
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
     state.counters["utterances_per_flush"] = double(utterances) / double(state.iterations());
-    state.counters["ns_per_event"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_event"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmitPurgeThenFlush)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

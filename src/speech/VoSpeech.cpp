@@ -11,7 +11,8 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeech, wxEvtHandler);
 
-namespace {
+namespace
+{
 
 const wxChar* const kGroupNames[2] = {wxT("SpeechMain"), wxT("SpeechContent")};
 const wxChar* const kVerbosityKey = wxT("SpeechPolicy/Verbosity");

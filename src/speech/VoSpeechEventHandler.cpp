@@ -10,7 +10,8 @@
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechEventHandler, wxEvtHandler);
 wxIMPLEMENT_DYNAMIC_CLASS(VoStandardSpeechEventHandler, VoSpeechEventHandler);
 
-namespace {
+namespace
+{
 
 // The decimal digits of n, as "%d" gives them; for the long item lists,
 // where formatting through printf would dominate.
@@ -206,7 +207,8 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
     for (size_t i = 0; i < count; ++i)
     {
         const VoMenuItem* entry = menu->GetItem(i);
-        room += 40 + disabled.length() + selected.length() + entry->GetKind().length() + entry->GetLabel().length();
+        room += 40 + disabled.length() + selected.length() + entry->GetKind().length() +
+                entry->GetLabel().length();
         if (V >= 4)
             room += 4 + entry->GetDescription().length();
     }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace vo::test {
+namespace vo::test
+{
 
 class RecordingHandler : public wxTTSHandler
 {

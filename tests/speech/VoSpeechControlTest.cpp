@@ -11,7 +11,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 enum State
 {
@@ -51,8 +52,8 @@ TEST(SpeechControl, StopSpeechStopsTheMainChannelFirst)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "main " << c.main << ", content " << c.content << ", voices "
-                                        << c.multipleVoices);
+        SCOPED_TRACE(testing::Message()
+                     << "main " << c.main << ", content " << c.content << ", voices " << c.multipleVoices);
         RecordedSpeech rec;
         rec.Speech().GetPolicy().EnableMultipleVoices(c.multipleVoices);
         SetState(rec.Recorder(0), c.main);

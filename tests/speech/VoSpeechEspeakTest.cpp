@@ -15,7 +15,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 std::string ReadAll(const wxString& path)
 {
@@ -47,7 +48,8 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
                                           "echo $? > '%s/status-$$'\n"),
                                       runs, espeak, runs));
     }
-    ASSERT_TRUE(wxFileName(wrapper).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
+    ASSERT_TRUE(
+        wxFileName(wrapper).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
 
     VoSpeech speech;
     speech.GetPolicy().EnableSpeech(true);
@@ -59,11 +61,14 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
     speech.Say(wxT("And the second line."));
     speech.Flush();
     wxArrayString statusFiles;
-    ASSERT_TRUE(PumpUntil([&] {
-        statusFiles.clear();
-        wxDir::GetAllFiles(runs, &statusFiles, wxT("status-*"));
-        return !tts.IsSpeaking() && !statusFiles.empty();
-    }, 10000));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            statusFiles.clear();
+            wxDir::GetAllFiles(runs, &statusFiles, wxT("status-*"));
+            return !tts.IsSpeaking() && !statusFiles.empty();
+        },
+        10000));
     PumpFor(200); // a second process, if one were started, shows up now
 
     wxArrayString argFiles;

@@ -12,7 +12,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 VoMenuItem* AddItem(VoMenu& menu, const wxString& label, const wxString& kind, const wxString& description,
                     bool enabled = true)
@@ -162,7 +163,8 @@ TEST_F(StandardWording, ExamplesAreSpokenExactly)
         event.m_verbosity = 3;
         event.m_menu = &menu;
         event.m_menuItem = open;
-        EXPECT_EQ(Speak(event), "Menu Main;\n There are 2 items: \n Item 1, Open (selected).\n Item 2, Quit.\n");
+        EXPECT_EQ(Speak(event),
+                  "Menu Main;\n There are 2 items: \n Item 1, Open (selected).\n Item 2, Quit.\n");
     }
 }
 
@@ -195,7 +197,8 @@ TEST_F(StandardWording, EventsByVerbosityHintAndMenuShape)
         {"DESCRIBEITEM", 4, 0, Mixed, 0, 1, "Item 2, Open.\n .\n", false},
         {"TOGGLESELECTION", 1, 0, Mixed, 0, 0, "", true},
         {"TOGGLESELECTION", 2, 0, Mixed, 0, 0, "Toggled 1, Speech is on.\n", false},
-        {"TOGGLESELECTION", 4, 0, Mixed, 0, 0, "Toggled 1, Speech is on.\n Switch speech on and off.\n", false},
+        {"TOGGLESELECTION", 4, 0, Mixed, 0, 0, "Toggled 1, Speech is on.\n Switch speech on and off.\n",
+         false},
         {"ITEMLABELCHANGED", 2, 0, Mixed, 0, 0, "", true},
         {"ITEMLABELCHANGED", 3, 0, Mixed, 0, 0, "Item changed: 1, Speech is on.\n", false},
         {"ITEMLABELCHANGED", 5, 0, Mixed, 0, 2, "Item changed: 3, Quit.\n", false},
@@ -208,15 +211,18 @@ TEST_F(StandardWording, EventsByVerbosityHintAndMenuShape)
         // Menu announcements, short form.
         {"REFRESHMENU", 1, 0, Mixed, 0, 0, "", true},
         {"REFRESHMENU", 1, 0, NoMenu, 0, -1, "", false},
-        {"REFRESHMENU", 2, 0, Mixed, 0, 0, "Menu Options;\n The selection is 1, toggle, Speech is on.\n", false},
+        {"REFRESHMENU", 2, 0, Mixed, 0, 0, "Menu Options;\n The selection is 1, toggle, Speech is on.\n",
+         false},
         {"REFRESHMENU", 2, VoNAVIGATION_UP, Mixed, 0, 0,
          "Up to menu Options;\n The selection is 1, toggle, Speech is on.\n", false},
-        {"REFRESHMENU", 2, VoNAVIGATION_HOME, Mixed, 2, 2, "Menu Options;\n The selection is 3, Quit.\n", false},
+        {"REFRESHMENU", 2, VoNAVIGATION_HOME, Mixed, 2, 2, "Menu Options;\n The selection is 3, Quit.\n",
+         false},
         {"REFRESHMENU", 3, VoNAVIGATION_UP, Mixed, 0, 0,
          "Up to menu Options;\n The selection is 1, toggle, Speech is on.\n", false},
-        {"REFRESHMENU", 3, VoNAVIGATION_BACK, Mixed, 2, 2, "Back to menu Options;\n The selection is 3, Quit.\n",
+        {"REFRESHMENU", 3, VoNAVIGATION_BACK, Mixed, 2, 2,
+         "Back to menu Options;\n The selection is 3, Quit.\n", false},
+        {"REFRESHMENU", 2, 0, Mixed, 0, -1, "Menu Options;\n The selection is 1, toggle, Speech is on.\n",
          false},
-        {"REFRESHMENU", 2, 0, Mixed, 0, -1, "Menu Options;\n The selection is 1, toggle, Speech is on.\n", false},
         {"REFRESHMENU", 2, 0, Empty, 0, -1, "Menu Empty;\n", false},
         {"REFRESHMENU", 2, 0, Lost, 0, -1, "Menu Lost;\n", false},
         {"REFRESHMENU", 3, 0, NoMenu, 0, -1, "", false},
@@ -228,17 +234,18 @@ TEST_F(StandardWording, EventsByVerbosityHintAndMenuShape)
         {"REFRESHMENU", 5, VoNAVIGATION_BACK, Mixed, 0, 0, backLong5.c_str(), false},
         {"REFRESHMENU", 3, 0, Empty, 0, -1, "Menu Empty;\n There are 0 items: \n", false},
         {"REFRESHMENU", 4, 0, Empty, 0, -1, "Menu Empty;\n There are 0 items: \n", false},
-        {"REFRESHMENU", 3, 0, One, 0, 0, "Menu Solo;\n There is 1 item: \n Item 1, Only (selected).\n", false},
+        {"REFRESHMENU", 3, 0, One, 0, 0, "Menu Solo;\n There is 1 item: \n Item 1, Only (selected).\n",
+         false},
         {"REFRESHMENU", 4, 0, One, 0, 0,
          "Menu Solo;\n There is 1 item: \n Item 1, Only (selected).\n The only one.\n", false},
         {"REFRESHMENU", 3, 0, Lost, 0, -1, "Menu Lost;\n There is 1 item: \n Item 1, First.\n", false},
         {"DESCRIBECONTEXT", 1, 0, Mixed, 0, 0, "", true},
-        {"DESCRIBECONTEXT", 2, VoNAVIGATION_BACK, One, 0, 0, "Back to menu Solo;\n The selection is 1, Only.\n",
-         false},
+        {"DESCRIBECONTEXT", 2, VoNAVIGATION_BACK, One, 0, 0,
+         "Back to menu Solo;\n The selection is 1, Only.\n", false},
         {"DESCRIBECONTEXT", 4, 0, Mixed, 0, 0, mixedLong4.c_str(), false},
         {"INITIALVIEW", 1, 0, Mixed, 0, 0, "", true},
-        {"INITIALVIEW", 2, 0, Mixed, 0, 0, "Home menu is Options;\n The selection is 1, toggle, Speech is on.\n",
-         false},
+        {"INITIALVIEW", 2, 0, Mixed, 0, 0,
+         "Home menu is Options;\n The selection is 1, toggle, Speech is on.\n", false},
         {"INITIALVIEW", 3, VoNAVIGATION_UP, Mixed, 0, 0,
          "Home menu is Options;\n The selection is 1, toggle, Speech is on.\n", false},
         {"INITIALVIEW", 3, 0, Mixed, 0, 0, homeLong3.c_str(), false},
@@ -352,10 +359,10 @@ TEST(SpeechText, StripAndTerminate)
         const char* stripped;
         const char* terminated;
     } const cases[] = {
-        {"", "", ""},           {"Quit?", "Quit", "Quit.\n"}, {"Wow!", "Wow", "Wow.\n"},
-        {"a,", "a", "a.\n"},    {"a:", "a", "a.\n"},          {"a;", "a", "a.\n"},
-        {"a.", "a", "a.\n"},    {"a..", "a.", "a..\n"},       {"a?!", "a?", "a?.\n"},
-        {"a ", "a ", "a .\n"},  {"a)", "a)", "a).\n"},        {"?", "", ".\n"},
+        {"", "", ""},          {"Quit?", "Quit", "Quit.\n"}, {"Wow!", "Wow", "Wow.\n"},
+        {"a,", "a", "a.\n"},   {"a:", "a", "a.\n"},          {"a;", "a", "a.\n"},
+        {"a.", "a", "a.\n"},   {"a..", "a.", "a..\n"},       {"a?!", "a?", "a?.\n"},
+        {"a ", "a ", "a .\n"}, {"a)", "a)", "a).\n"},        {"?", "", ".\n"},
     };
     for (const auto& c : cases)
     {

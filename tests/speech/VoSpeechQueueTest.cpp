@@ -11,7 +11,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 using Lines = std::vector<std::string>;
 
@@ -94,9 +95,14 @@ TEST_F(SpeechQueue, PurgeDropsUnkeptEventsOfItsChannelOnly)
         {"purge", VoSPEECH_PURGE, {"\nkept\nlast"}, {"\nold content\nkept content"}},
         {"purge all", VoSPEECH_PURGE_ALL, {"\nkept\nlast"}, {"\nkept content"}},
         // With both bits only the event's own channel is purged.
-        {"purge and purge all", VoSPEECH_PURGE | VoSPEECH_PURGE_ALL, {"\nkept\nlast"},
+        {"purge and purge all",
+         VoSPEECH_PURGE | VoSPEECH_PURGE_ALL,
+         {"\nkept\nlast"},
          {"\nold content\nkept content"}},
-        {"purge on content", VoSPEECH_PURGE | VoSPEECH_CONTENT, {"\nkept\ndropped"}, {"\nkept content\nlast"}},
+        {"purge on content",
+         VoSPEECH_PURGE | VoSPEECH_CONTENT,
+         {"\nkept\ndropped"},
+         {"\nkept content\nlast"}},
     };
     for (const auto& c : cases)
     {
@@ -196,11 +202,13 @@ TEST_F(SpeechQueue, VerbosityIsFrozenWhenTheEventIsQueued)
 
 TEST_F(SpeechQueue, EventsEmittedDuringAFlushAreSpokenInTheSamePass)
 {
-    auto* handler = new ActionHandler(wxT("CHAIN"), [](VoSpeech& speech, VoSpeechEvent&) {
-        speech.Say(wxT("follow-up"));
-        speech.Say(wxT("for content"), VoSPEECH_CONTENT);
-        return true;
-    });
+    auto* handler = new ActionHandler(wxT("CHAIN"),
+                                      [](VoSpeech& speech, VoSpeechEvent&)
+                                      {
+                                          speech.Say(wxT("follow-up"));
+                                          speech.Say(wxT("for content"), VoSPEECH_CONTENT);
+                                          return true;
+                                      });
     Speech().PushSpeechEventHandler(handler);
     VoSpeechEvent chain;
     chain.m_eventName = wxT("CHAIN");
@@ -217,14 +225,18 @@ TEST_F(SpeechQueue, PurgeOrFlushFromAHandlerDuringAFlushIsSafe)
 {
     // A handler that purges the queue being flushed, and one that flushes
     // again from inside the flush.
-    Speech().PushSpeechEventHandler(new ActionHandler(wxT("PURGER"), [](VoSpeech& speech, VoSpeechEvent&) {
-        speech.Say(wxT("replacement"), VoSPEECH_PURGE);
-        return true;
-    }));
-    Speech().PushSpeechEventHandler(new ActionHandler(wxT("NOW"), [](VoSpeech& speech, VoSpeechEvent&) {
-        speech.Say(wxT("urgent"), VoSPEECH_NOW);
-        return true;
-    }));
+    Speech().PushSpeechEventHandler(new ActionHandler(wxT("PURGER"),
+                                                      [](VoSpeech& speech, VoSpeechEvent&)
+                                                      {
+                                                          speech.Say(wxT("replacement"), VoSPEECH_PURGE);
+                                                          return true;
+                                                      }));
+    Speech().PushSpeechEventHandler(new ActionHandler(wxT("NOW"),
+                                                      [](VoSpeech& speech, VoSpeechEvent&)
+                                                      {
+                                                          speech.Say(wxT("urgent"), VoSPEECH_NOW);
+                                                          return true;
+                                                      }));
     VoSpeechEvent purger, now;
     purger.m_eventName = wxT("PURGER");
     now.m_eventName = wxT("NOW");
@@ -288,10 +300,12 @@ TEST_F(SpeechQueue, HandlersAreOfferedEventsInChainOrder)
 {
     ActionHandler::sm_deleted = 0;
     auto* back = new ActionHandler(wxT("STOPHERE"), [](VoSpeech&, VoSpeechEvent&) { return true; });
-    auto* front = new ActionHandler(wxT("FRONT"), [](VoSpeech& speech, VoSpeechEvent&) {
-        speech.DoSay(wxT("custom"), VoCHANNEL_MAIN);
-        return true;
-    });
+    auto* front = new ActionHandler(wxT("FRONT"),
+                                    [](VoSpeech& speech, VoSpeechEvent&)
+                                    {
+                                        speech.DoSay(wxT("custom"), VoCHANNEL_MAIN);
+                                        return true;
+                                    });
     Speech().PushSpeechEventHandler(back);
     Speech().PushSpeechEventHandler(front);
     EXPECT_EQ(Speech().GetFirstSpeechEventHandler(), front);

@@ -11,7 +11,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // The application's own store, in the test's HOME; written when closed.
 std::unique_ptr<wxConfig> OpenStore()
@@ -74,8 +75,10 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
     EXPECT_EQ(h.GetPitch(), wxTTSHandler::PercentToNative(v.pitch, h.GetMinPitch(), h.GetMaxPitch()));
 }
 
-const ChannelValues kMain = {20, 30, 40, "Main test", "en-gb-x-rp", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
-const ChannelValues kContent = {80, 70, 60, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
+const ChannelValues kMain = {
+    20, 30, 40, "Main test", "en-gb-x-rp", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
+const ChannelValues kContent = {
+    80, 70, 60, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
 
 } // namespace
 
@@ -321,8 +324,9 @@ TEST(SpeechSettings, VoicesTheEngineCannotMixSwitchMultipleVoicesOff)
         EXPECT_EQ(rec.Speech().CanUseMultipleVoices(), c.multipleVoices);
         EXPECT_EQ(rec.Speech().GetPolicy().IsMultipleVoicesEnabled(), c.multipleVoices);
         EXPECT_EQ(rec.Recorder(0).GetPropertyLong(wxT("Priority")), c.priority);
-        EXPECT_EQ(rec.Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Priority")),
-                  c.priority);
+        EXPECT_EQ(
+            rec.Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Priority")),
+            c.priority);
     }
 }
 
