@@ -54,7 +54,29 @@ void WriteAll(const wxString& path, const wxString& text)
     f.Write(text, wxConvUTF8);
 }
 
-// Temporary input files of this process's handlers.
+// Temporary files go to a folder of the test's own, so tests running in
+// parallel do not see each other's files.
+class TTSHandlerInputFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hadTmp = wxGetEnv("TMPDIR", &m_oldTmp);
+        m_tmp = vo::test::TestHome() + "/tmp";
+        wxFileName::Mkdir(m_tmp, 0700, wxPATH_MKDIR_FULL);
+        wxSetEnv("TMPDIR", m_tmp);
+    }
+    void TearDown() override
+    {
+        if (m_hadTmp)
+            wxSetEnv("TMPDIR", m_oldTmp);
+        else
+            wxUnsetEnv("TMPDIR");
+    }
+    wxString m_tmp, m_oldTmp;
+    bool m_hadTmp = false;
+};
+
 size_t CountSpeechInputFiles()
 {
     wxArrayString files;
@@ -218,7 +240,7 @@ TEST(TTSHandlerFlags, FromPropertiesAndBase)
     EXPECT_EQ(bare.GetTransformationFlags(0), wxTTS_TRANSFORM_SUBSTITUTE);
 }
 
-TEST(TTSHandlerInputFile, NothingToDoReturnsTheInputAndCreatesNoFile)
+TEST_F(TTSHandlerInputFile, NothingToDoReturnsTheInputAndCreatesNoFile)
 {
     const wxString input = vo::test::TestHome() + "/in.txt";
     WriteAll(input, "hello\n");
@@ -238,7 +260,7 @@ TEST(TTSHandlerInputFile, NothingToDoReturnsTheInputAndCreatesNoFile)
     EXPECT_EQ(CountSpeechInputFiles(), before);
 }
 
-TEST(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgotten)
+TEST_F(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgotten)
 {
     const wxString input = vo::test::TestHome() + "/in.txt";
     WriteAll(input, "The GUI is fine\n");
@@ -255,7 +277,7 @@ TEST(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgotten
     EXPECT_NE(out, input);
     EXPECT_EQ(out, handler->GetTemporaryInputFile());
     EXPECT_TRUE(wxFileName(out).GetFullName().StartsWith(wxT("speechinputfile")));
-    EXPECT_EQ(wxFileName(out).GetPath(), wxFileName::DirName(wxFileName::GetTempDir()).GetPath());
+    EXPECT_EQ(wxFileName(out).GetPath(), m_tmp);
     EXPECT_TRUE(ReadAll(out).StartsWith(wxT("The gooey is fine")));
 
     struct stat st;
@@ -267,7 +289,7 @@ TEST(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgotten
     EXPECT_TRUE(handler->GetTemporaryInputFile().empty());
 }
 
-TEST(TTSHandlerInputFile, FailedTransformationGivesNoFile)
+TEST_F(TTSHandlerInputFile, FailedTransformationGivesNoFile)
 {
     wxTextToSpeech tts;
     wxTTSTransformer transformer;
@@ -283,7 +305,7 @@ TEST(TTSHandlerInputFile, FailedTransformationGivesNoFile)
     EXPECT_EQ(CountSpeechInputFiles(), before);
 }
 
-TEST(TTSHandlerInputFile, DestructorRemovesTheTemporaryFile)
+TEST_F(TTSHandlerInputFile, DestructorRemovesTheTemporaryFile)
 {
     const wxString input = vo::test::TestHome() + "/in.txt";
     WriteAll(input, "The GUI\n");
