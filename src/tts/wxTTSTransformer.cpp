@@ -19,31 +19,53 @@ namespace
 
 // Word characters: letters and digits by the wide-character classification,
 // with the ASCII range answered from a table because it is most of any text.
+// The table holds the lower-case form of a word character, 0 for others.
 struct AsciiWordTable
 {
-    bool isWord[128];
+    wchar_t lower[128];
     AsciiWordTable()
     {
         for (int c = 0; c < 128; ++c)
-            isWord[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        {
+            if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))
+                lower[c] = wchar_t(c);
+            else if (c >= 'A' && c <= 'Z')
+                lower[c] = wchar_t(c - 'A' + 'a');
+            else
+                lower[c] = 0;
+        }
     }
 };
 const AsciiWordTable kAscii;
 
-inline bool IsWordChar(wchar_t c)
+// The lower-case form of a word character, or 0 when c separates words.
+inline wchar_t LowerWordChar(wchar_t c)
 {
-    if (wxUint32(c) < 128)
-        return kAscii.isWord[c];
-    return std::iswalnum(wint_t(c)) != 0;
+    if (std::uint32_t(c) < 128)
+        return kAscii.lower[c];
+    if (!std::iswalnum(wint_t(c)))
+        return 0;
+    return wchar_t(std::towlower(wint_t(c)));
 }
 
+// The same lower-casing wxString::Lower applies.
 inline wchar_t LowerChar(wchar_t c)
 {
-    if (c >= L'A' && c <= L'Z')
-        return wchar_t(c + (L'a' - L'A'));
-    if (wxUint32(c) < 128)
-        return c;
+    if (std::uint32_t(c) < 128)
+        return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
     return wchar_t(std::towlower(wint_t(c)));
+}
+
+const std::uint64_t kHashSeed = 0xcbf29ce484222325ULL;
+
+inline std::uint64_t HashStep(std::uint64_t h, wchar_t c)
+{
+    return (h ^ std::uint32_t(c)) * 0x100000001b3ULL;
+}
+
+inline std::uint64_t SlotOf(std::uint64_t h)
+{
+    return h ^ (h >> 29) ^ (h >> 47);
 }
 
 inline bool IsXmlChar(wxUint32 c)
@@ -258,7 +280,9 @@ bool wxTTSTransformer::Clear()
 {
     m_words.Clear();
     m_replacements.Clear();
-    m_index.clear();
+    m_indexEntries.clear();
+    m_indexSlots.clear();
+    m_indexMask = 0;
     m_indexStale = false; // the empty index matches the empty list
     return true;
 }
@@ -267,17 +291,62 @@ void wxTTSTransformer::UpdateIndex()
 {
     if (!m_indexStale)
         return;
-    m_index.clear();
-    m_index.reserve(m_words.GetCount());
+    m_indexEntries.clear();
+    m_indexEntries.reserve(m_words.GetCount());
+    size_t capacity = 16;
+    while (capacity < 2 * m_words.GetCount())
+        capacity *= 2;
+    m_indexSlots.assign(capacity, 0);
+    m_indexMask = capacity - 1;
     for (size_t i = 0; i < m_words.GetCount(); ++i)
-        m_index[m_words[i].ToStdWstring()] = m_replacements[i].ToStdWstring();
+    {
+        const wxString& word = m_words[i];
+        std::uint64_t h = kHashSeed;
+        for (wxUniChar c : word)
+            h = HashStep(h, wchar_t(c.GetValue()));
+        // Entry by entry, so that a later duplicate overrides an earlier one.
+        if (const IndexEntry* found = FindInIndex(word.wc_str(), word.length(), h))
+        {
+            const_cast<IndexEntry*>(found)->replacement = m_replacements[i].ToStdWstring();
+            continue;
+        }
+        m_indexEntries.push_back(IndexEntry{word.ToStdWstring(), m_replacements[i].ToStdWstring(), h});
+        std::uint64_t pos = SlotOf(h) & m_indexMask;
+        while (m_indexSlots[pos])
+            pos = (pos + 1) & m_indexMask;
+        m_indexSlots[pos] = std::uint32_t(m_indexEntries.size());
+    }
     m_indexStale = false;
 }
 
-const std::wstring* wxTTSTransformer::FindInIndex(const std::wstring& lowerWord) const
+const wxTTSTransformer::IndexEntry* wxTTSTransformer::FindInIndex(const wchar_t* word, size_t length,
+                                                                  std::uint64_t hash) const
 {
-    auto it = m_index.find(lowerWord);
-    return it == m_index.end() ? nullptr : &it->second;
+    if (m_indexSlots.empty())
+        return nullptr;
+    for (std::uint64_t pos = SlotOf(hash) & m_indexMask;; pos = (pos + 1) & m_indexMask)
+    {
+        std::uint32_t slot = m_indexSlots[pos];
+        if (!slot)
+            return nullptr;
+        const IndexEntry& e = m_indexEntries[slot - 1];
+        if (e.hash != hash || e.word.size() != length)
+            continue;
+        size_t k = 0;
+        while (k < length && e.word[k] == LowerChar(word[k]))
+            ++k;
+        if (k == length)
+            return &e;
+    }
+}
+
+const wxTTSTransformer::IndexEntry* wxTTSTransformer::FindInIndex(const wxString& word) const
+{
+    const wxString lower = word.Lower();
+    std::uint64_t h = kHashSeed;
+    for (wxUniChar c : lower)
+        h = HashStep(h, wchar_t(c.GetValue()));
+    return FindInIndex(lower.wc_str(), lower.length(), h);
 }
 
 int wxTTSTransformer::FindWordLinear(const wxString& lowerWord) const
@@ -290,38 +359,55 @@ int wxTTSTransformer::FindWordLinear(const wxString& lowerWord) const
     return -1;
 }
 
-bool wxTTSTransformer::SubstituteRange(const wchar_t* p, size_t n, std::wstring& out,
-                                       std::wstring& key, bool escape) const
+namespace
+{
+
+inline void AppendRaw(std::wstring& out, const wchar_t* p, size_t n)
+{
+    out.append(p, n);
+}
+
+inline void AppendRaw(wxString& out, const wchar_t* p, size_t n)
+{
+    out.append(p, n);
+}
+
+} // namespace
+
+template <class Out>
+bool wxTTSTransformer::SubstituteRange(const wchar_t* p, size_t n, Out& out, bool escape) const
 {
     bool changed = false;
     size_t copied = 0;
     size_t i = 0;
     while (i < n)
     {
-        if (!IsWordChar(p[i]))
+        wchar_t lower = LowerWordChar(p[i]);
+        if (!lower)
         {
             ++i;
             continue;
         }
-        size_t start = i;
-        key.clear();
-        while (i < n && IsWordChar(p[i]))
+        const size_t start = i;
+        std::uint64_t h = HashStep(kHashSeed, lower);
+        for (++i; i < n && (lower = LowerWordChar(p[i])) != 0; ++i)
+            h = HashStep(h, lower);
+        if (const IndexEntry* e = FindInIndex(p + start, i - start, h))
         {
-            key += LowerChar(p[i]);
-            ++i;
-        }
-        if (const std::wstring* replacement = FindInIndex(key))
-        {
-            out.append(p + copied, start - copied);
+            AppendRaw(out, p + copied, start - copied);
             if (escape)
-                AppendEscaped(out, replacement->data(), replacement->size());
+            {
+                std::wstring escaped;
+                AppendEscaped(escaped, e->replacement.data(), e->replacement.size());
+                AppendRaw(out, escaped.data(), escaped.size());
+            }
             else
-                out += *replacement;
+                AppendRaw(out, e->replacement.data(), e->replacement.size());
             copied = i;
             changed = true;
         }
     }
-    out.append(p + copied, n - copied);
+    AppendRaw(out, p + copied, n - copied);
     return changed;
 }
 
@@ -333,30 +419,31 @@ bool wxTTSTransformer::TransformText(const wxString& input, wxString& output, in
         return false;
     }
     UpdateIndex();
-    if (m_index.empty())
+    if (m_indexEntries.empty())
     {
         output = input;
         return false;
     }
-    std::wstring out, key;
+    // Built apart and swapped in: output may be the input itself.
+    wxString out;
     out.reserve(input.length() + input.length() / 8 + 16);
-    if (!SubstituteRange(input.wc_str(), input.length(), out, key))
+    if (!SubstituteRange(input.wc_str(), input.length(), out))
     {
         output = input;
         return false;
     }
-    output = wxString(out.data(), out.size());
+    output.swap(out);
     return true;
 }
 
 bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
 {
     UpdateIndex();
-    if (m_index.empty())
+    if (m_indexEntries.empty())
         return false;
     const wchar_t* p = line.wc_str();
     size_t n = line.length();
-    std::wstring out, key;
+    std::wstring out;
     out.reserve(n + 16);
     bool changed = false;
     size_t i = 0;
@@ -418,7 +505,7 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
                     ++i;
                 // A replacement is text: inside markup its "<" and "&"
                 // must not start a tag or a reference.
-                if (SubstituteRange(p + start, i - start, out, key, true))
+                if (SubstituteRange(p + start, i - start, out, true))
                     changed = true;
             }
             break;
@@ -814,21 +901,19 @@ void wxTTSTransformer::RemoveWord(size_t index)
 
 bool wxTTSTransformer::HasWord(const wxString& word) const
 {
-    const wxString lower = word.Lower();
     if (!m_indexStale)
-        return FindInIndex(lower.ToStdWstring()) != nullptr;
-    return FindWordLinear(lower) >= 0;
+        return FindInIndex(word) != nullptr;
+    return FindWordLinear(word.Lower()) >= 0;
 }
 
 wxString wxTTSTransformer::GetReplacement(const wxString& word) const
 {
-    const wxString lower = word.Lower();
     if (!m_indexStale)
     {
-        const std::wstring* r = FindInIndex(lower.ToStdWstring());
-        return r ? wxString(*r) : wxString();
+        const IndexEntry* e = FindInIndex(word);
+        return e ? wxString(e->replacement) : wxString();
     }
-    int i = FindWordLinear(lower);
+    int i = FindWordLinear(word.Lower());
     return i >= 0 ? m_replacements[size_t(i)] : wxString();
 }
 

@@ -9,8 +9,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class wxTextOutputStream;
 
@@ -112,14 +113,24 @@ public:
     static bool SimplifyPunctuation(wxString& line);
 
 private:
-    // Finds the index entry of a lower-cased word, or null.
-    const std::wstring* FindInIndex(const std::wstring& lowerWord) const;
+    // One distinct word of the index with the replacement in force.
+    struct IndexEntry
+    {
+        std::wstring word; // lower case
+        std::wstring replacement;
+        std::uint64_t hash;
+    };
+
+    // The entry of a word whose characters, lower-cased, hash to hash;
+    // the word itself need not be in lower case. Null when there is none.
+    const IndexEntry* FindInIndex(const wchar_t* word, size_t length, std::uint64_t hash) const;
+    const IndexEntry* FindInIndex(const wxString& word) const;
     int FindWordLinear(const wxString& lowerWord) const;
     bool ReadLines(const wxString& filename, wxArrayString& lines) const;
     // Appends p[0, n) with its words substituted, the replacements escaped
     // for markup when asked; true when any was substituted.
-    bool SubstituteRange(const wchar_t* p, size_t n, std::wstring& out, std::wstring& key,
-                         bool escape = false) const;
+    template <class Out>
+    bool SubstituteRange(const wchar_t* p, size_t n, Out& out, bool escape = false) const;
     // Substitutes in the text of one line of markup, leaving tags, comments
     // and reference names alone; state carries over from line to line.
     bool SubstituteMarkupLine(wxString& line, int& state);
@@ -127,6 +138,11 @@ private:
 
     wxArrayString m_words;
     wxArrayString m_replacements;
-    std::unordered_map<std::wstring, std::wstring> m_index;
+    // The index: an open-addressing hash table over the distinct words,
+    // probed with a hash computed while the text is scanned, so a lookup
+    // costs neither a copy of the word nor a second pass over it.
+    std::vector<IndexEntry> m_indexEntries;
+    std::vector<std::uint32_t> m_indexSlots; // entry number + 1, 0 when free
+    std::uint64_t m_indexMask = 0;
     bool m_indexStale = true;
 };
