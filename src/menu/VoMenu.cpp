@@ -20,10 +20,17 @@ VoMenu::~VoMenu()
 
     Detach();
 
-    while (!m_items.empty())
+    DeleteAllItems();
+}
+
+void VoMenu::DeleteAllItems()
+{
+    // Take the items off the menu first (in one step, so a large menu is not
+    // torn down in quadratic time) and in order, so none reaches back into it.
+    std::vector<VoMenuItem*> items;
+    items.swap(m_items);
+    for (VoMenuItem* item : items)
     {
-        VoMenuItem* item = m_items.front();
-        m_items.erase(m_items.begin());
         if (item->GetParent() == this)
             item->SetParent(nullptr);
         delete item;
@@ -108,14 +115,7 @@ void VoMenu::Copy(const VoMenu& other)
     m_selection = other.m_selection;
     m_modal = other.m_modal;
 
-    while (!m_items.empty())
-    {
-        VoMenuItem* item = m_items.front();
-        m_items.erase(m_items.begin());
-        if (item->GetParent() == this)
-            item->SetParent(nullptr);
-        delete item;
-    }
+    DeleteAllItems();
     for (VoMenuItem* item : copies)
         AddItem(item);
 }

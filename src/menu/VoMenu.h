@@ -60,6 +60,8 @@ public:
     static bool IsPendingDeletion(const VoMenu* menu);
 
 private:
+    void DeleteAllItems();
+
     std::vector<VoMenuItem*> m_items;
     wxString m_label;
     wxString m_id;

@@ -32,7 +32,7 @@ bool ReadField(std::istream& in, const std::string& tag, std::string& value)
 FakeEngine::FakeEngine()
 {
     m_log = TestHome() + wxString::Format("/fake-engine-%d.log", ++g_counter);
-    wxRemoveFile(m_log);
+    Clear();
     wxSetEnv("VO_FAKE_ENGINE_LOG", m_log);
     for (const char* v : kBehaviourVars)
         wxUnsetEnv(v);
@@ -101,7 +101,8 @@ bool FakeEngine::WaitForRuns(size_t n, int timeoutMs) const
 
 void FakeEngine::Clear()
 {
-    wxRemoveFile(m_log);
+    if (wxFileExists(m_log))
+        wxRemoveFile(m_log);
 }
 
 std::vector<std::string> ArgsWithoutProgram(const FakeEngineRun& run)
