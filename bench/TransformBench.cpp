@@ -19,25 +19,27 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const size_t kMiB = 1024 * 1024;
 
 const char* const kCommon[] = {
-    "the", "of", "and", "to", "a", "in", "is", "it", "you", "that", "he", "was", "for", "on",
-    "are", "with", "as", "I", "his", "they", "be", "at", "one", "have", "this", "from", "or",
-    "had", "by", "hot", "word", "but", "what", "some", "we", "can", "out", "other", "were", "all",
-    "there", "when", "up", "use", "your", "how", "said", "an", "each", "she", "which", "do",
-    "their", "time", "if", "will", "way", "about", "many", "then", "them", "write", "would",
-    "like", "so", "these", "her", "long", "make", "thing", "see", "him", "two", "has", "look",
-    "more", "day", "could", "go", "come", "did", "number", "sound", "no", "most", "people", "my",
-    "over", "know", "water", "than", "call", "first", "who", "may", "down", "side", "been", "now",
-    "find", "menu", "speech", "GUI", "dialog", "window", "settings", "don't", "it's", "Mr.", "etc."};
+    "the",   "of",    "and",    "to",    "a",      "in",     "is",       "it",    "you",    "that", "he",
+    "was",   "for",   "on",     "are",   "with",   "as",     "I",        "his",   "they",   "be",   "at",
+    "one",   "have",  "this",   "from",  "or",     "had",    "by",       "hot",   "word",   "but",  "what",
+    "some",  "we",    "can",    "out",   "other",  "were",   "all",      "there", "when",   "up",   "use",
+    "your",  "how",   "said",   "an",    "each",   "she",    "which",    "do",    "their",  "time", "if",
+    "will",  "way",   "about",  "many",  "then",   "them",   "write",    "would", "like",   "so",   "these",
+    "her",   "long",  "make",   "thing", "see",    "him",    "two",      "has",   "look",   "more", "day",
+    "could", "go",    "come",   "did",   "number", "sound",  "no",       "most",  "people", "my",   "over",
+    "know",  "water", "than",   "call",  "first",  "who",    "may",      "down",  "side",   "been", "now",
+    "find",  "menu",  "speech", "GUI",   "dialog", "window", "settings", "don't", "it's",   "Mr.",  "etc."};
 
 // Made-up words, as names and jargon are in real text: "zakuvo", "mireta"...
 std::string SyntheticWord(size_t i)
 {
-    static const char* const syllables[] = {"ka", "vo", "mi", "re", "ta", "zu", "lo", "ne",
+    static const char* const syllables[] = {"ka",  "vo", "mi", "re", "ta", "zu", "lo", "ne",
                                             "shi", "ga", "po", "di", "fe", "ru", "xo", "bi"};
     std::string w;
     size_t n = i;

@@ -91,10 +91,7 @@ public:
     void Clear();
 
     wxTTSSimpleHtmlTag* GetTopLevelTag() const { return m_topLevel; }
-    wxTTSSimpleHtmlTag* GetFirstToken() const
-    {
-        return m_topLevel ? m_topLevel->GetFirstChild() : nullptr;
-    }
+    wxTTSSimpleHtmlTag* GetFirstToken() const { return m_topLevel ? m_topLevel->GetFirstChild() : nullptr; }
 
 private:
     void Tokenize();

@@ -127,8 +127,7 @@ void wxTTSSplitLines(const wxString& text, wxArrayString& lines)
         lines.Add(wxString(p + start, n - start));
 }
 
-int wxTTSCreateTempFileBeside(const wxString& target, const wxString& prefix,
-                              wxString& tempName)
+int wxTTSCreateTempFileBeside(const wxString& target, const wxString& prefix, wxString& tempName)
 {
     wxFileName fn(target);
     wxString folder = fn.GetPath();
@@ -172,8 +171,8 @@ bool wxTTSReplaceFile(const wxString& tempName, const wxString& target)
     return false;
 }
 
-bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data,
-                              const wxString& prefix, bool keepMode, bool sync)
+bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data, const wxString& prefix,
+                              bool keepMode, bool sync)
 {
     wxString tempName;
     int fd = wxTTSCreateTempFileBeside(target, prefix, tempName);

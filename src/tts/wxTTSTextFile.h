@@ -12,8 +12,7 @@
 // decides, otherwise UTF-8, otherwise (the bytes are not valid UTF-8) the
 // system's default 8-bit encoding, otherwise Latin-1. False when the file
 // cannot be read or the named encoding is unknown or does not fit.
-bool wxTTSReadTextFile(const wxString& filename, wxString& text,
-                       const wxString& encoding = wxEmptyString);
+bool wxTTSReadTextFile(const wxString& filename, wxString& text, const wxString& encoding = wxEmptyString);
 
 // Splits at "\r\n", "\r" or "\n". A final line ending adds no empty line.
 void wxTTSSplitLines(const wxString& text, wxArrayString& lines);
@@ -21,8 +20,7 @@ void wxTTSSplitLines(const wxString& text, wxArrayString& lines);
 // Creates a new file, exclusively and readable by the owner only, in the
 // folder of target; its name begins with prefix. Returns the open
 // descriptor (close-on-exec) and its name, or -1.
-int wxTTSCreateTempFileBeside(const wxString& target, const wxString& prefix,
-                              wxString& tempName);
+int wxTTSCreateTempFileBeside(const wxString& target, const wxString& prefix, wxString& tempName);
 
 // Writes every byte, retrying short writes.
 bool wxTTSWriteAll(int fd, const char* data, size_t length);
@@ -33,5 +31,5 @@ bool wxTTSReplaceFile(const wxString& tempName, const wxString& target);
 // Replaces target by a file holding data, never leaving it half written.
 // With keepMode an existing target's permission bits carry over; with
 // sync the data reach the disk before the rename.
-bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data,
-                              const wxString& prefix, bool keepMode, bool sync);
+bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data, const wxString& prefix,
+                              bool keepMode, bool sync);

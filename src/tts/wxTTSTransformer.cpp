@@ -70,8 +70,8 @@ inline std::uint64_t SlotOf(std::uint64_t h)
 
 inline bool IsXmlChar(wxUint32 c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // Appends text made safe for element content.
@@ -148,8 +148,7 @@ inline bool IsSpace(wchar_t c)
 
 inline bool IsEntityNameChar(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-           c == L'#';
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'#';
 }
 
 bool IsXmlEntityName(const wxString& name)
@@ -234,8 +233,7 @@ std::string ToUtf8(const wxString& s)
 
 // Converts into a new temporary file beside target, then puts it in
 // target's place. Target is untouched when anything fails.
-bool ConvertIntoFile(wxTTSTransformer& transformer, const wxString& input,
-                     const wxString& target, int flags)
+bool ConvertIntoFile(wxTTSTransformer& transformer, const wxString& input, const wxString& target, int flags)
 {
     wxString tempName;
     int fd = wxTTSCreateTempFileBeside(target, wxT("speech"), tempName);
@@ -549,8 +547,7 @@ bool wxTTSTransformer::ReadLines(const wxString& filename, wxArrayString& lines)
     return true;
 }
 
-bool wxTTSTransformer::TransformFile(const wxString& inputFilename,
-                                     const wxString& outputFilename, int flags)
+bool wxTTSTransformer::TransformFile(const wxString& inputFilename, const wxString& outputFilename, int flags)
 {
     if (flags & wxTTS_TRANSFORM_VERBATIM)
     {
@@ -566,8 +563,7 @@ bool wxTTSTransformer::TransformFile(const wxString& inputFilename,
 
     // Markup keeps its tags and reference names: substitutions apply to
     // the text between them only.
-    const bool markupInput =
-        (flags & (wxTTS_TRANSFORM_HTML_MASK | wxTTS_TRANSFORM_VERBATIM)) != 0;
+    const bool markupInput = (flags & (wxTTS_TRANSFORM_HTML_MASK | wxTTS_TRANSFORM_VERBATIM)) != 0;
     int markupState = InText;
     size_t changedLines = 0;
     for (size_t i = 0; i < lines.GetCount(); ++i)
@@ -629,8 +625,7 @@ bool wxTTSTransformer::TransformFile(const wxString& inputFilename,
     return ok;
 }
 
-bool wxTTSTransformer::CopyFileReplacing(const wxString& inputFilename,
-                                         const wxString& outputFilename)
+bool wxTTSTransformer::CopyFileReplacing(const wxString& inputFilename, const wxString& outputFilename)
 {
     std::string bytes;
     int fd = ::open(inputFilename.fn_str(), O_RDONLY | O_CLOEXEC);
@@ -666,8 +661,7 @@ bool wxTTSTransformer::SaveFile(const wxString& filename)
         content += wxTextFile::GetEOL();
     }
     wxFileName fn(filename);
-    return wxTTSWriteFileAtomically(filename, ToUtf8(content), fn.GetFullName() + wxT("."),
-                                    true, true);
+    return wxTTSWriteFileAtomically(filename, ToUtf8(content), fn.GetFullName() + wxT("."), true, true);
 }
 
 bool wxTTSTransformer::LoadFile(const wxString& filename)
@@ -697,16 +691,14 @@ bool wxTTSTransformer::LoadFile(const wxString& filename)
     return true;
 }
 
-bool wxTTSTransformer::ConvertMarkup(const wxString& inputFilename, wxTextOutputStream& stream,
-                                     int flags)
+bool wxTTSTransformer::ConvertMarkup(const wxString& inputFilename, wxTextOutputStream& stream, int flags)
 {
     if (flags & wxTTS_TRANSFORM_HTML_MASK)
         return ConvertHtml(inputFilename, stream, flags);
     return WrapText(inputFilename, stream, flags);
 }
 
-bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputStream& stream,
-                                   int flags)
+bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputStream& stream, int flags)
 {
     wxTTSSimpleHtmlParser parser;
     if (!parser.ParseFile(inputFilename))
@@ -734,7 +726,8 @@ bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputSt
     // Words on either side of a tag stay apart when white space separated
     // them in the document, and list items never run into each other.
     bool pendingSpace = false;
-    auto separate = [&]() {
+    auto separate = [&]()
+    {
         if (pendingSpace)
         {
             wchar_t last = out.LastChar();
@@ -843,8 +836,7 @@ bool wxTTSTransformer::ConvertHtml(const wxString& inputFilename, wxTextOutputSt
     return true;
 }
 
-bool wxTTSTransformer::WrapText(const wxString& inputFilename, wxTextOutputStream& stream,
-                                int flags)
+bool wxTTSTransformer::WrapText(const wxString& inputFilename, wxTextOutputStream& stream, int flags)
 {
     const bool sapi = (flags & wxTTS_TRANSFORM_TEXT_TO_SAPI) != 0;
     const bool ssml = !sapi && (flags & wxTTS_TRANSFORM_TEXT_TO_SSML) != 0;
@@ -880,8 +872,7 @@ void wxTTSTransformer::AddWord(const wxString& word, const wxString& replacement
     m_indexStale = true;
 }
 
-void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacement,
-                                  size_t index)
+void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacement, size_t index)
 {
     if (index > m_words.GetCount())
         index = m_words.GetCount();

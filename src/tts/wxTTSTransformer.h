@@ -33,12 +33,12 @@ enum
 };
 
 // The bits that ask for a markup conversion of a file.
-#define wxTTS_TRANSFORM_CONVERSION_MASK                                                        \
-    (wxTTS_TRANSFORM_HTML_TO_TEXT | wxTTS_TRANSFORM_HTML_TO_SAPI | wxTTS_TRANSFORM_HTML_TO_SSML | \
+#define wxTTS_TRANSFORM_CONVERSION_MASK                                                                      \
+    (wxTTS_TRANSFORM_HTML_TO_TEXT | wxTTS_TRANSFORM_HTML_TO_SAPI | wxTTS_TRANSFORM_HTML_TO_SSML |            \
      wxTTS_TRANSFORM_TEXT_TO_SAPI | wxTTS_TRANSFORM_TEXT_TO_SSML)
 
 // The bits that ask for an HTML conversion.
-#define wxTTS_TRANSFORM_HTML_MASK \
+#define wxTTS_TRANSFORM_HTML_MASK                                                                            \
     (wxTTS_TRANSFORM_HTML_TO_TEXT | wxTTS_TRANSFORM_HTML_TO_SAPI | wxTTS_TRANSFORM_HTML_TO_SSML)
 
 class wxTTSTransformer
@@ -65,8 +65,7 @@ public:
     // Transforms a whole file according to the flags into the output file,
     // which is replaced as a whole (never left half written). False when
     // the input cannot be read or the output cannot be written.
-    virtual bool TransformFile(const wxString& inputFilename, const wxString& outputFilename,
-                               int flags);
+    virtual bool TransformFile(const wxString& inputFilename, const wxString& outputFilename, int flags);
 
     // The pronunciation file: one "word,replacement" per line, UTF-8.
     // SaveFile replaces the file as a whole; false when it cannot be written.
@@ -75,12 +74,10 @@ public:
     virtual bool LoadFile(const wxString& filename);
 
     // HTML conversion when the flags hold an HTML_TO bit, else WrapText.
-    virtual bool ConvertMarkup(const wxString& inputFilename, wxTextOutputStream& stream,
-                               int flags);
+    virtual bool ConvertMarkup(const wxString& inputFilename, wxTextOutputStream& stream, int flags);
     // HTML to SAPI XML, SSML or plain text; false when the file cannot be
     // read. Text written into XML is escaped.
-    virtual bool ConvertHtml(const wxString& inputFilename, wxTextOutputStream& stream,
-                             int flags);
+    virtual bool ConvertHtml(const wxString& inputFilename, wxTextOutputStream& stream, int flags);
     // Plain text, line by line, wrapped as SAPI XML or SSML when asked (the
     // lines then escaped); false when the file cannot be read.
     virtual bool WrapText(const wxString& inputFilename, wxTextOutputStream& stream, int flags);

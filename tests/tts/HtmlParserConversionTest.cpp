@@ -7,12 +7,12 @@
 
 using namespace vo::test::text;
 
-namespace {
+namespace
+{
 
-const std::string kSsmlHeader =
-    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-    "<speak xmlns=\"http://www.w3.org/2001/10/synthesis\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" version=\"1.0\">\n";
+const std::string kSsmlHeader = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                                "<speak xmlns=\"http://www.w3.org/2001/10/synthesis\" "
+                                "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" version=\"1.0\">\n";
 const std::string kSsmlFooter = "\n</speak>\n";
 const std::string kSapiHeader = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<sapi>\n";
 const std::string kSapiFooter = "\n</sapi>\n";
@@ -59,8 +59,7 @@ TEST_P(ConvertHtmlTest, Converts)
     }
 }
 
-const char* const kList =
-    "<ol><li>One</li><li>Two<ul><li>Sub</li><li>Sub2</li></ul></li><li>Three</li></ol>";
+const char* const kList = "<ol><li>One</li><li>Two<ul><li>Sub</li><li>Sub2</li></ul></li><li>Three</li></ol>";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertHtmlTest,
@@ -87,18 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"CopyrightSpoken", "&copy; 2024", TEXT, "copyright 2024"},
         HtmlCase{"NonBreakingSpace", "a&nbsp;b", TEXT, "a b"},
         HtmlCase{"UnknownEntityDropped", "&bogus;x", TEXT, "x"},
-        HtmlCase{"EntityCharacterInPlainText", "&eacute;t&eacute; &lt;b&gt;", TEXT,
-                 "\xC3\xA9t\xC3\xA9 <b>"},
+        HtmlCase{"EntityCharacterInPlainText", "&eacute;t&eacute; &lt;b&gt;", TEXT, "\xC3\xA9t\xC3\xA9 <b>"},
         HtmlCase{"EntityCharacterInSsml", "&eacute;t&eacute; caf&eacute;", SSML,
                  "\xC3\xA9t\xC3\xA9 caf\xC3\xA9"},
         HtmlCase{"XmlEntitiesKeptInSsml", "&amp; &lt;b&gt; &quot;", SSML, "&amp; &lt;b&gt; &quot;"},
-        HtmlCase{"NumericReferences", "&#233;&#x41; x&#60;y", SAPI, "\xC3\xA9" "A x&lt;y"},
+        HtmlCase{"NumericReferences", "&#233;&#x41; x&#60;y", SAPI,
+                 "\xC3\xA9"
+                 "A x&lt;y"},
         HtmlCase{"BareAmpersandEscaped", "Tom & Jerry > Spike", SSML, "Tom &amp; Jerry &gt; Spike"},
         HtmlCase{"UnknownReferenceInTextKeptAsText", "AT&T; ok", SAPI, "AT&amp;T; ok"},
         HtmlCase{"NoMarkupInjection", "&lt;/speak&gt;&lt;audio src=x/&gt;", SSML,
                  "&lt;/speak&gt;&lt;audio src=x/&gt;"},
-        HtmlCase{"SapiWinsOverSsml", "x", SAPI | SSML, "x"},
-        HtmlCase{"EmptyDocument", "", SSML, ""}),
+        HtmlCase{"SapiWinsOverSsml", "x", SAPI | SSML, "x"}, HtmlCase{"EmptyDocument", "", SSML, ""}),
     [](const testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
 
 TEST(ConvertHtml, UnreadableInputFailsAndWritesNothing)
@@ -140,7 +139,9 @@ TEST(ConvertHtml, OutputIsWellFormedForBrokenDocuments)
         "<p>unclosed <b>tags <i>everywhere",
         "]]> <![CDATA[ x ]]>",
         "<?xml version=\"1.0\"?><!DOCTYPE html><html>x</html>",
-        "a\x01" "b\x0B" "c\x1F",
+        "a\x01"
+        "b\x0B"
+        "c\x1F",
         "&#0; &#1; &#xD800; &#xFFFE; &#1114112; &#65;",
         "&lt;speak&gt; &amp;amp; & &; &&&",
         "< p >x</ p > <p/> <1> <-x>",

@@ -7,7 +7,8 @@
 
 using namespace vo::test::text;
 
-namespace {
+namespace
+{
 
 // One token as "type name [text] {attr=value ...}", with "_" marking a
 // token that followed white space.
@@ -73,19 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TokenCase{"Elements", "<p>Hello</p>", {"OPEN p", "TEXT [Hello]", "CLOSE p"}},
         TokenCase{"NamesKeepTheirCase", "  <B >bold</ b >", {"_OPEN B", "TEXT [bold]", "CLOSE b"}},
-        TokenCase{"SpaceBelongsToNoToken", "a <b>c</b> d",
+        TokenCase{"SpaceBelongsToNoToken",
+                  "a <b>c</b> d",
                   {"TEXT [a ]", "OPEN b", "TEXT [c]", "CLOSE b", "_TEXT [d]"}},
         TokenCase{"CommentsVanish", "<!-- <p>x</p> -->after", {"TEXT [after]"}},
         TokenCase{"UnterminatedComment", "text<!-- <p>", {"TEXT [text]"}},
         TokenCase{"Directive", "<!DOCTYPE html>text", {"DIR DOCTYPE {html=}", "TEXT [text]"}},
-        TokenCase{"Attributes", "<a href=\"x>y\" id=3 checked -1.5 \"q\"=v>link",
+        TokenCase{"Attributes",
+                  "<a href=\"x>y\" id=3 checked -1.5 \"q\"=v>link",
                   {"OPEN a {href=x>y id=3 checked= -1.5= q=v}", "TEXT [link]"}},
         TokenCase{"SelfClosing", "<br/>", {"OPEN br {/=}"}},
         TokenCase{"Entities", "&amp;&copy; &#233;&bogus", {"ENT amp", "ENT copy", "_ENT #233", "ENT bogus"}},
         TokenCase{"AmpersandInsideText", "Tom &amp; Jerry", {"TEXT [Tom &amp; Jerry]"}},
         TokenCase{"StrayAmpersandStartsText", "& more<p>x;", {"TEXT [& more]", "OPEN p", "TEXT [x;]"}},
-        TokenCase{"EmptyEntity", "&;", {"TEXT [&;]"}},
-        TokenCase{"Empty", "", {}},
+        TokenCase{"EmptyEntity", "&;", {"TEXT [&;]"}}, TokenCase{"Empty", "", {}},
         TokenCase{"OnlySpace", " \t\r\n", {}}),
     [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"AttributeEquals", "<a href=", {"OPEN a {href=}"}},
                     TokenCase{"OpenQuote", "<a href=\"x", {"OPEN a {href=x}"}},
                     TokenCase{"Bang", "<!", {"DIR "}}, TokenCase{"CommentStart", "<!-", {"DIR  {-=}"}},
-                    TokenCase{"Amp", "&", {"TEXT [&]"}}, TokenCase{"AmpName", "x &eacute", {"TEXT [x &eacute]"}},
+                    TokenCase{"Amp", "&", {"TEXT [&]"}},
+                    TokenCase{"AmpName", "x &eacute", {"TEXT [x &eacute]"}},
                     TokenCase{"EntityAtEnd", "&eacute", {"ENT eacute"}}),
     [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
@@ -165,15 +168,41 @@ TEST(HtmlParser, TagAttributeLookupIgnoresCase)
 TEST(HtmlEntities, NamesAndNumbersGiveTheirCharacters)
 {
     const std::pair<const char*, wxUint32> cases[] = {
-        {"nbsp", 0xA0},      {"copy", 0xA9},    {"eacute", 0xE9}, {"Eacute", 0xC9},
-        {"yuml", 0xFF},      {"Yuml", 0x178},   {"amp", '&'},     {"lt", '<'},
-        {"gt", '>'},         {"quot", '"'},     {"apos", '\''},   {"euro", 0x20AC},
-        {"hellip", 0x2026},  {"Alpha", 913},    {"omega", 969},   {"thetasym", 977},
-        {"diams", 9830},     {"rsquo", 0x2019}, {"#233", 233},    {"#x41", 'A'},
-        {"#X1F600", 0x1F600}, {"#9", 9},
+        {"nbsp", 0xA0},
+        {"copy", 0xA9},
+        {"eacute", 0xE9},
+        {"Eacute", 0xC9},
+        {"yuml", 0xFF},
+        {"Yuml", 0x178},
+        {"amp", '&'},
+        {"lt", '<'},
+        {"gt", '>'},
+        {"quot", '"'},
+        {"apos", '\''},
+        {"euro", 0x20AC},
+        {"hellip", 0x2026},
+        {"Alpha", 913},
+        {"omega", 969},
+        {"thetasym", 977},
+        {"diams", 9830},
+        {"rsquo", 0x2019},
+        {"#233", 233},
+        {"#x41", 'A'},
+        {"#X1F600", 0x1F600},
+        {"#9", 9},
         // Unknown, wrongly cased, or characters XML cannot hold.
-        {"EACUTE", 0}, {"bogus", 0}, {"", 0}, {"#", 0}, {"#x", 0}, {"#0", 0}, {"#1", 0},
-        {"#xD800", 0}, {"#xFFFE", 0}, {"#1114112", 0}, {"#99999999999", 0}, {"#12a", 0}};
+        {"EACUTE", 0},
+        {"bogus", 0},
+        {"", 0},
+        {"#", 0},
+        {"#x", 0},
+        {"#0", 0},
+        {"#1", 0},
+        {"#xD800", 0},
+        {"#xFFFE", 0},
+        {"#1114112", 0},
+        {"#99999999999", 0},
+        {"#12a", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.second, wxTTSGetHtmlEntityChar(wxString::FromUTF8(c.first))) << c.first;
 }

@@ -13,12 +13,12 @@
 
 using namespace vo::test::text;
 
-namespace {
+namespace
+{
 
-const std::string kSsmlHeader =
-    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-    "<speak xmlns=\"http://www.w3.org/2001/10/synthesis\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" version=\"1.0\">\n";
+const std::string kSsmlHeader = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                                "<speak xmlns=\"http://www.w3.org/2001/10/synthesis\" "
+                                "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" version=\"1.0\">\n";
 const std::string kSsmlFooter = "\n</speak>\n";
 const std::string kSapiHeader = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<sapi>\n";
 const std::string kSapiFooter = "\n</sapi>\n";
@@ -69,16 +69,14 @@ TEST_P(TransformTextTest, ReplacesWholeWordsIgnoringCase)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransformTextTest,
     testing::Values(SubstCase{"The GUI is fine", "The gooey is fine", true},
-                    SubstCase{"the guide", "the guide", false},
-                    SubstCase{"Mr.Smith", "mister.Smith", true},
-                    SubstCase{"ab", "ab ab", true},           // the replacement is not rescanned
+                    SubstCase{"the guide", "the guide", false}, SubstCase{"Mr.Smith", "mister.Smith", true},
+                    SubstCase{"ab", "ab ab", true}, // the replacement is not rescanned
                     SubstCase{"ab ab", "ab ab ab ab", true},
                     SubstCase{"gui,Gui;GUI", "gooey,gooey;gooey", true},
                     SubstCase{"gui", "gooey", true},           // the word is the whole text
                     SubstCase{"mp3 mp3s", "M P 3 mp3s", true}, // digits are word characters
                     SubstCase{"don't", "don'tee", true},       // the apostrophe separates
-                    SubstCase{"\tgui\r\n", "\tgooey\r\n", true},
-                    SubstCase{"", "", false},
+                    SubstCase{"\tgui\r\n", "\tgooey\r\n", true}, SubstCase{"", "", false},
                     SubstCase{"nothing here", "nothing here", false}));
 
 TEST(TransformerText, WithoutTheSubstituteFlagCopiesAndReportsNoChange)
@@ -195,12 +193,21 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"InvalidLinesIgnored", ",leading\nnocomma\ntrailing,\n\nok,fine", {{"ok", "fine"}}},
         FileCase{"WordsLowerCased", "GUI,Gooey\n", {{"gui", "Gooey"}}},
         FileCase{"WindowsAndOldMacEndings", "a,1\r\nb,2\rc,3", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
-        FileCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF" "caf\xC3\xA9,kafay\n", {{"caf\xC3\xA9", "kafay"}}},
+        FileCase{"Utf8ByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "caf\xC3\xA9,kafay\n",
+                 {{"caf\xC3\xA9", "kafay"}}},
         FileCase{"Utf16LittleEndian", std::string("\xFF\xFEw\0,\0x\0\n\0", 10), {{"w", "x"}}},
         FileCase{"Utf16BigEndian", std::string("\xFE\xFF\0w\0,\0x", 8), {{"w", "x"}}},
         FileCase{"NotUtf8ReadAsEightBit", "caf\xE9,kafay\n", {{"caf\xC3\xA9", "kafay"}}},
-        FileCase{"MarkWithBytesThatAreNotUtf8", "\xEF\xBB\xBF" "caf\xE9,k\n", {{"caf\xC3\xA9", "k"}}},
-        FileCase{"StrayMarksAreNoPartOfWords", "\xEF\xBB\xBF\xEF\xBB\xBF" "a,b\n\xEF\xBB\xBF" "c,d",
+        FileCase{"MarkWithBytesThatAreNotUtf8",
+                 "\xEF\xBB\xBF"
+                 "caf\xE9,k\n",
+                 {{"caf\xC3\xA9", "k"}}},
+        FileCase{"StrayMarksAreNoPartOfWords",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "a,b\n\xEF\xBB\xBF"
+                 "c,d",
                  {{"a", "b"}, {"c", "d"}}},
         FileCase{"Empty", "", {}}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
@@ -315,40 +322,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TransformFileTest,
     testing::Values(
         FileTransformCase{"Substitutes", "The GUI\nno change\n", S, "The gooey\nno change\n"},
-        FileTransformCase{"UnchangedIsCopiedByteForByte", "no change\r\nat all", S,
-                          "no change\r\nat all"},
+        FileTransformCase{"UnchangedIsCopiedByteForByte", "no change\r\nat all", S, "no change\r\nat all"},
         FileTransformCase{"ChangedLinesGetTheNativeEnding", "gui\r\nx", S, "gooey\nx\n"},
         FileTransformCase{"SimplifiesPunctuation",
                           "\xE2\x80\x9CHello\xE2\x80\x9D \xE2\x80\x93 it\xE2\x80\x99s\xE2\x80\xA6\n", P,
                           "\"Hello\" - it's.\n"},
         FileTransformCase{"StripsTitleLines", "<title>T</title>\n<TITLE>U\nbody\n",
                           wxTTS_TRANSFORM_STRIP_TITLE, "\n\nbody\n"},
-        FileTransformCase{"StripsXmlHeaderLines",
-                          "<?xml version=\"1.0\"?>\n<!DOCTYPE html>\ntext\n",
+        FileTransformCase{"StripsXmlHeaderLines", "<?xml version=\"1.0\"?>\n<!DOCTYPE html>\ntext\n",
                           wxTTS_TRANSFORM_STRIP_XML_HEADER, "\n\ntext\n"},
-        FileTransformCase{"VerbatimClearsStrippingAndPunctuation",
-                          "<?xml version=\"1.0\"?>\n<title>\xE2\x80\x9C\n",
-                          wxTTS_TRANSFORM_VERBATIM | wxTTS_TRANSFORM_STRIP_TITLE |
-                              wxTTS_TRANSFORM_STRIP_XML_HEADER | P,
-                          "<?xml version=\"1.0\"?>\n<title>\xE2\x80\x9C\n"},
-        FileTransformCase{"VerbatimMarkupKeepsTagsAndReferenceNames",
-                          "<speak gui=\"speak > gui\">The gui &quot;speak&quot;</speak><!-- gui\nspeak -->gui\n",
-                          wxTTS_TRANSFORM_VERBATIM | S,
-                          "<speak gui=\"speak > gui\">The gooey &quot;talk&quot;</speak><!-- gui\nspeak -->gooey\n"},
+        FileTransformCase{
+            "VerbatimClearsStrippingAndPunctuation", "<?xml version=\"1.0\"?>\n<title>\xE2\x80\x9C\n",
+            wxTTS_TRANSFORM_VERBATIM | wxTTS_TRANSFORM_STRIP_TITLE | wxTTS_TRANSFORM_STRIP_XML_HEADER | P,
+            "<?xml version=\"1.0\"?>\n<title>\xE2\x80\x9C\n"},
+        FileTransformCase{
+            "VerbatimMarkupKeepsTagsAndReferenceNames",
+            "<speak gui=\"speak > gui\">The gui &quot;speak&quot;</speak><!-- gui\nspeak -->gui\n",
+            wxTTS_TRANSFORM_VERBATIM | S,
+            "<speak gui=\"speak > gui\">The gooey &quot;talk&quot;</speak><!-- gui\nspeak -->gooey\n"},
         FileTransformCase{"TextWrappedAsSsmlIsEscaped", "a < b & gui\n", S | wxTTS_TRANSFORM_TEXT_TO_SSML,
                           kSsmlHeader + "a &lt; b &amp; gooey\n" + kSsmlFooter},
         FileTransformCase{"UnchangedTextStillWrapped", "x > y\n", wxTTS_TRANSFORM_TEXT_TO_SAPI,
                           kSapiHeader + "x &gt; y\n" + kSapiFooter},
         FileTransformCase{"HtmlSubstitutesTextOnly",
                           "<p class=\"gui\">The gui</p>\n<p>caf&eacute; &quot;speak&quot;</p>\n",
-                          S | wxTTS_TRANSFORM_HTML_TO_TEXT,
-                          "\nThe gooey\n\ncaf\xC3\xA9 \"talk\"\n"},
-        FileTransformCase{"ReplacementsInMarkupStayText", "<p>x lt y</p>",
-                          S | wxTTS_TRANSFORM_HTML_TO_SSML,
+                          S | wxTTS_TRANSFORM_HTML_TO_TEXT, "\nThe gooey\n\ncaf\xC3\xA9 \"talk\"\n"},
+        FileTransformCase{"ReplacementsInMarkupStayText", "<p>x lt y</p>", S | wxTTS_TRANSFORM_HTML_TO_SSML,
                           kSsmlHeader + "\nx less &lt; than &amp; co y\n" + kSsmlFooter},
         FileTransformCase{"ReplacementsInVerbatimMarkupStayText", "<speak>lt</speak>",
-                          S | wxTTS_TRANSFORM_VERBATIM,
-                          "<speak>less &lt; than &amp; co</speak>\n"},
+                          S | wxTTS_TRANSFORM_VERBATIM, "<speak>less &lt; than &amp; co</speak>\n"},
         FileTransformCase{"HtmlUnchangedLinesConvertedDirectly", "<h1>Title</h1>",
                           wxTTS_TRANSFORM_HTML_TO_SSML | P, kSsmlHeader + "\nTitle.\n" + kSsmlFooter},
         FileTransformCase{"EmptyInputWrapsToAnEmptyDocument", "", S | wxTTS_TRANSFORM_TEXT_TO_SSML,
@@ -369,7 +371,8 @@ TEST(TransformFile, UnreadableInputFailsAndLeavesTheOutputAlone)
     wxTTSTransformer t;
     t.AddWord(wxT("gui"), wxT("gooey"));
     wxString out = WriteBytes(wxT("speechout"), "keep");
-    for (int flags : std::initializer_list<int>{S, S | wxTTS_TRANSFORM_TEXT_TO_SSML, wxTTS_TRANSFORM_VERBATIM, 0})
+    for (int flags :
+         std::initializer_list<int>{S, S | wxTTS_TRANSFORM_TEXT_TO_SSML, wxTTS_TRANSFORM_VERBATIM, 0})
     {
         EXPECT_FALSE(t.TransformFile(PathInHome(wxT("missing.txt")), out, flags)) << flags;
         EXPECT_EQ("keep", ReadBytes(out)) << flags;
@@ -384,8 +387,8 @@ TEST(TransformFile, UnwritableOutputIsReportedAsFailure)
     t.AddWord(wxT("gui"), wxT("gooey"));
     wxString in = WriteBytes(wxT("in.txt"), "gui\n");
     wxString out = PathInHome(wxT("no/folder/out"));
-    for (int flags : std::initializer_list<int>{S, S | wxTTS_TRANSFORM_TEXT_TO_SSML, wxTTS_TRANSFORM_HTML_TO_SSML, 0,
-                      wxTTS_TRANSFORM_VERBATIM})
+    for (int flags : std::initializer_list<int>{S, S | wxTTS_TRANSFORM_TEXT_TO_SSML,
+                                                wxTTS_TRANSFORM_HTML_TO_SSML, 0, wxTTS_TRANSFORM_VERBATIM})
         EXPECT_FALSE(t.TransformFile(in, out, flags)) << flags;
 }
 
@@ -427,24 +430,34 @@ TEST(EscapeXmlText, EscapesMarkupAndDropsWhatXmlCannotHold)
         {"Press <Enter> & go", "Press &lt;Enter&gt; &amp; go"},
         {"&amp;", "&amp;amp;"},
         {"\"quotes\" 'stay'", "\"quotes\" 'stay'"},
-        {"a\x01" "b\x1F" "c\td\ne\rf", "abc\td\ne\rf"},
+        {"a\x01"
+         "b\x1F"
+         "c\td\ne\rf",
+         "abc\td\ne\rf"},
         {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
         {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, Utf8(wxTTSTransformer::EscapeXmlText(wxString::FromUTF8(c.first)))) << c.first;
-    EXPECT_EQ(wxT("ab"), wxTTSTransformer::EscapeXmlText(wxString(L"a\xFFFF" L"b")));
+    EXPECT_EQ(wxT("ab"), wxTTSTransformer::EscapeXmlText(wxString(L"a\xFFFF"
+                                                                  L"b")));
 }
 
 TEST(EscapeXmlText, EveryWrappedDocumentIsWellFormed)
 {
-    const char* inputs[] = {"plain", "a < b && c > d", "<speak>inject</speak>", "]]>",
-                            "\x01\x02 control", "&eacute; &#0; &", "<?xml version=\"1.0\"?>",
+    const char* inputs[] = {"plain",
+                            "a < b && c > d",
+                            "<speak>inject</speak>",
+                            "]]>",
+                            "\x01\x02 control",
+                            "&eacute; &#0; &",
+                            "<?xml version=\"1.0\"?>",
                             "-- <!-- -->"};
     wxTTSTransformer t;
     for (const char* in : inputs)
     {
-        for (int flags : std::initializer_list<int>{wxTTS_TRANSFORM_TEXT_TO_SSML, wxTTS_TRANSFORM_TEXT_TO_SAPI})
+        for (int flags :
+             std::initializer_list<int>{wxTTS_TRANSFORM_TEXT_TO_SSML, wxTTS_TRANSFORM_TEXT_TO_SAPI})
         {
             std::string doc = Convert(t, in, flags, Conversion::Wrap);
             std::string error;

@@ -15,7 +15,8 @@
 #include <sstream>
 #include <string>
 
-namespace vo::test::text {
+namespace vo::test::text
+{
 
 inline wxString PathInHome(const wxString& name)
 {
