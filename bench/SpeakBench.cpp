@@ -174,7 +174,8 @@ void BM_WxExecuteToFakeStart(benchmark::State& state)
     {
         bool ended = false;
         wxProcess* process = new wxProcess;
-        process->Redirect();
+        if (state.range(0))
+            process->Redirect();
         process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
         const wchar_t* argv[] = {program.wc_str(), L"-m", L"--", text.wc_str(), nullptr};
         const long long t0 = NowNs();
@@ -239,7 +240,7 @@ double Median(std::vector<double> v)
 
 BENCHMARK(BM_SpeakToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_DirectToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_WxExecuteToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_WxExecuteToFakeStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SpeakFileToFirstWavByte)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_DirectEspeakToFirstWavByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 

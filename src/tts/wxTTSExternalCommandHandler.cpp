@@ -10,7 +10,16 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 #include <vector>
 
@@ -41,6 +50,105 @@ void KillProgram(long pid)
     wxLogNull noLog;
     wxKill(pid, wxSIGKILL, nullptr, wxKILL_CHILDREN);
     wxKill(pid, wxSIGKILL);
+}
+
+// The read end of a pipe from the program; unlike a plain file stream it
+// can tell whether a read would block.
+class PipeInputStream : public wxInputStream
+{
+public:
+    explicit PipeInputStream(int fd) : m_fd(fd) {}
+    ~PipeInputStream() override
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+    bool CanRead() const override
+    {
+        if (m_wbackcur < m_wbacksize)
+            return true;
+        if (m_fd < 0 || m_lasterror == wxSTREAM_EOF)
+            return false;
+        pollfd p = {m_fd, POLLIN, 0};
+        return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        ssize_t n;
+        do
+            n = read(m_fd, buffer, size);
+        while (n < 0 && errno == EINTR);
+        if (n == 0)
+        {
+            m_lasterror = wxSTREAM_EOF;
+            return 0;
+        }
+        if (n < 0)
+        {
+            m_lasterror = wxSTREAM_READ_ERROR;
+            return 0;
+        }
+        return static_cast<size_t>(n);
+    }
+
+private:
+    int m_fd;
+};
+
+// Starts the program from its argument vector, searching the path as a
+// shell would, as the leader of a new process group (set before it runs, so
+// a stop can never miss it), with no descriptors of ours but the ones given.
+// outFd and errFd of -1 leave standard output and error as they are.
+pid_t SpawnProgram(const wxArrayString& args, int outFd, int errFd)
+{
+    std::vector<wxCharBuffer> storage;
+    std::vector<char*> argv;
+    for (const wxString& arg : args)
+    {
+        // As the toolkit converts arguments: the locale's encoding, or UTF-8
+        // where that cannot hold them.
+        storage.push_back(wxSafeConvertWX2MB(arg.wc_str()));
+        argv.push_back(storage.back().data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (outFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    if (errFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    // glibc reports a program that cannot be executed here, not later.
+    const int err = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return err == 0 ? pid : 0;
+}
+
+int ExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool IsExecutableFile(const wxString& path)
@@ -79,9 +187,94 @@ void wxTTSCommand::AppendDisplay(const wxString& shown)
 
 wxTTSExternalCommandHandlerProcess::wxTTSExternalCommandHandlerProcess(wxTTSExternalCommandHandler* handler,
                                                                        const wxString& command)
-    : wxProcess(handler, 1), m_command(command), m_handler(handler)
+    : wxProcess(handler, 1), m_command(command), m_handler(handler), m_pollTimer(this)
 {
     Redirect();
+    Bind(wxEVT_TIMER, &wxTTSExternalCommandHandlerProcess::OnPollTimer, this);
+}
+
+wxTTSExternalCommandHandlerProcess::~wxTTSExternalCommandHandlerProcess()
+{
+    StopWatching();
+}
+
+long wxTTSExternalCommandHandlerProcess::Start(const wxArrayString& args)
+{
+    int out[2], err[2];
+    if (args.empty() || pipe2(out, O_CLOEXEC) != 0)
+        return 0;
+    if (pipe2(err, O_CLOEXEC) != 0)
+    {
+        close(out[0]);
+        close(out[1]);
+        return 0;
+    }
+    const pid_t pid = SpawnProgram(args, out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    if (pid <= 0)
+    {
+        close(out[0]);
+        close(err[0]);
+        return 0;
+    }
+    SetPid(pid);
+    SetPipeStreams(new PipeInputStream(out[0]), nullptr, new PipeInputStream(err[0]));
+
+    // The end arrives through the event loop: a process descriptor becomes
+    // readable when the program ends; failing that, a short poll.
+    m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (m_pidfd >= 0)
+        m_source = wxEventLoopBase::AddSourceForFD(m_pidfd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
+    if (!m_source)
+        m_pollTimer.Start(10);
+    return pid;
+}
+
+void wxTTSExternalCommandHandlerProcess::StopWatching()
+{
+    delete m_source;
+    m_source = nullptr;
+    if (m_pidfd >= 0)
+        close(m_pidfd);
+    m_pidfd = -1;
+    m_pollTimer.Stop();
+}
+
+void wxTTSExternalCommandHandlerProcess::OnPollTimer(wxTimerEvent& WXUNUSED(event))
+{
+    CheckForEnd();
+}
+
+bool wxTTSExternalCommandHandlerProcess::CheckForEnd()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    pid_t r;
+    do
+        r = waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return false;
+    // r < 0: someone else collected it; it has ended all the same.
+    StopWatching();
+    OnTerminate(static_cast<int>(m_pid), r > 0 ? ExitCode(status) : -1);
+    return true;
+}
+
+bool wxTTSExternalCommandHandlerProcess::RunToEnd(const wxArrayString& args)
+{
+    if (args.empty())
+        return false;
+    const pid_t pid = SpawnProgram(args, -1, -1);
+    if (pid <= 0)
+        return false;
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return true;
 }
 
 bool wxTTSExternalCommandHandlerProcess::HasInput()
@@ -188,12 +381,8 @@ bool wxTTSExternalCommandHandler::Stop()
     // Wait for the end notification, but not for ever: a process that
     // refuses to go is let go of so the handler is usable again.
     wxStopWatch watch;
-    while (IsSpeaking() && watch.Time() < MaxWaitMs)
-    {
-        wxMilliSleep(10);
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            loop->YieldFor(wxEVT_CATEGORY_UNKNOWN);
-    }
+    while (m_process && !m_process->CheckForEnd() && watch.Time() < MaxWaitMs)
+        wxMilliSleep(1);
     if (IsSpeaking())
     {
         m_process->DetachFromHandler();
@@ -253,33 +442,17 @@ bool wxTTSExternalCommandHandler::Launch(const wxTTSCommand& command, int option
 {
     m_lastCommand = command.GetDisplay();
 
-    // The toolkit "starts" a program that does not exist and reports its
-    // end later, so look for it first.
-    if (command.IsEmpty() || FindProgram(command.GetArgs()[0]).empty())
-    {
-        m_pid = 0;
-        return false;
-    }
-
     // Each argument goes to the program exactly as built: no shell and no
     // splitting of one command string.
-    const wxArrayString& args = command.GetArgs();
-    std::vector<const wchar_t*> argv;
-    argv.reserve(args.size() + 1);
-    for (const wxString& arg : args)
-        argv.push_back(arg.wc_str());
-    argv.push_back(nullptr);
-
     if (options & wxTTS_SPEAK_SYNC)
     {
-        // The program was found, so -1 here is its exit status 255 rather
-        // than a failure to start.
-        wxExecute(argv.data(), wxEXEC_BLOCK | wxEXEC_MAKE_GROUP_LEADER);
-        return true;
+        m_pid = 0;
+        // Whatever its exit status: it ran.
+        return wxTTSExternalCommandHandlerProcess::RunToEnd(command.GetArgs());
     }
 
     m_process = new wxTTSExternalCommandHandlerProcess(this, m_lastCommand);
-    m_pid = wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, m_process);
+    m_pid = m_process->Start(command.GetArgs());
     if (m_pid == 0)
     {
         delete m_process;
@@ -296,7 +469,7 @@ bool wxTTSExternalCommandHandler::Launch(const wxTTSCommand& command, int option
         {
             if (wxTheApp)
                 wxTheApp->Yield(true);
-            if (m_process)
+            if (m_process && !m_process->CheckForEnd())
                 wxMilliSleep(5);
         }
     }

@@ -7,7 +7,10 @@
 #include "tts/wxTTSHandler.h"
 
 #include <wx/arrstr.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
 #include <wx/process.h>
+#include <wx/timer.h>
 #include <wx/string.h>
 
 class wxTTSExternalCommandHandler;
@@ -36,15 +39,28 @@ private:
     wxString m_display;
 };
 
-class wxTTSExternalCommandHandlerProcess : public wxProcess
+// The running engine program. It is started from its argument vector as the
+// leader of a process group of its own, with standard output and error as
+// readable streams, and delivers its end as the toolkit's process-end
+// notification (OnTerminate), after which it deletes itself.
+class wxTTSExternalCommandHandlerProcess : public wxProcess, public wxEventLoopSourceHandler
 {
 public:
     wxTTSExternalCommandHandlerProcess(wxTTSExternalCommandHandler* handler, const wxString& command);
+    ~wxTTSExternalCommandHandlerProcess() override;
+
+    // Starts the program; its pid, or 0 when it could not be started (the
+    // program cannot be found or run).
+    long Start(const wxArrayString& args);
 
     // Reads at most one line from each output stream; true when it read one.
     virtual bool HasInput();
 
     void OnTerminate(int pid, int status) override;
+
+    // Collects the program's exit status if it has ended and then delivers
+    // the end; true when it has ended (this object is gone then).
+    bool CheckForEnd();
 
     // Cuts the link to the handler (which is going away); the process object
     // then deletes itself when the program ends.
@@ -52,11 +68,24 @@ public:
 
     const wxString& GetCommand() const { return m_command; }
 
+    // Runs a program to its end without capturing its output; false when it
+    // could not be started.
+    static bool RunToEnd(const wxArrayString& args);
+
 private:
+    void OnReadWaiting() override { CheckForEnd(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override { CheckForEnd(); }
+    void OnPollTimer(wxTimerEvent& event);
+    void StopWatching();
+
     static bool ReadLine(wxInputStream& stream, wxString& line);
 
     wxString m_command;
     wxTTSExternalCommandHandler* m_handler; // not owned; null once detached
+    int m_pidfd = -1;                       // readable once the program has ended
+    wxEventLoopSource* m_source = nullptr;
+    wxTimer m_pollTimer;                    // where no pidfd can be had
 
     wxDECLARE_ABSTRACT_CLASS(wxTTSExternalCommandHandlerProcess);
 };
