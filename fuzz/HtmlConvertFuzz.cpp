@@ -73,6 +73,13 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size)
     f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
+void RemoveFolder()
+{
+    for (const char* name : {"in.html", "speechout"})
+        unlink((g_dir + "/" + name).c_str());
+    rmdir(g_dir.c_str());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -84,6 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(&tmpl[0]))
         std::abort();
     g_dir = tmpl;
+    std::atexit(RemoveFolder);
     return 0;
 }
 

@@ -22,6 +22,13 @@ wxString Path(const char* name)
     return wxString::FromUTF8((g_dir + "/" + name).c_str());
 }
 
+void RemoveFolder()
+{
+    for (const char* name : {"pronunciation.txt", "saved.txt"})
+        unlink((g_dir + "/" + name).c_str());
+    rmdir(g_dir.c_str());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -33,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(&tmpl[0]))
         std::abort();
     g_dir = tmpl;
+    std::atexit(RemoveFolder);
     return 0;
 }
 
