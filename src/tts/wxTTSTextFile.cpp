@@ -129,11 +129,12 @@ void wxTTSSplitLines(const wxString& text, wxArrayString& lines)
 
 int wxTTSCreateTempFileBeside(const wxString& target, const wxString& prefix, wxString& tempName)
 {
-    wxFileName fn(target);
-    wxString folder = fn.GetPath();
+    // The folder with its trailing separator, so that a file in the root
+    // folder gets "/" and not an empty path.
+    wxString folder = wxFileName(target).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     if (folder.empty())
-        folder = wxT(".");
-    wxString pattern = folder + wxFILE_SEP_PATH + prefix + wxT("XXXXXX");
+        folder = wxT("./");
+    wxString pattern = folder + prefix + wxT("XXXXXX");
     wxCharBuffer buf = pattern.fn_str();
     if (!buf.data())
         return -1;
