@@ -33,7 +33,8 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 const char* const kText = "The quick brown fox jumps over the lazy dog.";
 
@@ -42,7 +43,8 @@ std::map<std::string, std::vector<double>> g_samples; // benchmark name -> laten
 
 long long NowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -154,7 +156,8 @@ void BM_DirectToFakeStart(benchmark::State& state)
     for (auto _ : state)
     {
         const long long t0 = NowNs();
-        pid_t pid = Spawn({VO_FAKE_ENGINE_PATH, "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "--", kText});
+        pid_t pid = Spawn({VO_FAKE_ENGINE_PATH, "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50",
+                           "-m", "--", kText});
         int status;
         waitpid(pid, &status, 0);
         Record(state, "direct-fake", (LastFakeStart(log) - t0) / 1e6);
@@ -212,7 +215,8 @@ void BM_DirectEspeakToFirstWavByte(benchmark::State& state)
     {
         std::remove(wav.c_str());
         const long long t0 = NowNs();
-        pid_t pid = Spawn({"espeak", "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "-w", wav, "-f", input});
+        pid_t pid = Spawn({"espeak", "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "-w",
+                           wav, "-f", input});
         const double ms = WaitFirstByteMs(wav, t0);
         int status;
         waitpid(pid, &status, 0);
@@ -240,8 +244,18 @@ double Median(std::vector<double> v)
 
 BENCHMARK(BM_SpeakToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_DirectToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_WxExecuteToFakeStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_SpeakFileToFirstWavByte)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_WxExecuteToFakeStart)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_SpeakFileToFirstWavByte)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 BENCHMARK(BM_DirectEspeakToFirstWavByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 int main(int argc, char** argv)
@@ -279,13 +293,13 @@ int main(int argc, char** argv)
     const double speakEspeakRaw = Median(g_samples["speakfile-espeak-raw"]);
     const double directEspeak = Median(g_samples["direct-espeak"]);
     std::printf("\nMedians (ms):\n");
-    std::printf("  Speak -> fake engine start          %.3f   direct spawn -> start %.3f   ratio %.2f\n", speakFake,
-                directFake, directFake > 0 ? speakFake / directFake : 0);
+    std::printf("  Speak -> fake engine start          %.3f   direct spawn -> start %.3f   ratio %.2f\n",
+                speakFake, directFake, directFake > 0 ? speakFake / directFake : 0);
     std::printf("  wxExecute -> fake engine start      %.3f\n", wxFake);
-    std::printf("  SpeakFile -> first WAV byte (SSML)  %.3f   direct espeak         %.3f   ratio %.2f\n", speakEspeak,
-                directEspeak, directEspeak > 0 ? speakEspeak / directEspeak : 0);
-    std::printf("  SpeakFile -> first WAV byte (raw)   %.3f   direct espeak         %.3f   ratio %.2f\n", speakEspeakRaw,
-                directEspeak, directEspeak > 0 ? speakEspeakRaw / directEspeak : 0);
+    std::printf("  SpeakFile -> first WAV byte (SSML)  %.3f   direct espeak         %.3f   ratio %.2f\n",
+                speakEspeak, directEspeak, directEspeak > 0 ? speakEspeak / directEspeak : 0);
+    std::printf("  SpeakFile -> first WAV byte (raw)   %.3f   direct espeak         %.3f   ratio %.2f\n",
+                speakEspeakRaw, directEspeak, directEspeak > 0 ? speakEspeakRaw / directEspeak : 0);
 
     wxEventLoopBase::SetActive(nullptr);
     delete loop;

@@ -20,8 +20,8 @@ struct VariantSuffix
 };
 
 const VariantSuffix kVariants[] = {
-    {L"None", L""},       {L"Male 1", L"+m1"},   {L"Male 2", L"+m2"},     {L"Male 3", L"+m3"},
-    {L"Male 4", L"+m4"},  {L"Male 5", L"+m5"},   {L"Male 6", L"+m6"},     {L"Female 1", L"+f1"},
+    {L"None", L""},        {L"Male 1", L"+m1"},   {L"Male 2", L"+m2"},   {L"Male 3", L"+m3"},
+    {L"Male 4", L"+m4"},   {L"Male 5", L"+m5"},   {L"Male 6", L"+m6"},   {L"Female 1", L"+f1"},
     {L"Female 2", L"+f2"}, {L"Female 3", L"+f3"}, {L"Female 4", L"+f4"}, {L"Whisper", L"+whisper"},
     {L"Croak", L"+croak"},
 };
@@ -61,7 +61,8 @@ wxString FindEspeakNgVoices(const wxString& programLocation)
         if (wxDir::Exists(lib) && libDir.Open(lib))
         {
             wxString sub;
-            for (bool more = libDir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more; more = libDir.GetNext(&sub))
+            for (bool more = libDir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more;
+                 more = libDir.GetNext(&sub))
                 dataFolders.Add(wxTTSAppendPath(wxTTSAppendPath(lib, sub), wxT("espeak-ng-data")));
         }
     }
@@ -80,14 +81,14 @@ void CollectFiles(const wxString& folder, wxArrayString& names)
     if (!dir.Open(folder))
         return;
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
         names.Add(name);
 }
 
 } // namespace
 
-wxTTSEspeakHandler::wxTTSEspeakHandler()
-    : wxTTSExternalCommandHandler(wxT("eSpeak"), _("eSpeak"))
+wxTTSEspeakHandler::wxTTSEspeakHandler() : wxTTSExternalCommandHandler(wxT("eSpeak"), _("eSpeak"))
 {
     SetProperty(wxT("Program location"), wxT("speak"));
     SetProperty(wxT("Voice"), GetDefaultVoice());
@@ -166,7 +167,8 @@ wxArrayString wxTTSEspeakHandler::GetAvailableVoices() const
     if (dir.Open(folder))
     {
         wxString sub;
-        for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&sub))
+        for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more;
+             more = dir.GetNext(&sub))
         {
             if (sub == wxT("!v") || sub == wxT("mb") || sub == wxT("test"))
                 continue;
@@ -197,7 +199,8 @@ void wxTTSEspeakHandler::SetProgramLocation(const wxString& location)
         SetDataLocation(lang);
 }
 
-wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool isFile, const wxString& waveFilename)
+wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool isFile,
+                                              const wxString& waveFilename)
 {
     int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
 
@@ -277,7 +280,8 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
     return command;
 }
 
-bool wxTTSEspeakHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options, const wxString& waveFilename)
+bool wxTTSEspeakHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options,
+                                 const wxString& waveFilename)
 {
     if (IsSpeaking())
         Stop();

@@ -225,7 +225,8 @@ long wxTTSExternalCommandHandlerProcess::Start(const wxArrayString& args)
     // readable when the program ends; failing that, a short poll.
     m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (m_pidfd >= 0)
-        m_source = wxEventLoopBase::AddSourceForFD(m_pidfd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
+        m_source =
+            wxEventLoopBase::AddSourceForFD(m_pidfd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
     if (!m_source)
         m_pollTimer.Start(10);
     return pid;

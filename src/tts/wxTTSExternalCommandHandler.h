@@ -10,8 +10,8 @@
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 #include <wx/process.h>
-#include <wx/timer.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 class wxTTSExternalCommandHandler;
 
@@ -85,7 +85,7 @@ private:
     wxTTSExternalCommandHandler* m_handler; // not owned; null once detached
     int m_pidfd = -1;                       // readable once the program has ended
     wxEventLoopSource* m_source = nullptr;
-    wxTimer m_pollTimer;                    // where no pidfd can be had
+    wxTimer m_pollTimer; // where no pidfd can be had
 
     wxDECLARE_ABSTRACT_CLASS(wxTTSExternalCommandHandlerProcess);
 };

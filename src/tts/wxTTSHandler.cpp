@@ -40,7 +40,8 @@ void wxTTSHandler::SetProperty(const wxString& name, int value)
     m_properties.SetProperty(name, long(value));
 }
 
-void wxTTSHandler::SetProperty(const wxString& name, const wxString& value, const wxArrayString& allowedValues)
+void wxTTSHandler::SetProperty(const wxString& name, const wxString& value,
+                               const wxArrayString& allowedValues)
 {
     m_properties.SetProperty(name, value, allowedValues);
 }
@@ -231,7 +232,8 @@ wxString wxTTSHandler::GetTransformedInputFile(const wxString& inputFile, int fl
     {
         wxLogNull noLog;
         wxFile handle;
-        tempName = wxFileName::CreateTempFileName(wxTTSAppendPath(wxFileName::GetTempDir(), wxT("speechinputfile")), &handle);
+        tempName = wxFileName::CreateTempFileName(
+            wxTTSAppendPath(wxFileName::GetTempDir(), wxT("speechinputfile")), &handle);
         if (tempName.empty())
             return wxString();
     }

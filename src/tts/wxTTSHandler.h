@@ -36,7 +36,8 @@ public:
     virtual bool Skip(int WXUNUSED(count)) { return false; }
     virtual bool IsBusy() const { return false; }
     virtual bool HasCapability(int capability) const = 0;
-    virtual bool CanSpeakConcurrently(const wxString& WXUNUSED(voice1), const wxString& WXUNUSED(voice2)) const
+    virtual bool CanSpeakConcurrently(const wxString& WXUNUSED(voice1),
+                                      const wxString& WXUNUSED(voice2)) const
     {
         return true;
     }

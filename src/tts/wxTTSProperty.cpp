@@ -3,18 +3,11 @@
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSProperty, wxObject);
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSProperties, wxObject);
 
-wxTTSProperty::wxTTSProperty()
-    : m_value(wxString())
-{
-}
+wxTTSProperty::wxTTSProperty() : m_value(wxString()) {}
 
-wxTTSProperty::wxTTSProperty(const wxString& name)
-    : m_name(name), m_value(wxString(), name)
-{
-}
+wxTTSProperty::wxTTSProperty(const wxString& name) : m_name(name), m_value(wxString(), name) {}
 
-wxTTSProperty::wxTTSProperty(const wxTTSProperty& other)
-    : wxObject()
+wxTTSProperty::wxTTSProperty(const wxTTSProperty& other) : wxObject()
 {
     Copy(other);
 }
@@ -77,8 +70,7 @@ double wxTTSProperty::GetDouble() const
     return value;
 }
 
-wxTTSProperties::wxTTSProperties(const wxTTSProperties& other)
-    : wxObject()
+wxTTSProperties::wxTTSProperties(const wxTTSProperties& other) : wxObject()
 {
     Copy(other);
 }
@@ -127,15 +119,17 @@ void wxTTSProperties::AddProperty(wxTTSProperty* property, const wxString& inser
 {
     if (!property)
         return;
-    for (wxTTSProperty*& existing : m_properties)
+    for (auto it = m_properties.begin(); it != m_properties.end(); ++it)
     {
-        if (existing == property)
+        if (*it == property)
             return;
-        if (existing->GetName() == property->GetName())
+        if ((*it)->GetName() == property->GetName())
         {
-            delete existing;
-            existing = property;
-            return;
+            // A redefinition keeps the value already in force.
+            property->SetVariant((*it)->GetVariant());
+            delete *it;
+            m_properties.erase(it);
+            break;
         }
     }
     if (!insertBefore.empty())
@@ -175,7 +169,8 @@ void wxTTSProperties::SetProperty(const wxString& name, const wxString& value)
     FindOrCreateProperty(name)->SetString(value);
 }
 
-void wxTTSProperties::SetProperty(const wxString& name, const wxString& value, const wxArrayString& allowedValues)
+void wxTTSProperties::SetProperty(const wxString& name, const wxString& value,
+                                  const wxArrayString& allowedValues)
 {
     wxTTSProperty* property = FindOrCreateProperty(name);
     property->SetString(value);

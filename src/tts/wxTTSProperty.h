@@ -65,9 +65,9 @@ public:
     // Appends a property with an empty string value when there is none.
     wxTTSProperty* FindOrCreateProperty(const wxString& name);
 
-    // Takes ownership. A property of the same name is replaced and its place
-    // kept; otherwise the new one goes before the property named insertBefore
-    // or, when there is none, at the end.
+    // Takes ownership. A property of the same name is replaced, the new one
+    // taking over its value. The new one goes before the property named
+    // insertBefore or, when there is none, at the end.
     void AddProperty(wxTTSProperty* property, const wxString& insertBefore = wxEmptyString);
 
     wxTTSProperty* GetProperty(size_t i) const;

@@ -4,10 +4,7 @@
 
 #include <wx/intl.h>
 
-wxTTSSpeechSettings::wxTTSSpeechSettings()
-    : m_testText(_("Testing text to speech settings."))
-{
-}
+wxTTSSpeechSettings::wxTTSSpeechSettings() : m_testText(_("Testing text to speech settings.")) {}
 
 bool wxTTSSpeechSettings::Apply()
 {

@@ -125,8 +125,7 @@ private:
 
 // The folder followed by the name, with the separator between them only when
 // neither already supplies one (a trailing or leading backslash or "/").
-wxString wxTTSAppendPath(const wxString& folder, const wxString& name,
-                         const wxString& separator = wxT("/"));
+wxString wxTTSAppendPath(const wxString& folder, const wxString& name, const wxString& separator = wxT("/"));
 
 // True when the text holds an XML declaration.
 bool wxTTSIsXmlText(const wxString& text);

@@ -21,7 +21,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 using Args = std::vector<std::string>;
 
@@ -115,7 +116,10 @@ struct WavInfo
     bool valid = false;
     unsigned channels = 0, sampleRate = 0, bits = 0;
     size_t dataBytes = 0;
-    double Seconds() const { return sampleRate && bits ? double(dataBytes) / (sampleRate * channels * bits / 8) : 0; }
+    double Seconds() const
+    {
+        return sampleRate && bits ? double(dataBytes) / (sampleRate * channels * bits / 8) : 0;
+    }
 };
 
 unsigned Le(const std::string& b, size_t at, int n)
@@ -202,10 +206,10 @@ TEST(EspeakHandler, DefaultsCapabilitiesAndVariants)
 TEST(EspeakHandler, VariantSuffixTable)
 {
     const char* const table[][2] = {
-        {"None", ""},          {"Male 1", "+m1"},     {"Male 2", "+m2"},       {"Male 3", "+m3"},
-        {"Male 4", "+m4"},     {"Male 5", "+m5"},     {"Male 6", "+m6"},       {"Female 1", "+f1"},
-        {"Female 2", "+f2"},   {"Female 3", "+f3"},   {"Female 4", "+f4"},     {"Whisper", "+whisper"},
-        {"Croak", "+croak"},   {"whisper", ""},       {"Female 5", ""},        {"", ""},
+        {"None", ""},        {"Male 1", "+m1"},   {"Male 2", "+m2"},   {"Male 3", "+m3"},
+        {"Male 4", "+m4"},   {"Male 5", "+m5"},   {"Male 6", "+m6"},   {"Female 1", "+f1"},
+        {"Female 2", "+f2"}, {"Female 3", "+f3"}, {"Female 4", "+f4"}, {"Whisper", "+whisper"},
+        {"Croak", "+croak"}, {"whisper", ""},     {"Female 5", ""},    {"", ""},
     };
     for (const auto& row : table)
         EXPECT_EQ(wxTTSEspeakHandler::GetVariantSuffix(row[0]), wxString(row[1])) << row[0];
@@ -221,14 +225,16 @@ TEST(EspeakHandler, ArgumentsArriveExactlyWhateverTheText)
         const char* received;
     };
     const Case cases[] = {
-        {"Text", "say \"hi\" -w \"/tmp/vorna-overwritten\" \"", "say \"hi\" -w \"/tmp/vorna-overwritten\" \""},
+        {"Text", "say \"hi\" -w \"/tmp/vorna-overwritten\" \"",
+         "say \"hi\" -w \"/tmp/vorna-overwritten\" \""},
         {"Text", "C:\\Data\\new\\file \\\" end", "C:\\Data\\new\\file \\\" end"},
         {"Text", "-f/etc/passwd", "-f/etc/passwd"},
         {"Text", "--", "--"},
         {"Text", "$(touch /tmp/vorna-pwned) `id` $HOME ; | *", "$(touch /tmp/vorna-pwned) `id` $HOME ; | *"},
         {"Text", "Press <Enter> & go > now", "Press &lt;Enter&gt; &amp; go &gt; now"},
         {"Text", "caf\xc3\xa9 \xe2\x80\x9cquoted\xe2\x80\x9d", "caf\xc3\xa9 \xe2\x80\x9cquoted\xe2\x80\x9d"},
-        {"SSML", "<speak>Press <break/> now &amp; then</speak>", "<speak>Press <break/> now &amp; then</speak>"},
+        {"SSML", "<speak>Press <break/> now &amp; then</speak>",
+         "<speak>Press <break/> now &amp; then</speak>"},
         {"Native", "a < b & c", "a < b & c"},
         {"HTML", "<p>one &amp; two</p>", "<p>one &amp; two</p>"},
     };
@@ -236,10 +242,11 @@ TEST(EspeakHandler, ArgumentsArriveExactlyWhateverTheText)
     {
         s.tts.SetProperty("Input format", wxString::FromUTF8(c.format));
         const wxString text = wxString::FromUTF8(c.text);
-        EXPECT_EQ(s.SpeakAndGetArgs(text), Concat(DefaultOptions(), {"--", c.received})) << c.format << ": " << c.text;
-        EXPECT_EQ(s.tts.GetLastCommand(),
-                  "\"" + FakeEngine::Path() + "\" -v en-gb-x-rp -s 170 -a 100 -p 50 -m -- \"" +
-                      wxString::FromUTF8(c.received) + "\"");
+        EXPECT_EQ(s.SpeakAndGetArgs(text), Concat(DefaultOptions(), {"--", c.received}))
+            << c.format << ": " << c.text;
+        EXPECT_EQ(s.tts.GetLastCommand(), "\"" + FakeEngine::Path() +
+                                              "\" -v en-gb-x-rp -s 170 -a 100 -p 50 -m -- \"" +
+                                              wxString::FromUTF8(c.received) + "\"");
     }
     EXPECT_FALSE(wxFileExists("/tmp/vorna-pwned"));
 }
@@ -255,14 +262,34 @@ TEST(EspeakHandler, OptionsFromProperties)
     };
     const Case cases[] = {
         {"en", "Female 2", false, false, false, {"-v", "en+f2", "-s", "170", "-a", "100", "-p", "50", "-m"}},
-        {"en", "Whisper", false, false, false, {"-v", "en+whisper", "-s", "170", "-a", "100", "-p", "50", "-m"}},
+        {"en",
+         "Whisper",
+         false,
+         false,
+         false,
+         {"-v", "en+whisper", "-s", "170", "-a", "100", "-p", "50", "-m"}},
         {"en", "Shouting", false, false, false, {"-v", "en", "-s", "170", "-a", "100", "-p", "50", "-m"}},
         // No voice: no -v and no variant either.
         {"", "Female 2", false, false, false, {"-s", "170", "-a", "100", "-p", "50", "-m"}},
         // The old name of the RP voice is given to espeak-ng by its real name.
-        {"en-rp", "Male 3", false, false, false, {"-v", "en-gb-x-rp+m3", "-s", "170", "-a", "100", "-p", "50", "-m"}},
-        {"de", "None", true, false, false, {"-v", "de", "-s", "170", "-a", "100", "-p", "50", "-b", "2", "-m"}},
-        {"de", "None", false, true, true, {"-v", "de", "-s", "170", "-a", "100", "-p", "50", "-m", "-q", "-z"}},
+        {"en-rp",
+         "Male 3",
+         false,
+         false,
+         false,
+         {"-v", "en-gb-x-rp+m3", "-s", "170", "-a", "100", "-p", "50", "-m"}},
+        {"de",
+         "None",
+         true,
+         false,
+         false,
+         {"-v", "de", "-s", "170", "-a", "100", "-p", "50", "-b", "2", "-m"}},
+        {"de",
+         "None",
+         false,
+         true,
+         true,
+         {"-v", "de", "-s", "170", "-a", "100", "-p", "50", "-m", "-q", "-z"}},
     };
     for (const Case& c : cases)
     {
@@ -289,7 +316,8 @@ TEST(EspeakHandler, FileAndWaveArguments)
     WriteFile(wxString::FromUTF8(file), "hello\n");
 
     EXPECT_EQ(s.SpeakFileAndGetArgs(wxString::FromUTF8(file)), Concat(DefaultOptions(), {"-f", file}));
-    EXPECT_EQ(s.tts.GetLastCommand(), "\"" + FakeEngine::Path() + "\" -v en-gb-x-rp -s 170 -a 100 -p 50 -m -f \"" +
+    EXPECT_EQ(s.tts.GetLastCommand(), "\"" + FakeEngine::Path() +
+                                          "\" -v en-gb-x-rp -s 170 -a 100 -p 50 -m -f \"" +
                                           wxString::FromUTF8(file) + "\"");
     EXPECT_EQ(s.SpeakFileAndGetArgs(wxString::FromUTF8(file), wxString::FromUTF8(wave)),
               Concat(DefaultOptions(), {"-w", wave, "-f", file}));
@@ -304,8 +332,8 @@ TEST(EspeakHandler, TransformationFlagsPerInputFormat)
         int flags;
     };
     const Case cases[] = {
-        {"Text", false, 0x205}, {"HTML", false, 0x885}, {"SSML", false, 0x015}, {"Native", false, 0x015},
-        {"Other", false, 0x205}, {"Text", true, 0x204}, {"HTML", true, 0x884},  {"SSML", true, 0x014},
+        {"Text", false, 0x205},  {"HTML", false, 0x885}, {"SSML", false, 0x015}, {"Native", false, 0x015},
+        {"Other", false, 0x205}, {"Text", true, 0x204},  {"HTML", true, 0x884},  {"SSML", true, 0x014},
     };
     const wxString input = TestHome() + "/in.txt";
     WriteFile(input, "The GUI & more\n");
@@ -372,8 +400,8 @@ TEST(EspeakHandler, TemporaryInputFileIsReplacedPerUtteranceAndFailureSpeaksNoth
 TEST(EspeakHandler, VoiceScanListsTopFolderAndOneLevelSkippingSpecialFolders)
 {
     const wxString root = TestHome() + "/voices";
-    const char* const files[] = {"zeta", "alpha", "en/en-x", "en/dup", "dup", "mb/mb-en1", "test/t1",
-                                 "!v/f2",  "other/o1", "other/deeper/too-deep"};
+    const char* const files[] = {"zeta",      "alpha",   "en/en-x", "en/dup",   "dup",
+                                 "mb/mb-en1", "test/t1", "!v/f2",   "other/o1", "other/deeper/too-deep"};
     for (const char* f : files)
     {
         const wxFileName name(root + "/" + f);
@@ -463,8 +491,9 @@ TEST(EspeakReal, TextFileAndHtmlSpokenToValidWavFiles)
         {"Text", sentence + "\n"},
         {"HTML", "<html><head><title>Not read</title></head><body><h1>Heading</h1><p>" + sentence +
                      "</p><ol><li>one</li><li>two</li></ol></body></html>\n"},
-        {"SSML", "<?xml version=\"1.0\"?>\n<speak version=\"1.0\" xmlns=\"http://www.w3.org/2001/10/synthesis\">" +
-                     std::string("The quick brown fox jumps over the lazy dog.</speak>\n")},
+        {"SSML",
+         "<?xml version=\"1.0\"?>\n<speak version=\"1.0\" xmlns=\"http://www.w3.org/2001/10/synthesis\">" +
+             std::string("The quick brown fox jumps over the lazy dog.</speak>\n")},
     };
     for (const Case& c : cases)
     {
@@ -504,7 +533,8 @@ TEST(EspeakReal, TextSpokenAloudEndsAndVariantsTakeEffect)
     // stored old name alike.
     const wxString input = TestHome() + "/in.txt";
     WriteFile(input, "Variants change how this sounds.\n");
-    auto speakTo = [&](const wxString& voice, const wxString& variant, const wxString& name) {
+    auto speakTo = [&](const wxString& voice, const wxString& variant, const wxString& name)
+    {
         tts.SetVoice(voice);
         tts.SetVoiceVariant(variant);
         const wxString wave = TestHome() + "/" + name + ".wav";

@@ -20,7 +20,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // Gone or a zombie: an orphan may wait for a reaper that never comes here.
 bool ProcessGone(long pid)
@@ -110,10 +111,12 @@ TEST(ExternalCommand, ProcessInputReadsWhileRunning)
     engine.SetSleepMs(3000);
     wxTTSEspeakHandler handler;
     ASSERT_TRUE(handler.Launch(FakeCommand({}), wxTTS_SPEAK_ASYNC));
-    EXPECT_TRUE(PumpUntil([&] {
-        handler.ProcessInput();
-        return handler.GetOutputLines().Index("early line") != wxNOT_FOUND;
-    }));
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            handler.ProcessInput();
+            return handler.GetOutputLines().Index("early line") != wxNOT_FOUND;
+        }));
     EXPECT_TRUE(handler.IsSpeaking());
     handler.Stop();
 }

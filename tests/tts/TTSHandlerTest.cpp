@@ -14,12 +14,16 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 class RangeHandler : public wxTTSHandler
 {
 public:
-    RangeHandler(int minSpeed = 80, int maxSpeed = 390) : wxTTSHandler(wxT("Range"), wxT("Range")), m_min(minSpeed), m_max(maxSpeed) {}
+    RangeHandler(int minSpeed = 80, int maxSpeed = 390)
+        : wxTTSHandler(wxT("Range"), wxT("Range")), m_min(minSpeed), m_max(maxSpeed)
+    {
+    }
 
     bool Speak(const wxString&, int) override { return true; }
     bool SpeakFile(const wxString&, int, const wxString&) override { return true; }
@@ -150,22 +154,26 @@ TEST(TTSProperties, ValuesOfEveryTypeAndAllowedValues)
     EXPECT_EQ(handler.GetPropertyNames()[0], wxT("Input format"));
 }
 
-TEST(TTSProperties, AddPropertyReplacesInPlaceOrInsertsBefore)
+TEST(TTSProperties, AddPropertyTakesOverTheValueAndInsertsBefore)
 {
     wxTTSProperties store;
     store.SetProperty(wxT("A"), 1L);
     store.SetProperty(wxT("B"), 2L);
     store.SetProperty(wxT("C"), 3L);
 
-    auto* replacement = new wxTTSProperty(wxT("B"));
-    replacement->SetLong(20);
-    store.AddProperty(replacement);
-    auto* inserted = new wxTTSProperty(wxT("X"));
-    store.AddProperty(inserted, wxT("C"));
+    // A redefinition with allowed values keeps the value in force.
+    auto* redefined = new wxTTSProperty(wxT("B"));
+    redefined->SetLong(20);
+    redefined->SetAllowedValues(wxSplit(wxT("2,20"), wxT(',')));
+    store.AddProperty(redefined, wxT("A"));
+    store.AddProperty(new wxTTSProperty(wxT("X")), wxT("C"));
     store.AddProperty(new wxTTSProperty(wxT("Z")), wxT("missing"));
 
-    EXPECT_EQ(store.GetPropertyNames(), wxSplit(wxT("A,B,X,C,Z"), wxT(',')));
-    EXPECT_EQ(store.GetPropertyLong(wxT("B")), 20);
+    EXPECT_EQ(store.GetPropertyNames(), wxSplit(wxT("B,A,X,C,Z"), wxT(',')));
+    EXPECT_EQ(store.GetPropertyLong(wxT("B")), 2);
+    EXPECT_EQ(store.FindProperty(wxT("B")), redefined);
+    EXPECT_EQ(redefined->GetAllowedValues().size(), 2u);
+    EXPECT_EQ(redefined->GetVariant().GetName(), wxT("B"));
 
     wxTTSProperties copy(store); // deep copy
     copy.SetProperty(wxT("A"), 100L);
@@ -183,25 +191,27 @@ TEST(TTSHandlerPercent, ConversionTable)
     };
     // Truncation toward zero, no clamping.
     const Case toNative[] = {
-        {80, 390, 50, 235}, {0, 99, 50, 49}, {0, 200, 50, 100}, {80, 390, 0, 80},
+        {80, 390, 50, 235},  {0, 99, 50, 49},     {0, 200, 50, 100},  {80, 390, 0, 80},
         {80, 390, 100, 390}, {80, 390, 150, 545}, {80, 390, -10, 49}, {0, 99, 1, 0},
     };
     for (const Case& c : toNative)
     {
         RangeHandler handler(c.min, c.max);
         handler.SetSpeed(c.percent, wxTTS_UNITS_PERCENT);
-        EXPECT_EQ(handler.GetPropertyLong(wxT("Speed")), c.stored) << c.min << ".." << c.max << " " << c.percent << "%";
+        EXPECT_EQ(handler.GetPropertyLong(wxT("Speed")), c.stored)
+            << c.min << ".." << c.max << " " << c.percent << "%";
     }
 
     const Case toPercent[] = {
-        {80, 390, 29, 170}, {80, 390, 50, 235}, {80, 390, 0, 80}, {80, 390, 100, 390},
-        {0, 99, 50, 50}, {80, 390, -9, 50}, {80, 390, 200, 700},
+        {80, 390, 29, 170}, {80, 390, 50, 235}, {80, 390, 0, 80},    {80, 390, 100, 390},
+        {0, 99, 50, 50},    {80, 390, -9, 50},  {80, 390, 200, 700},
     };
     for (const Case& c : toPercent)
     {
         RangeHandler handler(c.min, c.max);
         handler.SetSpeed(c.stored, wxTTS_UNITS_NATIVE);
-        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), c.percent) << c.min << ".." << c.max << " " << c.stored;
+        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), c.percent)
+            << c.min << ".." << c.max << " " << c.stored;
         EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_NATIVE), c.stored);
     }
 
@@ -234,7 +244,8 @@ TEST(TTSHandlerFlags, FromPropertiesAndBase)
         RangeHandler handler;
         handler.SetProperty(wxT("No pronunciation substitutions"), c.noSubstitutions);
         handler.SetProperty(wxT("Simplify punctuation"), c.simplify);
-        EXPECT_EQ(handler.GetTransformationFlags(c.base), c.expected) << c.noSubstitutions << c.simplify << c.base;
+        EXPECT_EQ(handler.GetTransformationFlags(c.base), c.expected)
+            << c.noSubstitutions << c.simplify << c.base;
     }
     RangeHandler bare; // neither property: substitutions are on
     EXPECT_EQ(bare.GetTransformationFlags(0), wxTTS_TRANSFORM_SUBSTITUTE);
@@ -300,7 +311,9 @@ TEST_F(TTSHandlerInputFile, FailedTransformationGivesNoFile)
     const size_t before = CountSpeechInputFiles();
 
     // An unreadable input must not become an empty file the engine reads.
-    EXPECT_TRUE(handler->GetTransformedInputFile(vo::test::TestHome() + "/missing.txt", wxTTS_TRANSFORM_SUBSTITUTE).empty());
+    EXPECT_TRUE(
+        handler->GetTransformedInputFile(vo::test::TestHome() + "/missing.txt", wxTTS_TRANSFORM_SUBSTITUTE)
+            .empty());
     EXPECT_TRUE(handler->GetTemporaryInputFile().empty());
     EXPECT_EQ(CountSpeechInputFiles(), before);
 }

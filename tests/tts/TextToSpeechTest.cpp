@@ -11,7 +11,8 @@
 #include <wx/ffile.h>
 #include <wx/log.h>
 
-namespace {
+namespace
+{
 
 // A handler whose answers the test sets, with the range 80..390 for speed.
 class ScriptedHandler : public wxTTSHandler
@@ -275,12 +276,14 @@ TEST(TTSUtilities, AppendPathAddsSeparatorOnlyWhenNeeded)
         const char* expected;
     };
     const Case cases[] = {
-        {"/a", "b", "/", "/a/b"},        {"/a/", "b", "/", "/a/b"},     {"/a", "/b", "/", "/a/b"},
-        {"C:\\x", "y", "\\", "C:\\x\\y"}, {"C:\\x\\", "y", "\\", "C:\\x\\y"}, {"x\\", "y", "/", "x\\y"},
-        {"x", "\\y", "/", "x\\y"},       {"", "y", "/", "/y"},
+        {"/a", "b", "/", "/a/b"},           {"/a/", "b", "/", "/a/b"},
+        {"/a", "/b", "/", "/a/b"},          {"C:\\x", "y", "\\", "C:\\x\\y"},
+        {"C:\\x\\", "y", "\\", "C:\\x\\y"}, {"x\\", "y", "/", "x\\y"},
+        {"x", "\\y", "/", "x\\y"},          {"", "y", "/", "/y"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(wxTTSAppendPath(c.folder, c.name, c.sep), wxString(c.expected)) << c.folder << " + " << c.name;
+        EXPECT_EQ(wxTTSAppendPath(c.folder, c.name, c.sep), wxString(c.expected))
+            << c.folder << " + " << c.name;
 }
 
 TEST(TTSUtilities, XmlSniffingOfTextAndFile)
