@@ -1,5 +1,9 @@
 #include "app/VoSampleApp.h"
 
+#include "app/SampleMainFrame.h"
+#include "menu/VoMenuController.h"
+#include "speech/VoSpeech.h"
+
 #include <wx/accel.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -39,6 +43,8 @@ VoSampleApp::VoSampleApp()
 {
     SetAppName(kAppName);
     SetVendorName(kVendorName);
+    // A stored text size replaces this when the settings are read.
+    m_viewManager.GetVisualSettings().SetTextSize(12);
 }
 
 bool VoSampleApp::OnInit()
@@ -56,12 +62,10 @@ bool VoSampleApp::OnInit()
     LoadSettings();
     LoadPronunciations();
 
-    wxFrame* frame = new wxFrame(
+    SampleMainFrame* frame = new SampleMainFrame(
         nullptr, wxID_ANY, _("Accessibility Framework Sample"), m_frameRect.GetPosition(),
         m_frameRect.GetSize(),
-        wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION, "frame");
-    frame->Bind(wxEVT_CLOSE_WINDOW, &VoSampleApp::OnMainFrameClose, this);
-    frame->Centre(wxBOTH);
+        wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION);
 
     if (m_frameStatus == 0)
         frame->Maximize();
@@ -72,12 +76,23 @@ bool VoSampleApp::OnInit()
     frame->Show();
     frame->Refresh();
     frame->Update();
+
+    // Speech starts only now, so nothing said while the frame was built
+    // reaches the engine; what that queued is dropped.
+    VoSpeech& speech = m_viewManager.GetSpeech();
+    speech.GetPolicy().EnableSpeech(true);
+    speech.ClearQueue(VoCHANNEL_MAIN);
+    speech.Say(_("Welcome to the Vorna sample!"), VoSPEECH_KEEP, 2);
+    if (VoMenuController* controller = m_viewManager.GetMenuController())
+        controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
     return true;
 }
 
 int VoSampleApp::OnExit()
 {
     SaveSettings();
+    // Views, controller and menu tree go while the toolkit is still up.
+    m_viewManager.Clear();
     return wxApp::OnExit();
 }
 
@@ -137,6 +152,8 @@ void VoSampleApp::DefineShortcuts()
 bool VoSampleApp::LoadSettings()
 {
     wxConfig config(kAppName, kVendorName);
+    m_viewManager.GetSpeech().LoadSettings(config);
+    m_viewManager.GetVisualSettings().Load(config);
     m_shortcutManager.Load(config);
 
     // A missing key leaves the member as it is.
@@ -163,6 +180,8 @@ bool VoSampleApp::SaveSettings()
         wxFileName::Mkdir(configFile.GetPath(), 0700, wxPATH_MKDIR_FULL);
 
     wxConfig config(kAppName, kVendorName);
+    m_viewManager.GetSpeech().SaveSettings(config);
+    m_viewManager.GetVisualSettings().Save(config);
     m_shortcutManager.Save(config);
 
     config.Write("WindowSize/X", m_frameRect.x);
@@ -191,17 +210,4 @@ void VoSampleApp::StoreFrameGeometry(const wxTopLevelWindow& frame)
     m_frameStatus = maximized ? 0 : iconized ? 1 : 2;
     if (!maximized && !iconized)
         m_frameRect = wxRect(frame.GetPosition(), frame.GetSize());
-}
-
-void VoSampleApp::OnMainFrameClose(wxCloseEvent& event)
-{
-    wxFrame* frame = wxDynamicCast(event.GetEventObject(), wxFrame);
-    if (!frame)
-    {
-        event.Skip();
-        return;
-    }
-    StoreFrameGeometry(*frame);
-    frame->Hide();
-    frame->Destroy();
 }

@@ -3,13 +3,13 @@
 // opens the main frame.
 #pragma once
 
+#include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-class wxCloseEvent;
 class wxTopLevelWindow;
 
 class VoSampleApp : public wxApp
@@ -34,7 +34,12 @@ public:
     // the geometry to restore to.
     void StoreFrameGeometry(const wxTopLevelWindow& frame);
 
+    VoViewManager& GetViewManager() { return m_viewManager; }
     wxShortcutManager& GetShortcutManager() { return m_shortcutManager; }
+
+    // First, so that it is destroyed last: everything else may still speak
+    // or reach the controller through it while going.
+    VoViewManager m_viewManager;
 
     // Edited directly by the validators of the sample menu tree.
     wxString m_folderValue;
@@ -47,8 +52,6 @@ public:
     wxShortcutManager m_shortcutManager;
 
 private:
-    void OnMainFrameClose(wxCloseEvent& event);
-
     wxDECLARE_DYNAMIC_CLASS(VoSampleApp);
 };
 

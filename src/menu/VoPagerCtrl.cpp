@@ -8,6 +8,17 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoPagerCtrl, wxControl);
 
+namespace {
+
+// The toolkit's wxDynamicCast down-casts before it checks the class, which
+// is undefined when the check fails; test first.
+template <class T> T* CastIfKindOf(wxObject* object)
+{
+    return object && object->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
+}
+
+} // namespace
+
 wxBEGIN_EVENT_TABLE(VoPagerCtrl, wxControl)
     EVT_SIZE(VoPagerCtrl::OnSize)
     EVT_PAINT(VoPagerCtrl::OnPaint)
@@ -317,7 +328,7 @@ void VoPagerCtrl::OnEraseBackground(wxEraseEvent&)
 void VoPagerCtrl::OnHelp(wxHelpEvent& event)
 {
     // Find our direct child that holds the window the help was asked for.
-    wxWindow* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* source = CastIfKindOf<wxWindow>(event.GetEventObject());
     wxWindow* child = source;
     while (child && child->GetParent() != this)
         child = child->GetParent();

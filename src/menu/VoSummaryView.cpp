@@ -8,6 +8,17 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoSummaryView, VoView);
 
+namespace {
+
+// The toolkit's wxDynamicCast down-casts before it checks the class, which
+// is undefined when the check fails; test first.
+template <class T> T* CastIfKindOf(wxObject* object)
+{
+    return object && object->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
+}
+
+} // namespace
+
 bool VoSummaryView::Activate(VoViewManager* viewManager, VoDocument* document)
 {
     CreateWindow(viewManager);
@@ -32,7 +43,7 @@ bool VoSummaryView::CreateWindow(VoViewManager* viewManager)
 
     // A page left by an earlier summary view is taken over, so there is
     // never a second "Summary" page.
-    VoSummaryViewPanel* panel = wxDynamicCast(pager->GetPageByName(wxT("Summary")), VoSummaryViewPanel);
+    VoSummaryViewPanel* panel = CastIfKindOf<VoSummaryViewPanel>(pager->GetPageByName(wxT("Summary")));
     if (!panel)
     {
         panel = new VoSummaryViewPanel(pager, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
@@ -50,7 +61,7 @@ bool VoSummaryView::DestroyWindow(VoViewManager*)
 
 VoSummaryViewPanel* VoSummaryView::GetSummaryPanel() const
 {
-    return wxDynamicCast(m_window, VoSummaryViewPanel);
+    return CastIfKindOf<VoSummaryViewPanel>(m_window);
 }
 
 void VoSummaryView::SetText(const wxString& text)

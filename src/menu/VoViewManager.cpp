@@ -10,6 +10,17 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoViewManager, wxEvtHandler);
 
+namespace {
+
+// The toolkit's wxDynamicCast down-casts before it checks the class, which
+// is undefined when the check fails; test first.
+template <class T> T* CastIfKindOf(wxObject* object)
+{
+    return object && object->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
+}
+
+} // namespace
+
 VoViewManager* VoViewManager::sm_viewManager = nullptr;
 
 VoViewManager::VoViewManager()
@@ -58,7 +69,7 @@ bool VoViewManager::ChangeModalDepth(bool entering)
 
 bool VoViewManager::ShowInitialView()
 {
-    VoSummaryView* view = wxDynamicCast(FindOrCreateView(wxCLASSINFO(VoSummaryView)), VoSummaryView);
+    VoSummaryView* view = CastIfKindOf<VoSummaryView>(FindOrCreateView(wxCLASSINFO(VoSummaryView)));
     if (!view)
         return true;
     ActivateView(view, nullptr);
@@ -123,13 +134,15 @@ VoView* VoViewManager::FindOrCreateView(const wxClassInfo* classInfo)
     if (!classInfo->IsDynamic())
         return nullptr;
     wxObject* object = classInfo->CreateObject();
-    VoView* view = wxDynamicCast(object, VoView);
-    if (!view)
+    if (!object)
+        return nullptr;
+    if (!object->IsKindOf(wxCLASSINFO(VoView)))
     {
         // Created but not a view: nobody else would delete it.
         delete object;
         return nullptr;
     }
+    VoView* view = static_cast<VoView*>(object);
     view->SetViewManager(this);
     m_views.push_back(view);
     return view;

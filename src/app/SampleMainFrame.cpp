@@ -1,0 +1,321 @@
+#include "app/SampleMainFrame.h"
+
+#include "app/VoSampleApp.h"
+#include "menu/VoActivator.h"
+#include "menu/VoContainerCtrl.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoMenuListCtrl.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoViewManager.h"
+
+#include <wx/button.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/vo.xpm"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SampleMainFrame, wxFrame);
+
+wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
+    EVT_MENU(XRCID("STOPSPEECH"), SampleMainFrame::OnStopSpeech)
+    EVT_BUTTON(XRCID("STOPSPEECH"), SampleMainFrame::OnStopSpeech)
+    EVT_UPDATE_UI(XRCID("STOPSPEECH"), SampleMainFrame::OnUpdateStopSpeech)
+    EVT_MENU(XRCID("GO HOME"), SampleMainFrame::OnGoHome)
+    EVT_BUTTON(XRCID("GO HOME"), SampleMainFrame::OnGoHome)
+    EVT_UPDATE_UI(XRCID("GO HOME"), SampleMainFrame::OnUpdateGoHome)
+    EVT_MENU(XRCID("GO UP"), SampleMainFrame::OnGoUp)
+    EVT_BUTTON(XRCID("GO UP"), SampleMainFrame::OnGoUp)
+    EVT_UPDATE_UI(XRCID("GO UP"), SampleMainFrame::OnUpdateGoUp)
+    EVT_MENU(XRCID("DESCRIBECONTEXT"), SampleMainFrame::OnDescribeContext)
+    EVT_BUTTON(XRCID("DESCRIBECONTEXT"), SampleMainFrame::OnDescribeContext)
+    EVT_MENU(XRCID("DESCRIBEITEM"), SampleMainFrame::OnDescribeItem)
+    EVT_BUTTON(XRCID("DESCRIBEITEM"), SampleMainFrame::OnDescribeItem)
+    EVT_CHAR_HOOK(SampleMainFrame::OnCharHook)
+    EVT_CLOSE(SampleMainFrame::OnClose)
+    EVT_MENU(wxID_EXIT, SampleMainFrame::OnExit)
+    EVT_MENU(SampleMainFrame::ID_TEST_LOG_DIALOG, SampleMainFrame::OnTestLogDialog)
+wxEND_EVENT_TABLE()
+
+SampleMainFrame::SampleMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                 const wxSize& size, long style)
+{
+    Create(parent, id, title, pos, size, style);
+}
+
+bool SampleMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                             const wxSize& size, long style)
+{
+    if (!wxFrame::Create(parent, id, title, pos, size, style, wxT("frame")))
+        return false;
+
+    CreateControls();
+    SetIcon(GetIconResource(wxT("vo.xpm")));
+    Centre(wxBOTH);
+    return true;
+}
+
+void SampleMainFrame::CreateControls()
+{
+    wxMenuBar* menuBar = new wxMenuBar;
+
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_PREFERENCES, _("&Preferences...\tCtrl+T"), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(XRCID("GO UP"), _("Go &Up"), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_EXIT, _("&Exit"), wxEmptyString, wxITEM_NORMAL);
+    menuBar->Append(fileMenu, _("&File"));
+
+    wxMenu* viewMenu = new wxMenu;
+    viewMenu->Append(XRCID("GO UP"), _("Go &Up"), wxEmptyString, wxITEM_NORMAL);
+    viewMenu->Append(XRCID("GO HOME"), _("Go &Home"), wxEmptyString, wxITEM_NORMAL);
+    viewMenu->AppendSeparator();
+    viewMenu->Append(XRCID("STOPSPEECH"), _("&Stop Speech"), wxEmptyString, wxITEM_NORMAL);
+    viewMenu->AppendSeparator();
+    viewMenu->Append(XRCID("DESCRIBECONTEXT"), _("Describe &Context"), wxEmptyString, wxITEM_NORMAL);
+    viewMenu->Append(XRCID("DESCRIBEITEM"), _("Describe I&tem"), wxEmptyString, wxITEM_NORMAL);
+    menuBar->Append(viewMenu, _("&View"));
+
+    wxMenu* testsMenu = new wxMenu;
+    testsMenu->Append(ID_TEST_VOICED_DIALOG, _("Test &Voiced Dialog"), wxEmptyString, wxITEM_NORMAL);
+    testsMenu->Append(ID_TEST_MESSAGE_DIALOG, _("Test &Message Dialog"), wxEmptyString, wxITEM_NORMAL);
+    testsMenu->Append(ID_TEST_LOG_DIALOG, _("Test &Log Dialog"), wxEmptyString, wxITEM_NORMAL);
+    menuBar->Append(testsMenu, _("&Tests"));
+
+    SetMenuBar(menuBar);
+
+    wxPanel* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL,
+                                 wxT("panel"));
+    wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
+    panel->SetSizer(panelSizer);
+
+    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    panelSizer->Add(buttonRow, 0, wxEXPAND);
+    const struct
+    {
+        const char* command;
+        wxString label;
+    } buttons[] = {
+        {"STOPSPEECH", _("Stop Speech")},
+        {"GO HOME", _("Go Home")},
+        {"GO UP", _("Go Up")},
+        {"DESCRIBECONTEXT", _("Describe Context")},
+        {"DESCRIBEITEM", _("Describe Item")},
+    };
+    for (const auto& b : buttons)
+        buttonRow->Add(new wxButton(panel, XRCID(b.command), b.label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    m_containerCtrl = new VoContainerCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxTAB_TRAVERSAL | wxNO_BORDER);
+    panelSizer->Add(m_containerCtrl, 1, wxEXPAND);
+
+    VoSampleApp& app = wxGetApp();
+    app.GetShortcutManager().UpdateMenuBar(menuBar);
+
+    VoViewManager& viewManager = app.GetViewManager();
+    viewManager.SetContainerCtrl(m_containerCtrl);
+    viewManager.SetViewPagerCtrl(m_containerCtrl->GetViewPagerCtrl());
+    viewManager.SetTitleCtrl(m_containerCtrl->GetTitleCtrl());
+    viewManager.SetDescriptionCtrl(m_containerCtrl->GetDescriptionCtrl());
+    viewManager.SetMenuListCtrl(m_containerCtrl->GetMenuListCtrl());
+
+    viewManager.SetSummaryText(
+        _("Welcome to the Accessibility Framework basic sample!\n\nBrowse the application using the simple "
+          "menu interface.\n\nThe idea behind the framework is to provide a consistent UI for the user and "
+          "reusable API for the developer."));
+    viewManager.SetShortcutManager(&app.GetShortcutManager());
+
+    VoStandardMenuController* controller = new VoStandardMenuController;
+    controller->SetMenuListCtrl(m_containerCtrl->GetMenuListCtrl());
+    controller->SetTitleCtrl(m_containerCtrl->GetTitleCtrl());
+    viewManager.SetMenuController(controller);
+    controller->SetViewManager(&viewManager);
+    m_containerCtrl->SetMenuController(controller);
+    m_containerCtrl->GetMenuListCtrl()->SetMenuController(controller);
+
+    VoMenu* homeMenu = CreateMenus();
+    homeMenu->TransferDataToMenu(false);
+    viewManager.ShowInitialMenu(homeMenu);
+    viewManager.ShowInitialView();
+}
+
+VoMenu* SampleMainFrame::CreateMenus()
+{
+    VoMenu* homeMenu = new VoMenu(_("Main Menu"), _("This is the main menu."));
+
+    {
+        VoMenuItem* item =
+            new VoMenuItem(_("Menu item tests"), _("Test a variety of menu item types from here."), wxEmptyString);
+        VoMenu* menu = new VoMenu(_("Menu item tests"), _("Test a variety of menu item types from here."));
+
+        VoMenuItem* disabled = new VoMenuItem(_("Disabled item"), _("This is a disabled item"), wxEmptyString);
+        disabled->SetActivator(new VoEventActivator(disabled, this, wxID_EXIT));
+        disabled->Enable(false);
+        menu->AddItem(disabled);
+        menu->AddItem(new VoGoUpMenuItem);
+
+        item->SetSubMenu(menu);
+        homeMenu->AddItem(item);
+    }
+
+    {
+        VoMenuItem* item =
+            new VoMenuItem(_("Dialog tests"), _("Test a variety of dialogs from here."), wxEmptyString);
+        VoMenu* menu = new VoMenu(_("Dialog tests"), _("Test a variety of dialogs from here."));
+
+        const struct
+        {
+            wxString label;
+            wxString description;
+            int id;
+        } rows[] = {
+            {_("Test a self-voiced dialog"), _("Shows how a dialog can be made self-voiced."),
+             ID_TEST_VOICED_DIALOG},
+            {_("Test a log dialog"), _("Demonstrates the VoLog class."), ID_TEST_LOG_DIALOG},
+            {_("Test the message box dialog"), _("Demonstrates the VoMessageDialog class."),
+             ID_TEST_MESSAGE_DIALOG},
+        };
+        for (const auto& row : rows)
+        {
+            VoMenuItem* test = new VoMenuItem(row.label, row.description, wxEmptyString);
+            test->SetActivator(new VoEventActivator(test, this, row.id));
+            menu->AddItem(test);
+        }
+        menu->AddItem(new VoGoUpMenuItem);
+
+        item->SetSubMenu(menu);
+        homeMenu->AddItem(item);
+    }
+
+    {
+        VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);
+        item->SetStyle(VoMENUITEM_BOLD);
+        item->SetActivator(new VoEventActivator(item, this, wxID_EXIT));
+        homeMenu->AddItem(item);
+    }
+    return homeMenu;
+}
+
+wxIcon SampleMainFrame::GetIconResource(const wxString& name)
+{
+    if (name == wxT("vo.xpm"))
+        return wxIcon(vo_xpm);
+    return wxNullIcon;
+}
+
+VoViewManager& SampleMainFrame::GetViewManager() const
+{
+    return wxGetApp().GetViewManager();
+}
+
+VoMenuController* SampleMainFrame::GetMenuController() const
+{
+    return GetViewManager().GetMenuController();
+}
+
+void SampleMainFrame::OnStopSpeech(wxCommandEvent&)
+{
+    if (GetViewManager().IsSpeaking())
+        GetViewManager().StopSpeaking();
+}
+
+void SampleMainFrame::OnUpdateStopSpeech(wxUpdateUIEvent& event)
+{
+    event.Enable(GetViewManager().IsSpeaking());
+}
+
+void SampleMainFrame::OnGoHome(wxCommandEvent&)
+{
+    VoMenuController* controller = GetMenuController();
+    if (controller && controller->CanGoHome())
+        controller->GoHome();
+}
+
+void SampleMainFrame::OnUpdateGoHome(wxUpdateUIEvent& event)
+{
+    VoMenuController* controller = GetMenuController();
+    event.Enable(controller && controller->CanGoHome());
+}
+
+void SampleMainFrame::OnGoUp(wxCommandEvent&)
+{
+    VoMenuController* controller = GetMenuController();
+    if (controller && controller->CanGoUp())
+        controller->GoUp();
+}
+
+void SampleMainFrame::OnUpdateGoUp(wxUpdateUIEvent& event)
+{
+    VoMenuController* controller = GetMenuController();
+    event.Enable(controller && controller->CanGoUp());
+}
+
+void SampleMainFrame::OnDescribeContext(wxCommandEvent&)
+{
+    if (VoMenuController* controller = GetMenuController())
+        controller->DescribeContext(3);
+}
+
+void SampleMainFrame::OnDescribeItem(wxCommandEvent&)
+{
+    if (VoMenuController* controller = GetMenuController())
+        controller->DescribeCurrentItem(5);
+}
+
+void SampleMainFrame::OnExit(wxCommandEvent&)
+{
+    Close();
+}
+
+void SampleMainFrame::OnTestLogDialog(wxCommandEvent&)
+{
+    wxLogError(_("This is a dummy error. Everything has gone horribly wrong."));
+    wxLogError(_("And an additional error. Only a small thing has happened this time."));
+}
+
+void SampleMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // On GTK the focused control sees a key before the menu accelerators do,
+    // and the menu list turns Ctrl+I (the character Tab) into moving the
+    // focus: Ctrl+Alt+I would leave the menu instead of describing the item.
+    // The frame's own shortcuts are matched here first.
+    wxMenuBar* menuBar = GetMenuBar();
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (menuBar && focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this)
+    {
+        const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+        const wxShortcutManager& shortcuts = wxGetApp().GetShortcutManager();
+        for (size_t i = 0; i < shortcuts.GetCount(); ++i)
+        {
+            const wxShortcutItem* item = shortcuts.GetItem(i);
+            if (!item->IsEnabled() || item->GetKeyCode() != event.GetKeyCode() ||
+                item->GetFlags() != modifiers || !menuBar->FindItem(item->GetId()))
+                continue;
+            wxCommandEvent command(wxEVT_MENU, item->GetId());
+            command.SetEventObject(this);
+            GetEventHandler()->ProcessEvent(command);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void SampleMainFrame::OnClose(wxCloseEvent& event)
+{
+    VoViewManager& viewManager = GetViewManager();
+    if (viewManager.GetModalDepth() > 0 && event.CanVeto())
+    {
+        wxMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK, this);
+        event.Veto();
+        return;
+    }
+
+    wxGetApp().StoreFrameGeometry(*this);
+    Hide();
+    viewManager.ClearViews();
+    Destroy();
+}
