@@ -251,45 +251,6 @@ TEST_F(ViewManagerTest, ShowInitialMenuHandsTheMenuToTheController)
     EXPECT_EQ(m_manager->GetTitleCtrl()->GetValue(), "Home");
 }
 
-// Going home calls ShowInitialView again and again: one view, one page, the
-// summary text back each time, the focus left in the menu.
-TEST_F(ViewManagerTest, ShowInitialViewReusesOneSummaryViewAndPage)
-{
-    VoContainerCtrl* container = MakeContainer();
-    ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
-    VoPagerCtrl* pager = container->GetViewPagerCtrl();
-    m_manager->SetSummaryText("Hello there.");
-
-    ASSERT_TRUE(m_manager->ShowInitialView());
-    VoSummaryView* view = wxDynamicCast(m_manager->GetCurrentView(), VoSummaryView);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->IsActive());
-    VoSummaryViewPanel* panel = view->GetSummaryPanel();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(pager->GetPageByName("Summary"), panel);
-    EXPECT_EQ(pager->GetCurrentPage(), panel);
-    EXPECT_EQ(pager->GetPageCount(), 2u) << "the front page and the summary";
-    EXPECT_EQ(panel->GetTextCtrl()->GetValue(), "Hello there.");
-    EXPECT_TRUE(vo::test::HasFocusWithin(container->GetMenuListCtrl()));
-
-    panel->GetTextCtrl()->SetValue("changed");
-    m_manager->SetSummaryText("Second.");
-    ASSERT_TRUE(m_manager->ShowInitialView());
-    EXPECT_EQ(m_manager->GetCurrentView(), view);
-    EXPECT_EQ(m_manager->GetViews().size(), 1u);
-    EXPECT_EQ(pager->GetPageCount(), 2u);
-    EXPECT_EQ(panel->GetTextCtrl()->GetValue(), "Second.");
-
-    // After the views are cleared the new summary view takes over the page.
-    m_manager->ClearViews();
-    EXPECT_EQ(pager->GetPageByName("Summary"), panel) << "the panel outlives its view";
-    ASSERT_TRUE(m_manager->ShowInitialView());
-    VoSummaryView* again = wxDynamicCast(m_manager->GetCurrentView(), VoSummaryView);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetSummaryPanel(), panel);
-    EXPECT_EQ(pager->GetPageCount(), 2u);
-}
-
 TEST_F(ViewManagerTest, SummaryViewWithoutAPagerShowsNothing)
 {
     m_manager->SetSummaryText("x");

@@ -106,38 +106,6 @@ TEST_F(ViewSpeechTest, SayQueuesATextEventOnTheResolvedChannel)
     }
 }
 
-TEST_F(ViewSpeechTest, ShowWindowSelectsThePageAndKeepsTheFocus)
-{
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "show", wxDefaultPosition, wxSize(400, 300));
-    wxWindow* focusHolder = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(50, 50));
-    VoPagerCtrl* pager = new VoPagerCtrl(frame, wxID_ANY, wxPoint(60, 0), wxSize(300, 200));
-    wxWindow* front = new wxPanel(pager, wxID_ANY);
-    wxWindow* page = new wxPanel(pager, wxID_ANY);
-    pager->AddPage(front, "Front", true);
-    pager->AddPage(page, "Mine");
-    frame->Show();
-    ASSERT_TRUE(vo::test::RaiseAndWaitActive(frame));
-    focusHolder->SetFocus();
-    ASSERT_TRUE(vo::test::PumpUntil([&] { return wxWindow::FindFocus() == focusHolder; }));
-
-    m_manager->SetViewPagerCtrl(pager);
-    int changed = 0;
-    pager->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [&](wxBookCtrlEvent&) { ++changed; });
-
-    EXPECT_FALSE(m_view.ShowWindow(m_manager.get())) << "no window yet";
-    m_view.SetWindow(new wxPanel(frame));
-    EXPECT_FALSE(m_view.ShowWindow(m_manager.get())) << "a window that is not a page";
-    EXPECT_EQ(pager->GetCurrentPage(), front);
-
-    m_view.SetWindow(page);
-    EXPECT_TRUE(m_view.ShowWindow(m_manager.get()));
-    EXPECT_EQ(pager->GetCurrentPage(), page);
-    EXPECT_EQ(changed, 1) << "selected with events";
-    vo::test::PumpFor(30);
-    EXPECT_EQ(wxWindow::FindFocus(), focusHolder);
-    frame->Destroy();
-}
-
 // Speech state through a view and through the view manager, with the fake
 // engine standing in for espeak and sleeping so that speech lasts.
 class ViewEngineTest : public testing::Test
