@@ -102,9 +102,22 @@ protected:
         return texts;
     }
 
+    // Keys go to the active window, whichever that is.
+    void EnsureActive()
+    {
+        if (!m_frame->IsActive())
+            EXPECT_TRUE(RaiseAndWaitActive(m_frame));
+        if (!HasFocusWithin(m_list))
+        {
+            m_list->SetFocus();
+            EXPECT_TRUE(PumpUntil([this] { return HasFocusWithin(m_list); }, 2000));
+        }
+    }
+
     // One key and the one utterance it causes.
     std::string Press(int key)
     {
+        EnsureActive();
         m_sim.Char(key);
         const std::vector<std::string> texts = Utterances();
         EXPECT_EQ(texts.size(), 1u) << "one utterance per key";
@@ -114,6 +127,7 @@ protected:
     // Presses key with idle processing held, and waits until cond holds.
     void PressHeld(int key, const std::function<bool()>& cond)
     {
+        EnsureActive();
         m_sim.Char(key);
         EXPECT_TRUE(PumpUntil(cond, 3000)) << "key " << key << " had no effect";
     }
@@ -173,6 +187,7 @@ TEST_F(MenuKeysTest, EnterOpensTheSubmenuAndEscapeReturnsToItsRow)
 
     // Escape at the home menu does nothing.
     Press(WXK_ESCAPE);
+    EnsureActive();
     m_sim.Char(WXK_ESCAPE);
     PumpFor(400);
     EXPECT_EQ(m_engine.RunCount(), m_seen) << "nothing to say at the home menu";
@@ -190,6 +205,7 @@ TEST_F(MenuKeysTest, EnterOnADisabledItemIsSilent)
 {
     Press(WXK_DOWN);
     const size_t sent = m_controller->m_sent.size();
+    EnsureActive();
     m_sim.Char(WXK_RETURN);
     PumpFor(500);
     EXPECT_EQ(m_engine.RunCount(), m_seen) << "a disabled item said something";
