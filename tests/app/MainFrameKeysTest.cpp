@@ -114,7 +114,9 @@ protected:
     {
         while (app.GetViewManager().GetModalDepth() > 0)
             app.GetViewManager().ChangeModalDepth(false);
-        m_frame->Close();
+        // A stray key may have chosen "Exit" already.
+        if (wxTopLevelWindows.Find(m_frame))
+            m_frame->Close();
         EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
         app.OnExit();
         m_frame = nullptr;
