@@ -33,7 +33,8 @@ wxString g_value = wxS("first");
 class ValueActivator : public VoAutoUpdateActivator
 {
 public:
-    explicit ValueActivator(const wxString& labelTemplate) : VoAutoUpdateActivator(labelTemplate, wxS("%VALUE%"))
+    explicit ValueActivator(const wxString& labelTemplate)
+        : VoAutoUpdateActivator(labelTemplate, wxS("%VALUE%"))
     {
     }
     VoActivator* Clone() const override { return new ValueActivator(GetLabelTemplate()); }
@@ -82,7 +83,8 @@ public:
         VoMenu* menu = new VoMenu(wxS("Long"));
         for (int i = 0; i < n; ++i)
         {
-            VoMenuItem* item = new VoMenuItem(wxEmptyString, wxEmptyString, wxString::Format(wxS("ROW%d"), i));
+            VoMenuItem* item =
+                new VoMenuItem(wxEmptyString, wxEmptyString, wxString::Format(wxS("ROW%d"), i));
             item->SetActivator(new ValueActivator(wxString::Format(wxS("Row %d: %%VALUE%%"), i)));
             menu->AddItem(item);
         }
@@ -222,7 +224,12 @@ void BM_IdleRoundAllLabelsChange(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DownPress)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleRoundSameLabels)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleRoundSameLabels)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleRoundAllLabelsChange)
     ->Arg(1000)
     ->Arg(10000)

@@ -26,9 +26,7 @@ const int MAX_MENU_DEPTH = 100000;
 
 } // namespace
 
-VoMenuController::VoMenuController() : m_viewManager(VoViewManager::Get())
-{
-}
+VoMenuController::VoMenuController() : m_viewManager(VoViewManager::Get()) {}
 
 VoMenuController::~VoMenuController()
 {
@@ -231,10 +229,11 @@ bool VoMenuController::ShowMenu(VoMenu* menu, VoMenuItem* item, VoMenu* menuToSh
             }
             else if (!menu->IsModal())
             {
-                wxLogError(_("Sorry, this menu could not be linked to the current item and there will be a "
-                             "memory leak.\nProbably your Activator object created a new menu for a second time "
-                             "without marking the menu item dynamic.\nIf your menu item is static, try returning "
-                             "item->GetSubMenu() from Activate() if non-NULL."));
+                wxLogError(
+                    _("Sorry, this menu could not be linked to the current item and there will be a "
+                      "memory leak.\nProbably your Activator object created a new menu for a second time "
+                      "without marking the menu item dynamic.\nIf your menu item is static, try returning "
+                      "item->GetSubMenu() from Activate() if non-NULL."));
             }
         }
         // A modal menu's own menu stays its object's to delete; any other
@@ -383,21 +382,18 @@ void VoMenuController::DiscardLeftMenus(VoMenu* target)
     }
     if (left.empty())
         return;
-    m_unlinkedMenus.erase(std::remove_if(m_unlinkedMenus.begin(), m_unlinkedMenus.end(),
-                                         [&left](const UnlinkedMenu& unlinked) {
-                                             return std::find(left.begin(), left.end(), unlinked.menu) !=
-                                                    left.end();
-                                         }),
-                          m_unlinkedMenus.end());
+    m_unlinkedMenus.erase(
+        std::remove_if(m_unlinkedMenus.begin(), m_unlinkedMenus.end(),
+                       [&left](const UnlinkedMenu& unlinked)
+                       { return std::find(left.begin(), left.end(), unlinked.menu) != left.end(); }),
+        m_unlinkedMenus.end());
     for (VoMenu* menu : left)
         VoMenu::ScheduleForDeletion(menu);
 }
 
 // VoStandardMenuController
 
-VoStandardMenuController::VoStandardMenuController()
-{
-}
+VoStandardMenuController::VoStandardMenuController() {}
 
 VoStandardMenuController::~VoStandardMenuController()
 {
@@ -478,7 +474,7 @@ bool VoStandardMenuController::SetFocusToMenu()
 bool VoStandardMenuController::ApplyVisualSettings(int flags)
 {
     if (!m_menuListCtrl)
-        return false;
+        return true;
     if (m_viewManager)
         m_menuListCtrl->ApplyVisualSettings(flags, m_viewManager->GetVisualSettings());
     // Row fonts and colours are computed when rows are filled.

@@ -11,6 +11,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoMenuListCtrl, wxListCtrl);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(VoMenuListCtrl, wxListCtrl)
     EVT_LIST_ITEM_SELECTED(wxID_ANY, VoMenuListCtrl::OnItemSelected)
     EVT_LIST_ITEM_ACTIVATED(wxID_ANY, VoMenuListCtrl::OnItemActivated)
@@ -21,6 +22,7 @@ VoMenuListCtrl::VoMenuListCtrl()
 {
     Init();
 }
+// clang-format on
 
 VoMenuListCtrl::VoMenuListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                long style)
@@ -29,9 +31,7 @@ VoMenuListCtrl::VoMenuListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
     Create(parent, id, pos, size, style);
 }
 
-VoMenuListCtrl::~VoMenuListCtrl()
-{
-}
+VoMenuListCtrl::~VoMenuListCtrl() {}
 
 void VoMenuListCtrl::Init()
 {
@@ -40,7 +40,8 @@ void VoMenuListCtrl::Init()
     ClearPendingActivation();
 }
 
-bool VoMenuListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+bool VoMenuListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                            long style)
 {
     // Report mode is what gives the list its single column; the header and
     // multiple selection would only confuse.

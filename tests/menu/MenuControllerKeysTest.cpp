@@ -12,7 +12,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // Home:  Alpha (counts), Beta (disabled), Gamma (submenu Sub), Delta,
 //        Epsilon, Zeta (counts)
@@ -106,7 +107,9 @@ protected:
     void EnsureActive()
     {
         if (!m_frame->IsActive())
+        {
             EXPECT_TRUE(RaiseAndWaitActive(m_frame));
+        }
         if (!HasFocusWithin(m_list))
         {
             m_list->SetFocus();
@@ -168,9 +171,10 @@ TEST_F(MenuKeysTest, EnterOpensTheSubmenuAndEscapeReturnsToItsRow)
 {
     Press(WXK_DOWN);
     Press(WXK_DOWN);
-    EXPECT_EQ(Press(WXK_RETURN), "\nMenu Sub;\n There are 7 items: \n Item 1, One (selected).\n Item 2, Two.\n"
-                                 " Item 3, Three.\n Item 4, Four.\n Item 5, Five.\n Item 6, Six.\n"
-                                 " Item 7, Go Up.\n");
+    EXPECT_EQ(Press(WXK_RETURN),
+              "\nMenu Sub;\n There are 7 items: \n Item 1, One (selected).\n Item 2, Two.\n"
+              " Item 3, Three.\n Item 4, Four.\n Item 5, Five.\n Item 6, Six.\n"
+              " Item 7, Go Up.\n");
     EXPECT_EQ(m_controller->GetCurrentMenu(), m_sub);
     EXPECT_EQ(m_container->GetTitleCtrl()->GetValue(), wxT("Sub"));
     EXPECT_TRUE(HasFocusWithin(m_list));

@@ -9,7 +9,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // A view that can refuse menu changes.
 class GateView : public VoView
@@ -60,9 +61,10 @@ TEST_F(ControllerTest, SetMenuShowsHomeWithTitleRowsAndOneAnnouncement)
     EXPECT_EQ(refresh.item, m_alpha);
     EXPECT_EQ(refresh.verbosity, -1);
     EXPECT_EQ(m_viewManager.GetSpeech().GetQueueLength(VoCHANNEL_MAIN), 1u);
-    EXPECT_EQ(Spoken(), (std::vector<std::string>{"\nMenu Main;\n There are 5 items: \n Item 1, Alpha (selected).\n"
-                                                  " Item 2, Beta (disabled).\n Item 3, Gamma.\n Item 4, Delta.\n"
-                                                  " Item 5, Epsilon.\n"}));
+    EXPECT_EQ(Spoken(),
+              (std::vector<std::string>{"\nMenu Main;\n There are 5 items: \n Item 1, Alpha (selected).\n"
+                                        " Item 2, Beta (disabled).\n Item 3, Gamma.\n Item 4, Delta.\n"
+                                        " Item 5, Epsilon.\n"}));
 }
 
 // Setting the home menu that is already held must not delete it; a new
@@ -122,8 +124,9 @@ TEST_F(ControllerTest, ActivatingAnItemWithASubmenuEntersIt)
     EXPECT_EQ(refresh.menu, m_sub);
     EXPECT_EQ(refresh.item, m_one);
     // Each purges the one before: only the new menu is spoken.
-    EXPECT_EQ(Spoken(), (std::vector<std::string>{"\nMenu Sub;\n There are 3 items: \n Item 1, One (selected).\n"
-                                                  " Item 2, Two.\n Item 3, Go Up.\n"}));
+    EXPECT_EQ(Spoken(),
+              (std::vector<std::string>{"\nMenu Sub;\n There are 3 items: \n Item 1, One (selected).\n"
+                                        " Item 2, Two.\n Item 3, Go Up.\n"}));
 }
 
 TEST_F(ControllerTest, DisabledItemIsRefusedSilently)
@@ -166,7 +169,8 @@ TEST_F(ControllerTest, GoingUpShowsTheParentOnTheEnteredRow)
     ASSERT_TRUE(m_controller->ActivateItem(m_one));
     ASSERT_EQ(m_controller->GetCurrentMenu(), m_deep);
     // The up item's owner activator hears about the return.
-    CallActivator* oneActivator = new CallActivator([](VoMenuController*, VoMenuItem* i) { return i->GetSubMenu(); });
+    CallActivator* oneActivator =
+        new CallActivator([](VoMenuController*, VoMenuItem* i) { return i->GetSubMenu(); });
     m_alpha->SetActivator(oneActivator);
     m_sub->SetSelection(1);
     m_window.m_list->SelectMenuItem(m_deep->GetItem(1));
@@ -352,7 +356,8 @@ TEST_F(ControllerTest, DynamicItemKeepsOneSubmenuAndDiscardsThePrevious)
 {
     int built = 0;
     m_gamma->SetDynamic(true);
-    m_gammaActivator->m_action = [&built, this](VoMenuController*, VoMenuItem*) {
+    m_gammaActivator->m_action = [&built, this](VoMenuController*, VoMenuItem*)
+    {
         VoMenu* menu = new CountedMenu(wxString::Format(wxT("Built %d"), ++built));
         AddItem(menu, wxT("Inside"), wxEmptyString);
         menu->AddItem(new VoGoUpMenuItem);
@@ -386,7 +391,8 @@ TEST_F(ControllerTest, FreshMenuOfAStaticItemIsLoggedShownAndDiscardedOnLeaving)
 {
     VoMenu* fresh = nullptr;
     VoMenu* inner = nullptr;
-    m_gammaActivator->m_action = [&](VoMenuController*, VoMenuItem*) {
+    m_gammaActivator->m_action = [&](VoMenuController*, VoMenuItem*)
+    {
         fresh = new CountedMenu(wxT("Fresh"));
         VoMenuItem* deeper = AddItem(fresh, wxT("Deeper"), wxEmptyString);
         inner = new CountedMenu(wxT("Inner"));
@@ -402,11 +408,12 @@ TEST_F(ControllerTest, FreshMenuOfAStaticItemIsLoggedShownAndDiscardedOnLeaving)
 
     ASSERT_TRUE(m_controller->ActivateItem(m_gamma));
     ASSERT_EQ(m_log.m_errors.size(), 1u);
-    EXPECT_EQ(m_log.m_errors[0],
-              wxT("Sorry, this menu could not be linked to the current item and there will be a memory leak.\n"
-                  "Probably your Activator object created a new menu for a second time without marking the "
-                  "menu item dynamic.\nIf your menu item is static, try returning item->GetSubMenu() from "
-                  "Activate() if non-NULL."));
+    EXPECT_EQ(
+        m_log.m_errors[0],
+        wxT("Sorry, this menu could not be linked to the current item and there will be a memory leak.\n"
+            "Probably your Activator object created a new menu for a second time without marking the "
+            "menu item dynamic.\nIf your menu item is static, try returning item->GetSubMenu() from "
+            "Activate() if non-NULL."));
     EXPECT_EQ(m_controller->GetCurrentMenu(), fresh);
     EXPECT_EQ(m_gamma->GetSubMenu(), own) << "the item keeps its own submenu";
     EXPECT_EQ(fresh->GetParentItem(), nullptr);
@@ -504,7 +511,8 @@ TEST_F(ControllerTest, IdleUpdatesLabelsSpeaksAndDeletesPendingMenus)
     EXPECT_TRUE(m_controller->OnIdle());
     EXPECT_EQ(valueItem->GetLabel(), wxT("Value: second"));
     EXPECT_EQ(m_window.m_list->GetItemText(5), wxT("Value: second"));
-    EXPECT_EQ(m_window.m_description->GetValue(), wxT("Now second")) << "the selected row's description follows";
+    EXPECT_EQ(m_window.m_description->GetValue(), wxT("Now second"))
+        << "the selected row's description follows";
     EXPECT_EQ(m_viewManager.GetSpeech().GetQueueLength(VoCHANNEL_MAIN), 0u);
     // Spoken after the update, so with the new label.
     EXPECT_EQ(m_recorder->m_spoken, (std::vector<std::string>{"\nSelecting 6, Value: second.\n"}));

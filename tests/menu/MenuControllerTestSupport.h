@@ -22,7 +22,8 @@
 #include <string>
 #include <vector>
 
-namespace vo::test {
+namespace vo::test
+{
 
 // What a controller handed to speech, as the speech object receives it.
 struct SentEvent
@@ -152,8 +153,8 @@ public:
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, wxT("Controller test"), wxDefaultPosition, wxSize(400, 300));
         wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-        m_title = new wxTextCtrl(m_frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 wxTE_READONLY);
+        m_title =
+            new wxTextCtrl(m_frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
         m_list = new VoMenuListCtrl(m_frame, wxID_ANY, wxDefaultPosition, wxSize(300, 150));
         m_description = new wxTextCtrl(m_frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                        wxTE_MULTILINE | wxTE_READONLY);
@@ -260,8 +261,8 @@ protected:
     ErrorLog m_log;
     VoViewManager m_viewManager;
     ControllerWindow m_window;
-    RecordingHandler* m_recorder = nullptr; // owned by the main facade
-    RecordingController* m_controller = nullptr;   // owned by the view manager
+    RecordingHandler* m_recorder = nullptr;      // owned by the main facade
+    RecordingController* m_controller = nullptr; // owned by the view manager
     VoMenu* m_home = nullptr;
     VoMenuItem* m_alpha = nullptr;
     VoMenuItem* m_beta = nullptr;

@@ -7,7 +7,8 @@
 
 using namespace vo::test;
 
-namespace {
+namespace
+{
 
 // What the list's activation notification looks like when it comes from
 // the native control (Enter or a double click on the selected row).
@@ -250,13 +251,17 @@ TEST_F(MenuListCtrlTest, PendingActivationsThatNoLongerApplyAreDropped)
     };
     const std::vector<Case> cases = {
         {"the item was disabled", [&] { m_gamma->Enable(false); }},
-        {"the row no longer exists", [&] {
+        {"the row no longer exists",
+         [&]
+         {
              m_home->RemoveItem(m_epsilon);
              m_home->RemoveItem(m_delta);
              m_home->RemoveItem(m_gamma);
          }},
         {"the same menu was shown again", [&] { list->ShowMenuItems(m_home); }},
-        {"another menu was shown", [&] {
+        {"another menu was shown",
+         [&]
+         {
              m_controller->ActivateItem(m_alpha);
              m_controller->GoUp();
          }},
