@@ -565,3 +565,49 @@ TEST_F(ControllerTest, EmitSpeechEventDescribesTheCurrentMenu)
     EXPECT_EQ(e->verbosity, -1);
     EXPECT_EQ(Spoken().back().substr(0, 20), "\nHome menu is Main;\n");
 }
+
+// A fresh menu shown with no item to link it to (nothing selected) is
+// still left the way it came, and deleted once left.
+TEST_F(ControllerTest, FreshMenuWithoutAnOwnerLeadsBackWhereItWasOpened)
+{
+    VoMenu* empty = new CountedMenu(wxT("Empty"));
+    m_two->SetSubMenu(empty);
+    Start();
+    m_controller->ActivateItem(m_alpha);
+    m_window.m_list->SelectMenuItem(m_two);
+    m_controller->ActivateItem(m_two);
+    ASSERT_EQ(m_controller->GetCurrentMenu(), empty);
+    ASSERT_EQ(m_controller->GetSelectedItem(), nullptr);
+
+    VoMenu* fresh = new CountedMenu(wxT("Fresh"));
+    AddItem(fresh, wxT("Inside"), wxEmptyString);
+    ASSERT_TRUE(m_controller->ShowMenu(fresh, nullptr, nullptr, 0));
+    EXPECT_TRUE(m_log.m_errors.empty()) << "no item, so nothing failed to link";
+    EXPECT_EQ(fresh->GetParentItem(), nullptr);
+    EXPECT_EQ(m_controller->GetUpMenu(fresh), empty);
+    ASSERT_TRUE(m_controller->GoUp());
+    EXPECT_EQ(m_controller->GetCurrentMenu(), empty);
+    EXPECT_TRUE(VoMenu::IsPendingDeletion(fresh));
+    m_controller->OnIdle();
+    EXPECT_FALSE(census().IsLive("menu", fresh));
+    ASSERT_TRUE(m_controller->GoUp());
+    EXPECT_EQ(m_controller->GetCurrentMenu(), m_sub);
+    EXPECT_EQ(m_controller->GetSelectedItem(), m_two);
+}
+
+TEST_F(ControllerTest, SetMenuWithNothingEmptiesTheDisplay)
+{
+    Start();
+    m_controller->ActivateItem(m_alpha);
+    EXPECT_TRUE(m_controller->SetMenu(nullptr));
+    EXPECT_EQ(m_controller->GetTopMenu(), nullptr);
+    EXPECT_EQ(m_controller->GetCurrentMenu(), nullptr);
+    EXPECT_EQ(m_window.m_list->GetItemCount(), 0);
+    EXPECT_EQ(m_window.m_title->GetValue(), wxEmptyString);
+    EXPECT_EQ(census().Live("menu"), 0u);
+    EXPECT_FALSE(m_controller->CanGoUp());
+    EXPECT_FALSE(m_controller->CanGoHome());
+    EXPECT_FALSE(m_controller->DescribeCurrentItem(3));
+    EXPECT_TRUE(m_controller->OnIdle());
+    EXPECT_TRUE(Spoken().empty());
+}
