@@ -33,16 +33,18 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string g_dir;
 std::string g_log;
 SampleMainFrame* g_frame = nullptr;
-std::vector<double> g_latencies; // ms, key press sent -> engine start
+std::vector<double> g_latencies;    // ms, key press sent -> engine start
 std::vector<double> g_programShare; // ms, key event received -> engine start
 long long NowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -66,7 +68,6 @@ public:
         return false;
     }
 };
-
 
 size_t FileSize(const std::string& path)
 {
@@ -127,10 +128,12 @@ template <typename Cond> bool RunLoopUntil(Cond cond, int timeoutMs)
     bool met = false;
     const long long end = NowNs() + timeoutMs * 1000000LL;
     wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if ((met = cond()) || NowNs() > end)
-            loop.Exit();
-    });
+    poll.Bind(wxEVT_TIMER,
+              [&](wxTimerEvent&)
+              {
+                  if ((met = cond()) || NowNs() > end)
+                      loop.Exit();
+              });
     poll.Start(1);
     loop.Run();
     return met;
@@ -243,20 +246,26 @@ int main(int argc, char** argv)
     g_frame->GetContainerCtrl()->GetMenuListCtrl()->SetFocus();
     // When the toolkit hands the key to the window, before anything of the
     // program runs.
-    g_frame->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_DOWN || e.GetKeyCode() == WXK_UP)
-            g_keyArrivedNs = NowNs();
-        e.Skip();
-    });
-    g_frame->GetContainerCtrl()->GetMenuListCtrl()->Bind(wxEVT_LIST_ITEM_SELECTED, [](wxListEvent& e) {
-        g_selectedNs = NowNs();
-        e.Skip();
-    });
-    g_frame->GetContainerCtrl()->Bind(wxEVT_IDLE, [](wxIdleEvent& e) {
-        if (g_selectedNs && !g_idleNs)
-            g_idleNs = NowNs();
-        e.Skip();
-    });
+    g_frame->Bind(wxEVT_CHAR_HOOK,
+                  [](wxKeyEvent& e)
+                  {
+                      if (e.GetKeyCode() == WXK_DOWN || e.GetKeyCode() == WXK_UP)
+                          g_keyArrivedNs = NowNs();
+                      e.Skip();
+                  });
+    g_frame->GetContainerCtrl()->GetMenuListCtrl()->Bind(wxEVT_LIST_ITEM_SELECTED,
+                                                         [](wxListEvent& e)
+                                                         {
+                                                             g_selectedNs = NowNs();
+                                                             e.Skip();
+                                                         });
+    g_frame->GetContainerCtrl()->Bind(wxEVT_IDLE,
+                                      [](wxIdleEvent& e)
+                                      {
+                                          if (g_selectedNs && !g_idleNs)
+                                              g_idleNs = NowNs();
+                                          e.Skip();
+                                      });
     // The start-up speech first.
     long long ignored = 0;
     RunLoopUntil([&] { return FakeRuns(&ignored) > 0; }, 3000);
@@ -307,8 +316,10 @@ int main(int argc, char** argv)
                     *std::max_element(g_programShare.begin(), g_programShare.end()));
     std::printf("  of which key event -> speech composed: median %.3f  p90 %.3f;"
                 " speech composed -> engine start: median %.3f  p90 %.3f\n",
-                Median(g_toFlush), Percentile(g_toFlush, 0.9), Median(g_toEngine), Percentile(g_toEngine, 0.9));
-    std::printf("  key event -> list selection event: median %.3f; key event -> first idle event after it: median %.3f  p90 %.3f\n",
+                Median(g_toFlush), Percentile(g_toFlush, 0.9), Median(g_toEngine),
+                Percentile(g_toEngine, 0.9));
+    std::printf("  key event -> list selection event: median %.3f; key event -> first idle event after it: "
+                "median %.3f  p90 %.3f\n",
                 Median(g_toSelected), Median(g_toIdle), Percentile(g_toIdle, 0.9));
     std::printf("Idle: %.3f s CPU in %.2f s wall, %.2f%% of one core\n", cpu, wall, 100.0 * cpu / wall);
 

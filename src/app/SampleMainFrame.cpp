@@ -4,9 +4,9 @@
 #include "menu/VoActivator.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
 #include "menu/VoMenuItem.h"
 #include "menu/VoMenuListCtrl.h"
-#include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
 
 #include <wx/button.h>
@@ -21,6 +21,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(SampleMainFrame, wxFrame);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
     EVT_MENU(XRCID("STOPSPEECH"), SampleMainFrame::OnStopSpeech)
     EVT_BUTTON(XRCID("STOPSPEECH"), SampleMainFrame::OnStopSpeech)
@@ -46,6 +47,7 @@ SampleMainFrame::SampleMainFrame(wxWindow* parent, wxWindowID id, const wxString
 {
     Create(parent, id, title, pos, size, style);
 }
+// clang-format on
 
 bool SampleMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, long style)
@@ -88,8 +90,8 @@ void SampleMainFrame::CreateControls()
 
     SetMenuBar(menuBar);
 
-    wxPanel* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL,
-                                 wxT("panel"));
+    wxPanel* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(panelSizer);
 
@@ -109,8 +111,8 @@ void SampleMainFrame::CreateControls()
     for (const auto& b : buttons)
         buttonRow->Add(new wxButton(panel, XRCID(b.command), b.label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    m_containerCtrl = new VoContainerCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_containerCtrl =
+        new VoContainerCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     panelSizer->Add(m_containerCtrl, 1, wxEXPAND);
 
     VoSampleApp& app = wxGetApp();
@@ -148,11 +150,12 @@ VoMenu* SampleMainFrame::CreateMenus()
     VoMenu* homeMenu = new VoMenu(_("Main Menu"), _("This is the main menu."));
 
     {
-        VoMenuItem* item =
-            new VoMenuItem(_("Menu item tests"), _("Test a variety of menu item types from here."), wxEmptyString);
+        VoMenuItem* item = new VoMenuItem(_("Menu item tests"),
+                                          _("Test a variety of menu item types from here."), wxEmptyString);
         VoMenu* menu = new VoMenu(_("Menu item tests"), _("Test a variety of menu item types from here."));
 
-        VoMenuItem* disabled = new VoMenuItem(_("Disabled item"), _("This is a disabled item"), wxEmptyString);
+        VoMenuItem* disabled =
+            new VoMenuItem(_("Disabled item"), _("This is a disabled item"), wxEmptyString);
         disabled->SetActivator(new VoEventActivator(disabled, this, wxID_EXIT));
         disabled->Enable(false);
         menu->AddItem(disabled);
@@ -309,7 +312,8 @@ void SampleMainFrame::OnClose(wxCloseEvent& event)
     VoViewManager& viewManager = GetViewManager();
     if (viewManager.GetModalDepth() > 0 && event.CanVeto())
     {
-        wxMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK, this);
+        wxMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK,
+                     this);
         event.Veto();
         return;
     }

@@ -20,6 +20,7 @@ void VoContainerCtrlWakeUpIdleTimer::Notify()
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoContainerCtrl, wxPanel);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(VoContainerCtrl, wxPanel)
     EVT_SYS_COLOUR_CHANGED(VoContainerCtrl::OnSysColourChanged)
     EVT_IDLE(VoContainerCtrl::OnIdle)
@@ -35,6 +36,7 @@ VoContainerCtrl::VoContainerCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
 {
     Create(parent, id, pos, size, style);
 }
+// clang-format on
 
 VoContainerCtrl::~VoContainerCtrl()
 {
@@ -66,8 +68,8 @@ void VoContainerCtrl::CreateControls()
     wxBoxSizer* titleRow = new wxBoxSizer(wxHORIZONTAL);
     mainColumn->Add(titleRow, 0, wxEXPAND | wxALL, 5);
     titleRow->Add(new wxStaticText(this, wxID_STATIC, _("&Title:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_titleCtrl = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
-                                 wxTE_READONLY);
+    m_titleCtrl =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
     titleRow->Add(m_titleCtrl, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     wxBoxSizer* middleRow = new wxBoxSizer(wxHORIZONTAL);
@@ -88,8 +90,8 @@ void VoContainerCtrl::CreateControls()
     wxBoxSizer* viewColumn = new wxBoxSizer(wxVERTICAL);
     middleRow->Add(viewColumn, 2, wxEXPAND | wxALL, 5);
     viewColumn->Add(new wxStaticText(this, wxID_STATIC, _("&View:")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
-    m_viewPagerCtrl = new VoPagerCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(200, -1),
-                                      borderStyle | wxTAB_TRAVERSAL);
+    m_viewPagerCtrl =
+        new VoPagerCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(200, -1), borderStyle | wxTAB_TRAVERSAL);
     viewColumn->Add(m_viewPagerCtrl, 1, wxEXPAND | wxALL, 5);
 
     m_descriptionCtrl = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 60),
@@ -98,8 +100,8 @@ void VoContainerCtrl::CreateControls()
 
     m_wakeUpIdleTimer.Start(100, wxTIMER_CONTINUOUS);
 
-    wxPanel* front = new wxPanel(m_viewPagerCtrl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER,
-                                 wxT("panel"));
+    wxPanel* front =
+        new wxPanel(m_viewPagerCtrl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxT("panel"));
     front->SetBackgroundColour(*wxWHITE);
     m_viewPagerCtrl->AddPage(front, wxT("Front"), true);
 }

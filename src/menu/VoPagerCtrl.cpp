@@ -8,7 +8,8 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoPagerCtrl, wxControl);
 
-namespace {
+namespace
+{
 
 // The toolkit's wxDynamicCast down-casts before it checks the class, which
 // is undefined when the check fails; test first.
@@ -19,6 +20,7 @@ template <class T> T* CastIfKindOf(wxObject* object)
 
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(VoPagerCtrl, wxControl)
     EVT_SIZE(VoPagerCtrl::OnSize)
     EVT_PAINT(VoPagerCtrl::OnPaint)
@@ -30,6 +32,7 @@ VoPagerCtrl::VoPagerCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 {
     Create(parent, id, pos, size, style);
 }
+// clang-format on
 
 bool VoPagerCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
@@ -321,9 +324,7 @@ void VoPagerCtrl::OnPaint(wxPaintEvent&)
     dc.DrawLine(0, 1, width, 1);
 }
 
-void VoPagerCtrl::OnEraseBackground(wxEraseEvent&)
-{
-}
+void VoPagerCtrl::OnEraseBackground(wxEraseEvent&) {}
 
 void VoPagerCtrl::OnHelp(wxHelpEvent& event)
 {

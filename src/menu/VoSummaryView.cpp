@@ -8,7 +8,8 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoSummaryView, VoView);
 
-namespace {
+namespace
+{
 
 // The toolkit's wxDynamicCast down-casts before it checks the class, which
 // is undefined when the check fails; test first.

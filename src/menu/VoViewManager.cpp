@@ -10,7 +10,8 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoViewManager, wxEvtHandler);
 
-namespace {
+namespace
+{
 
 // The toolkit's wxDynamicCast down-casts before it checks the class, which
 // is undefined when the check fails; test first.

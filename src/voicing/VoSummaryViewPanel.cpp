@@ -5,6 +5,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoSummaryViewPanel, wxPanel);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(VoSummaryViewPanel, wxPanel)
     EVT_SYS_COLOUR_CHANGED(VoSummaryViewPanel::OnSysColourChanged)
 wxEND_EVENT_TABLE()
@@ -14,6 +15,7 @@ VoSummaryViewPanel::VoSummaryViewPanel(wxWindow* parent, wxWindowID id, const wx
 {
     Create(parent, id, pos, size, style);
 }
+// clang-format on
 
 bool VoSummaryViewPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                 long style)

@@ -24,8 +24,8 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -38,7 +38,8 @@ wxApp* vo::test::CreateTestApp()
     return new VoSampleApp;
 }
 
-namespace {
+namespace
+{
 
 const std::string kHomeMenuListing = " There are 3 items: \n"
                                      " Item 1, Menu item tests (selected).\n"

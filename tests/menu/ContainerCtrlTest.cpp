@@ -16,7 +16,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Counts what the container asks of it.
 class CountingController : public VoStandardMenuController

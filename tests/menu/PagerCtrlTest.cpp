@@ -10,7 +10,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 class PagerCtrlTest : public testing::Test
 {
@@ -21,14 +22,17 @@ protected:
         m_pager = new VoPagerCtrl(m_frame, wxID_ANY);
         m_frame->Show();
         m_pager->SetSize(0, 0, 300, 200);
-        m_pager->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
-            m_events.push_back({e.GetEventType(), e.GetOldSelection(), e.GetSelection()});
-            if (m_veto)
-                e.Veto();
-        });
-        m_pager->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
-            m_events.push_back({e.GetEventType(), e.GetOldSelection(), e.GetSelection()});
-        });
+        m_pager->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING,
+                      [this](wxBookCtrlEvent& e)
+                      {
+                          m_events.push_back({e.GetEventType(), e.GetOldSelection(), e.GetSelection()});
+                          if (m_veto)
+                              e.Veto();
+                      });
+        m_pager->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                      [this](wxBookCtrlEvent& e) {
+                          m_events.push_back({e.GetEventType(), e.GetOldSelection(), e.GetSelection()});
+                      });
     }
     void TearDown() override { m_frame->Destroy(); }
 
@@ -282,10 +286,12 @@ TEST_F(PagerCtrlTest, HelpOnThePagerGoesToTheSelectedPage)
     m_pager->AddPage(b, "B", true);
     wxObject* seenObject = nullptr;
     int pageHelp = 0;
-    b->Bind(wxEVT_HELP, [&](wxHelpEvent& e) {
-        ++pageHelp;
-        seenObject = e.GetEventObject();
-    });
+    b->Bind(wxEVT_HELP,
+            [&](wxHelpEvent& e)
+            {
+                ++pageHelp;
+                seenObject = e.GetEventObject();
+            });
     wxHelpEvent toPager(wxEVT_HELP, m_pager->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
     toPager.SetEventObject(m_pager);
     m_pager->GetEventHandler()->ProcessEvent(toPager);

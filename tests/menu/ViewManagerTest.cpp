@@ -1,8 +1,8 @@
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
 #include "menu/VoPagerCtrl.h"
-#include "menu/VoMenuController.h"
 #include "menu/VoSummaryView.h"
 #include "menu/VoViewManager.h"
 #include "voicing/VoSummaryViewPanel.h"
@@ -41,7 +41,8 @@ public:
 int NotAView::sm_live = 0;
 wxIMPLEMENT_DYNAMIC_CLASS(NotAView, wxObject);
 
-namespace {
+namespace
+{
 
 using vo::test::ScriptedView;
 
@@ -194,7 +195,8 @@ TEST_F(ViewManagerTest, ClearViewsDeactivatesThenDestroysEachWindowAndDeletesThe
     view->SetLog(&m_log, "v");
     m_manager->ActivateView(view, nullptr);
     m_manager->ClearViews();
-    EXPECT_EQ(m_log, (std::vector<std::string>{"v:Activate", "v:Deactivate", "v:DestroyWindow", "v:deleted"}));
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"v:Activate", "v:Deactivate", "v:DestroyWindow", "v:deleted"}));
     EXPECT_EQ(CountedView::sm_live, 0);
 }
 
@@ -267,11 +269,13 @@ TEST_F(ViewManagerTest, ApplyVisualSettingsRestylesTheTopWindow)
     wxTheApp->SetTopWindow(m_frame);
     std::vector<int> ids;
     std::vector<wxObject*> objects;
-    m_frame->Bind(wxEVT_SYS_COLOUR_CHANGED, [&](wxSysColourChangedEvent& e) {
-        ids.push_back(e.GetId());
-        objects.push_back(e.GetEventObject());
-        e.Skip();
-    });
+    m_frame->Bind(wxEVT_SYS_COLOUR_CHANGED,
+                  [&](wxSysColourChangedEvent& e)
+                  {
+                      ids.push_back(e.GetId());
+                      objects.push_back(e.GetEventObject());
+                      e.Skip();
+                  });
     EXPECT_TRUE(m_manager->ApplyVisualSettings(nullptr, VoVISUAL_TEXT_COLOUR));
     EXPECT_EQ(ids, std::vector<int>{2});
     EXPECT_EQ(objects, std::vector<wxObject*>{m_frame});

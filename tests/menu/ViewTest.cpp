@@ -14,7 +14,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using vo::test::RecordedSpeech;
 using vo::test::RecordingSpeechHandler;
@@ -28,7 +29,7 @@ TEST(ViewChannelTest, ResolveChannelMapsDefaultAndUnknownValues)
         int asked;
         int expected;
     } cases[] = {
-        {0, -1, 0}, {1, -1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 1},
+        {0, -1, 0}, {1, -1, 1}, {0, 0, 0}, {1, 0, 0},  {0, 1, 1},
         {1, 1, 1},  {0, 7, 0},  {1, 7, 0}, {1, -2, 0}, {0, -9, 0},
     };
     for (const auto& c : cases)

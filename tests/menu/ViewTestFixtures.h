@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace vo::test {
+namespace vo::test
+{
 
 // Calls are logged as "<name>:<operation>".
 class ScriptedView : public VoView
