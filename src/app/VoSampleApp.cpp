@@ -1,4 +1,5 @@
 #include "app/VoSampleApp.h"
+#include "tts/wxTTSTransformer.h"
 
 #include "app/SampleMainFrame.h"
 #include "menu/VoMenuController.h"
@@ -200,6 +201,14 @@ void VoSampleApp::LoadPronunciations()
         // Without the folder there is simply no pronunciation file.
         wxLogNull noLog;
         wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    }
+
+    const wxString file = dir + wxFileName::GetPathSeparator() + wxT("pronunciation.txt");
+    wxTTSTransformer* transformer = m_viewManager.GetSpeech().GetTransformer();
+    if (transformer && wxFileExists(file))
+    {
+        transformer->LoadFile(file);
+        transformer->UpdateIndex();
     }
 }
 

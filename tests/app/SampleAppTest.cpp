@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSTransformer.h"
+
 #include <wx/config.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/stdpaths.h>
@@ -250,3 +254,24 @@ TEST_F(SampleAppTest, ClosingKeepsNormalGeometryUnlessNormal)
 }
 
 } // namespace
+
+TEST_F(SampleAppTest, LoadsTheUsersPronunciationFileAtStartUp)
+{
+    const wxString dataDir = vo::test::TestHome() + "/.Vorna Simple Sample";
+    ASSERT_TRUE(wxFileName::Mkdir(dataDir, 0700, wxPATH_MKDIR_FULL));
+    {
+        wxFFile file(dataDir + "/pronunciation.txt", "w");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write(wxString::FromUTF8("Vorna,Vor nah\nGUI,gooey\n"));
+    }
+
+    wxFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    wxTTSTransformer* transformer = app.GetViewManager().GetSpeech().GetTransformer();
+    ASSERT_NE(transformer, nullptr);
+    EXPECT_EQ(transformer->GetCount(), 2u);
+    wxString spoken;
+    EXPECT_TRUE(transformer->TransformText("Open the vorna gui", spoken, wxTTS_TRANSFORM_SUBSTITUTE));
+    EXPECT_EQ(spoken, "Open the Vor nah gooey");
+    CloseAndExit(frame);
+}
