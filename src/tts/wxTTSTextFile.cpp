@@ -9,10 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
-
-bool ReadBytes(const wxString& filename, std::string& bytes)
+bool wxTTSReadFileBytes(const wxString& filename, std::string& bytes)
 {
     int fd = ::open(filename.fn_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -45,6 +42,9 @@ bool ReadBytes(const wxString& filename, std::string& bytes)
     return true;
 }
 
+namespace
+{
+
 bool Decode(const char* data, size_t length, const wxMBConv& conv, wxString& text)
 {
     if (length == 0)
@@ -61,7 +61,7 @@ bool Decode(const char* data, size_t length, const wxMBConv& conv, wxString& tex
 bool wxTTSReadTextFile(const wxString& filename, wxString& text, const wxString& encoding)
 {
     std::string bytes;
-    if (!ReadBytes(filename, bytes))
+    if (!wxTTSReadFileBytes(filename, bytes))
         return false;
     const char* p = bytes.data();
     size_t n = bytes.size();

@@ -8,6 +8,9 @@
 
 #include <string>
 
+// Reads a regular file's bytes whole; false when it cannot be read.
+bool wxTTSReadFileBytes(const wxString& filename, std::string& bytes);
+
 // Reads the whole file. An empty encoding name means: a byte-order mark
 // decides, otherwise UTF-8, otherwise (the bytes are not valid UTF-8) the
 // system's default 8-bit encoding, otherwise Latin-1. False when the file

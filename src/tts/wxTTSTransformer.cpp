@@ -628,25 +628,8 @@ bool wxTTSTransformer::TransformFile(const wxString& inputFilename, const wxStri
 bool wxTTSTransformer::CopyFileReplacing(const wxString& inputFilename, const wxString& outputFilename)
 {
     std::string bytes;
-    int fd = ::open(inputFilename.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (!wxTTSReadFileBytes(inputFilename, bytes))
         return false;
-    char chunk[65536];
-    for (;;)
-    {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, size_t(n));
-    }
-    ::close(fd);
     return wxTTSWriteFileAtomically(outputFilename, bytes, wxT("speech"), false, false);
 }
 
