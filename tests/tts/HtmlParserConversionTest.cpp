@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace vo::test::text;
 
 namespace
@@ -30,6 +32,12 @@ struct HtmlCase
     int flags;
     std::string body; // between header and footer
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const HtmlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string Wrapped(const std::string& body, int flags)
 {

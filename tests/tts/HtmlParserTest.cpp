@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace vo::test::text;
 
 namespace
@@ -53,6 +55,12 @@ struct TokenCase
     const char* html;
     std::vector<std::string> tokens;
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TokenizerTest : public testing::TestWithParam<TokenCase>
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <wx/dir.h>
 
 #include <sys/stat.h>
@@ -165,6 +167,12 @@ struct FileCase
     std::vector<std::pair<const char*, const char*>> entries;
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PronunciationFileTest : public testing::TestWithParam<FileCase>
 {
 };
@@ -287,6 +295,12 @@ struct FileTransformCase
     int flags;
     std::string expected;
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const FileTransformCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TransformFileTest : public testing::TestWithParam<FileTransformCase>
 {
