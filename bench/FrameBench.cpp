@@ -176,7 +176,9 @@ void BM_KeyPressToEngineStart(benchmark::State& state)
         g_latencies.push_back(ms);
         g_programShare.push_back((lastStart - g_keyArrivedNs) / 1e6);
         g_toSelected.push_back((g_selectedNs - g_keyArrivedNs) / 1e6);
-        g_toIdle.push_back((g_idleNs - g_keyArrivedNs) / 1e6);
+        // The engine may start before the toolkit falls idle at all.
+        if (g_idleNs)
+            g_toIdle.push_back((g_idleNs - g_keyArrivedNs) / 1e6);
         g_toFlush.push_back((g_flushNs - g_keyArrivedNs) / 1e6);
         g_toEngine.push_back((lastStart - g_flushNs) / 1e6);
         state.SetIterationTime(ms / 1000.0);
@@ -318,9 +320,9 @@ int main(int argc, char** argv)
                 " speech composed -> engine start: median %.3f  p90 %.3f\n",
                 Median(g_toFlush), Percentile(g_toFlush, 0.9), Median(g_toEngine),
                 Percentile(g_toEngine, 0.9));
-    std::printf("  key event -> list selection event: median %.3f; key event -> first idle event after it: "
-                "median %.3f  p90 %.3f\n",
-                Median(g_toSelected), Median(g_toIdle), Percentile(g_toIdle, 0.9));
+    std::printf("  key event -> list selection event: median %.3f; key event -> first idle event after it, in"
+                " the %zu presses that had one before the engine start: median %.3f  p90 %.3f\n",
+                Median(g_toSelected), g_toIdle.size(), Median(g_toIdle), Percentile(g_toIdle, 0.9));
     std::printf("Idle: %.3f s CPU in %.2f s wall, %.2f%% of one core\n", cpu, wall, 100.0 * cpu / wall);
 
     g_frame->Close(true);

@@ -41,6 +41,13 @@ VoContainerCtrl::VoContainerCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
 VoContainerCtrl::~VoContainerCtrl()
 {
     m_wakeUpIdleTimer.Stop();
+    m_idleUpdateTimer.Stop();
+    // Speech queued after this must not wake a container that is gone.
+    if (VoViewManager* viewManager = VoViewManager::Get())
+    {
+        if (viewManager->GetContainerCtrl() == this)
+            viewManager->SetContainerCtrl(nullptr);
+    }
     VoMenu::DeletePendingMenus();
 }
 
@@ -99,6 +106,8 @@ void VoContainerCtrl::CreateControls()
     mainColumn->Add(m_descriptionCtrl, 0, wxEXPAND | wxALL, 5);
 
     m_wakeUpIdleTimer.Start(100, wxTIMER_CONTINUOUS);
+    m_idleUpdateTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &VoContainerCtrl::OnIdleUpdateTimer, this, m_idleUpdateTimer.GetId());
 
     wxPanel* front =
         new wxPanel(m_viewPagerCtrl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxT("panel"));
@@ -114,9 +123,33 @@ void VoContainerCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
 
 void VoContainerCtrl::OnIdle(wxIdleEvent& event)
 {
+    DoIdleUpdate();
+    event.Skip();
+}
+
+void VoContainerCtrl::DoIdleUpdate()
+{
     if (m_menuController && m_menuController->GetViewManager())
         m_menuController->GetViewManager()->OnIdleUpdate();
-    event.Skip();
+}
+
+void VoContainerCtrl::RequestIdleUpdate()
+{
+    // GTK sends idle events at low priority, after redrawing: a key press
+    // would wait several milliseconds for its speech. A timer of no delay
+    // runs at the priority of input, as soon as the key's handlers return,
+    // so what they queued together is still flushed together.
+    if (!m_idleUpdateTimer.IsRunning())
+        m_idleUpdateTimer.StartOnce(0);
+}
+
+void VoContainerCtrl::OnIdleUpdateTimer(wxTimerEvent&)
+{
+    // Events posted for later are handled just before idle time and may
+    // queue speech that belongs with what is waiting: leave it to idle then.
+    if (wxTheApp && wxTheApp->HasPendingEvents())
+        return;
+    DoIdleUpdate();
 }
 
 void VoContainerCtrl::OnListKeyDown(wxListEvent& event)

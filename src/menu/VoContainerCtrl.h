@@ -47,9 +47,14 @@ public:
 
     const wxTimer& GetWakeUpIdleTimer() const { return m_wakeUpIdleTimer; }
 
+    // Runs the idle work (the view manager's OnIdleUpdate) once as soon as
+    // the current event has been handled, ahead of the toolkit's idle time.
+    void RequestIdleUpdate();
+
 protected:
     void OnSysColourChanged(wxSysColourChangedEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnIdleUpdateTimer(wxTimerEvent& event);
     void OnListKeyDown(wxListEvent& event);
     void OnUpButton(wxCommandEvent& event);
     void OnUpdateUpButton(wxUpdateUIEvent& event);
@@ -57,12 +62,15 @@ protected:
     void OnUpdateHomeButton(wxUpdateUIEvent& event);
 
 private:
+    void DoIdleUpdate();
+
     wxTextCtrl* m_titleCtrl = nullptr;
     VoMenuListCtrl* m_menuListCtrl = nullptr;
     VoPagerCtrl* m_viewPagerCtrl = nullptr;
     wxTextCtrl* m_descriptionCtrl = nullptr;
     VoMenuController* m_menuController = nullptr;
     VoContainerCtrlWakeUpIdleTimer m_wakeUpIdleTimer;
+    wxTimer m_idleUpdateTimer;
 
     wxDECLARE_DYNAMIC_CLASS(VoContainerCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,6 @@
 #include "menu/VoViewManager.h"
 
+#include "menu/VoContainerCtrl.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
 #include "menu/VoSummaryView.h"
@@ -27,6 +28,12 @@ VoViewManager* VoViewManager::sm_viewManager = nullptr;
 VoViewManager::VoViewManager()
 {
     sm_viewManager = this;
+    m_speech.SetQueuedCallback(
+        [this]
+        {
+            if (m_containerCtrl)
+                m_containerCtrl->RequestIdleUpdate();
+        });
 }
 
 VoViewManager::~VoViewManager()

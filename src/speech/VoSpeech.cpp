@@ -122,6 +122,8 @@ bool VoSpeech::EmitSpeech(const VoSpeechEvent& event)
 
     if (event.m_flags & VoSPEECH_NOW)
         Flush();
+    else if (m_queuedCallback)
+        m_queuedCallback();
     return true;
 }
 

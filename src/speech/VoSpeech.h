@@ -15,6 +15,7 @@
 #include <wx/string.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class wxConfigBase;
@@ -69,6 +70,10 @@ public:
     bool Say(const wxString& text, int flags = 0, int level = 0);
     // Speaks everything pending, one utterance per channel.
     void Flush();
+    // Called each time an event is left in a queue for a later Flush, so
+    // that the owner can flush soon rather than whenever the toolkit next
+    // falls idle.
+    void SetQueuedCallback(std::function<void()> callback) { m_queuedCallback = std::move(callback); }
     // Drops every pending event of the channel (or both, VoCHANNEL_ALL).
     void ClearQueue(int channel);
     // Drops the pending events of the channel (or both) that are not kept.
@@ -142,6 +147,7 @@ protected:
     wxTTSTransformer* m_transformer = nullptr;
     VoSpeechPolicy m_policy;
     VoSpeechEventHandler* m_firstHandler = nullptr;
+    std::function<void()> m_queuedCallback;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);

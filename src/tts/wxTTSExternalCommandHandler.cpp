@@ -13,6 +13,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -143,6 +144,11 @@ pid_t SpawnProgram(const wxArrayString& args, int outFd, int errFd)
     const int err = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    // The program starts on this processor, where it would wait behind
+    // whatever we do next (redrawing the window after a key press) until
+    // the scheduler moves one of us: let it run first.
+    if (err == 0)
+        sched_yield();
     return err == 0 ? pid : 0;
 }
 
