@@ -27,9 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -187,23 +187,12 @@ void BM_KeyPressToEngineStart(benchmark::State& state)
     }
 }
 
+// CPU time of the whole process, exact rather than counted in clock ticks.
 double CpuSeconds()
 {
-    std::ifstream in("/proc/self/stat");
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command name in parentheses; utime and stime are the
-    // 14th and 15th fields of the whole line.
-    std::istringstream rest(content.substr(content.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i)
-    {
-        if (i == 14)
-            utime = std::atol(field.c_str());
-        if (i == 15)
-            stime = std::atol(field.c_str());
-    }
-    return double(utime + stime) / sysconf(_SC_CLK_TCK);
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 } // namespace
@@ -323,7 +312,7 @@ int main(int argc, char** argv)
     std::printf("  key event -> list selection event: median %.3f; key event -> first idle event after it, in"
                 " the %zu presses that had one before the engine start: median %.3f  p90 %.3f\n",
                 Median(g_toSelected), g_toIdle.size(), Median(g_toIdle), Percentile(g_toIdle, 0.9));
-    std::printf("Idle: %.3f s CPU in %.2f s wall, %.2f%% of one core\n", cpu, wall, 100.0 * cpu / wall);
+    std::printf("Idle: %.4f s CPU in %.2f s wall, %.3f%% of one core\n", cpu, wall, 100.0 * cpu / wall);
 
     g_frame->Close(true);
     RunLoopUntil([] { return wxTopLevelWindows.empty(); }, 3000);
