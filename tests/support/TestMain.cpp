@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
+#include <string>
 
 namespace vo::test {
 namespace {
@@ -112,6 +114,10 @@ __attribute__((weak)) wxApp* vo::test::CreateTestApp()
 
 int main(int argc, char** argv)
 {
+    // gtest takes its own flags out of argv; a restart needs them all.
+    std::vector<char*> originalArgv(argv, argv + argc);
+    originalArgv.push_back(nullptr);
+
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
@@ -135,6 +141,18 @@ int main(int argc, char** argv)
     wxApp::SetInstance(vo::test::CreateTestApp());
     if (!wxEntryStart(argc, argv))
     {
+        // Under load the X server now and then refuses a connection with
+        // EAGAIN and GTK gives up at once. The toolkit cannot be started
+        // twice in one process, so start the test program again instead.
+        const char* tries = std::getenv("VO_TEST_DISPLAY_RETRIES");
+        const int retries = tries ? std::atoi(tries) : 0;
+        ::rmdir(base); // still empty
+        if (std::getenv("DISPLAY") && retries < 5)
+        {
+            setenv("VO_TEST_DISPLAY_RETRIES", std::to_string(retries + 1).c_str(), 1);
+            usleep(100000 * (retries + 1));
+            execv("/proc/self/exe", originalArgv.data());
+        }
         std::fprintf(stderr, "cannot start the toolkit: is DISPLAY set (run under xvfb-run -a)?\n");
         return 2;
     }
