@@ -23,31 +23,7 @@ namespace
 
 using vo::test::ScriptedView;
 
-class ViewFocusTest : public testing::Test
-{
-protected:
-    void SetUp() override { m_manager = std::make_unique<VoViewManager>(); }
-    void TearDown() override
-    {
-        m_manager.reset();
-        if (m_frame)
-            m_frame->Destroy();
-    }
-
-    VoContainerCtrl* MakeContainer()
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "views", wxDefaultPosition, wxSize(700, 450));
-        VoContainerCtrl* container = new VoContainerCtrl(m_frame, wxID_ANY);
-        m_frame->Show();
-        m_manager->SetContainerCtrl(container);
-        m_manager->SetViewPagerCtrl(container->GetViewPagerCtrl());
-        m_manager->SetMenuListCtrl(container->GetMenuListCtrl());
-        return container;
-    }
-
-    std::unique_ptr<VoViewManager> m_manager;
-    wxFrame* m_frame = nullptr;
-};
+using ViewFocusTest = vo::test::ViewManagerFixture;
 
 TEST_F(ViewFocusTest, ShowWindowSelectsThePageAndKeepsTheFocus)
 {

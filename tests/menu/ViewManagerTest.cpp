@@ -63,33 +63,9 @@ private:
     int* m_deleted;
 };
 
-class ViewManagerTest : public testing::Test
+class ViewManagerTest : public vo::test::ViewManagerFixture
 {
 protected:
-    void SetUp() override { m_manager = std::make_unique<VoViewManager>(); }
-    void TearDown() override
-    {
-        m_manager.reset();
-        if (m_frame)
-            m_frame->Destroy();
-    }
-
-    // A shown frame with a container whose controls the manager knows.
-    VoContainerCtrl* MakeContainer()
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "views", wxDefaultPosition, wxSize(700, 450));
-        VoContainerCtrl* container = new VoContainerCtrl(m_frame, wxID_ANY);
-        m_frame->Show();
-        m_manager->SetContainerCtrl(container);
-        m_manager->SetViewPagerCtrl(container->GetViewPagerCtrl());
-        m_manager->SetMenuListCtrl(container->GetMenuListCtrl());
-        m_manager->SetTitleCtrl(container->GetTitleCtrl());
-        m_manager->SetDescriptionCtrl(container->GetDescriptionCtrl());
-        return container;
-    }
-
-    std::unique_ptr<VoViewManager> m_manager;
-    wxFrame* m_frame = nullptr;
     std::vector<std::string> m_log;
     int m_controllersDeleted = 0; // outlives the manager, which deletes them
 };

@@ -2,11 +2,17 @@
 // and a speech handler that records the events it is offered.
 #pragma once
 
+#include "menu/VoContainerCtrl.h"
 #include "menu/VoView.h"
+#include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
 #include "speech/VoSpeechEventHandler.h"
 
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +90,36 @@ public:
 
 private:
     std::vector<RecordedSpeech>* m_out;
+};
+
+// A view manager of the test's own and, on request, a shown frame with a
+// container whose controls the manager knows.
+class ViewManagerFixture : public testing::Test
+{
+protected:
+    void SetUp() override { m_manager = std::make_unique<VoViewManager>(); }
+    void TearDown() override
+    {
+        m_manager.reset();
+        if (m_frame)
+            m_frame->Destroy();
+    }
+
+    VoContainerCtrl* MakeContainer()
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "views", wxDefaultPosition, wxSize(700, 450));
+        VoContainerCtrl* container = new VoContainerCtrl(m_frame, wxID_ANY);
+        m_frame->Show();
+        m_manager->SetContainerCtrl(container);
+        m_manager->SetViewPagerCtrl(container->GetViewPagerCtrl());
+        m_manager->SetMenuListCtrl(container->GetMenuListCtrl());
+        m_manager->SetTitleCtrl(container->GetTitleCtrl());
+        m_manager->SetDescriptionCtrl(container->GetDescriptionCtrl());
+        return container;
+    }
+
+    std::unique_ptr<VoViewManager> m_manager;
+    wxFrame* m_frame = nullptr;
 };
 
 } // namespace vo::test
