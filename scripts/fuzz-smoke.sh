@@ -3,13 +3,19 @@
 # conversion, pronunciation file reader) with clang's libFuzzer and runs
 # each for a few seconds. A crash or a broken check fails the script and
 # leaves the input that caused it in build/fuzz.
-# FUZZ_SECONDS sets the time per target (default 12).
+# By default each target runs a fixed number of inputs from a fixed seed, so
+# the smoke run gives the same verdict on every machine; FUZZ_SECONDS=N
+# instead explores at random for N seconds per target.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 OUT="$ROOT/build/fuzz"
 CXX=${FUZZ_CXX:-clang++-14}
-SECONDS_PER_TARGET=${FUZZ_SECONDS:-12}
+if [ -n "${FUZZ_SECONDS:-}" ]; then
+  BUDGET="-max_total_time=$FUZZ_SECONDS"
+else
+  BUDGET="-seed=${FUZZ_SEED:-1} -runs=${FUZZ_RUNS:-60000}"
+fi
 mkdir -p "$OUT"
 
 SOURCES="src/tts/wxTTSTransformer.cpp src/tts/wxTTSSimpleHtmlParser.cpp src/tts/wxTTSTextFile.cpp"
@@ -28,11 +34,12 @@ build() {
 run() {
   target=$1 seeds=$2
   corpus="$OUT/corpus-$target"
+  rm -rf "$corpus"
   mkdir -p "$corpus"
   cp "fuzz/corpus/$seeds"/* "$corpus"/
-  echo "fuzz-smoke: $target for ${SECONDS_PER_TARGET}s"
+  echo "fuzz-smoke: $target ($BUDGET)"
   (cd "$OUT" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "./$target" -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 -timeout=10 \
+    "./$target" $BUDGET -max_len=4096 -timeout=10 \
     -print_final_stats=1 "$corpus" 2>"$OUT/$target.log") || {
       tail -n 60 "$OUT/$target.log"
       echo "fuzz-smoke: $target FAILED (log in $OUT/$target.log)"

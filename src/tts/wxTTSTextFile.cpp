@@ -53,7 +53,18 @@ bool Decode(const char* data, size_t length, const wxMBConv& conv, wxString& tex
         return true;
     }
     text = wxString(data, conv, length);
-    return !text.empty();
+    if (text.empty())
+        return false;
+    // The UTF-32 converters pass any 32-bit value through: a file that is
+    // not what its mark says would give characters that cannot be written
+    // back (saving would lose the list).
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUint32 c = static_cast<wxUint32>((*it).GetValue());
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+    }
+    return true;
 }
 
 } // namespace

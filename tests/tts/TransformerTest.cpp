@@ -230,6 +230,22 @@ TEST(PronunciationFile, LaterDuplicateWinsAfterLoading)
     EXPECT_EQ(wxT("a graphical"), out);
 }
 
+TEST(PronunciationFile, BytesThatDoNotFitTheirMarkSurviveSavingAndLoading)
+{
+    // A UTF-32 mark followed by bytes that are not UTF-32 (found by fuzzing):
+    // read as Latin-1, so every entry can be written back and read again.
+    const std::string bytes("\xFF\xFE\x00\x00\xFEgi,g\nry,im\n", 16);
+    wxTTSTransformer t;
+    ASSERT_TRUE(t.LoadFile(WriteBytes(wxT("p.txt"), bytes)));
+    ASSERT_EQ(t.GetCount(), 2u);
+    EXPECT_EQ(t.GetWords()[0], wxString::FromUTF8("\xC3\xBEgi"));
+    ASSERT_TRUE(t.SaveFile(PathInHome(wxT("saved.txt"))));
+    wxTTSTransformer back;
+    ASSERT_TRUE(back.LoadFile(PathInHome(wxT("saved.txt"))));
+    EXPECT_EQ(back.GetWords(), t.GetWords());
+    EXPECT_EQ(back.GetReplacements(), t.GetReplacements());
+}
+
 TEST(PronunciationFile, UnreadableFileLeavesTheListEmpty)
 {
     wxTTSTransformer t;
