@@ -24,6 +24,20 @@ namespace
 // A chain of menus longer than this is taken to be a loop.
 const int MAX_MENU_DEPTH = 100000;
 
+// Runs call on every item of the menu that has an activator. The count is
+// read on each step: an activator may change the menu.
+template <class Call> void ForEachActivator(VoMenu* menu, Call call)
+{
+    if (!menu)
+        return;
+    for (size_t i = 0; i < menu->GetItemCount(); ++i)
+    {
+        VoMenuItem* item = menu->GetItem(i);
+        if (item && item->GetActivator())
+            call(item->GetActivator(), item);
+    }
+}
+
 } // namespace
 
 VoMenuController::VoMenuController() : m_viewManager(VoViewManager::Get()) {}
@@ -253,28 +267,15 @@ bool VoMenuController::ShowMenu(VoMenu* menu, VoMenuItem* item, VoMenu* menuToSh
 
 bool VoMenuController::UpdateMenuItems(VoMenu* menu)
 {
-    if (!menu)
-        return true;
-    // The count is read on each step: an activator may change the menu.
-    for (size_t i = 0; i < menu->GetItemCount(); ++i)
-    {
-        VoMenuItem* item = menu->GetItem(i);
-        if (item && item->GetActivator())
-            item->GetActivator()->UpdateItem(this, item);
-    }
+    ForEachActivator(menu,
+                     [this](VoActivator* activator, VoMenuItem* item) { activator->UpdateItem(this, item); });
     return true;
 }
 
 bool VoMenuController::PrepareMenuItems(VoMenu* menu)
 {
-    if (!menu)
-        return true;
-    for (size_t i = 0; i < menu->GetItemCount(); ++i)
-    {
-        VoMenuItem* item = menu->GetItem(i);
-        if (item && item->GetActivator())
-            item->GetActivator()->BeforeDisplay(this, item);
-    }
+    ForEachActivator(menu, [this](VoActivator* activator, VoMenuItem* item)
+                     { activator->BeforeDisplay(this, item); });
     return true;
 }
 

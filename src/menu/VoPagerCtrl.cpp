@@ -1,5 +1,7 @@
 #include "menu/VoPagerCtrl.h"
 
+#include "menu/VoCastIfKindOf.h"
+
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
@@ -7,18 +9,6 @@
 #include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoPagerCtrl, wxControl);
-
-namespace
-{
-
-// The toolkit's wxDynamicCast down-casts before it checks the class, which
-// is undefined when the check fails; test first.
-template <class T> T* CastIfKindOf(wxObject* object)
-{
-    return object && object->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
-}
-
-} // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(VoPagerCtrl, wxControl)
@@ -329,7 +319,7 @@ void VoPagerCtrl::OnEraseBackground(wxEraseEvent&) {}
 void VoPagerCtrl::OnHelp(wxHelpEvent& event)
 {
     // Find our direct child that holds the window the help was asked for.
-    wxWindow* source = CastIfKindOf<wxWindow>(event.GetEventObject());
+    wxWindow* source = VoCastIfKindOf<wxWindow>(event.GetEventObject());
     wxWindow* child = source;
     while (child && child->GetParent() != this)
         child = child->GetParent();

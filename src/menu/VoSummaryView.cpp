@@ -1,5 +1,6 @@
 #include "menu/VoSummaryView.h"
 
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoPagerCtrl.h"
 #include "menu/VoViewManager.h"
 #include "voicing/VoSummaryViewPanel.h"
@@ -7,18 +8,6 @@
 #include <wx/textctrl.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoSummaryView, VoView);
-
-namespace
-{
-
-// The toolkit's wxDynamicCast down-casts before it checks the class, which
-// is undefined when the check fails; test first.
-template <class T> T* CastIfKindOf(wxObject* object)
-{
-    return object && object->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
-}
-
-} // namespace
 
 bool VoSummaryView::Activate(VoViewManager* viewManager, VoDocument* document)
 {
@@ -44,7 +33,7 @@ bool VoSummaryView::CreateWindow(VoViewManager* viewManager)
 
     // A page left by an earlier summary view is taken over, so there is
     // never a second "Summary" page.
-    VoSummaryViewPanel* panel = CastIfKindOf<VoSummaryViewPanel>(pager->GetPageByName(wxT("Summary")));
+    VoSummaryViewPanel* panel = VoCastIfKindOf<VoSummaryViewPanel>(pager->GetPageByName(wxT("Summary")));
     if (!panel)
     {
         panel = new VoSummaryViewPanel(pager, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
@@ -62,7 +51,7 @@ bool VoSummaryView::DestroyWindow(VoViewManager*)
 
 VoSummaryViewPanel* VoSummaryView::GetSummaryPanel() const
 {
-    return CastIfKindOf<VoSummaryViewPanel>(m_window);
+    return VoCastIfKindOf<VoSummaryViewPanel>(m_window);
 }
 
 void VoSummaryView::SetText(const wxString& text)

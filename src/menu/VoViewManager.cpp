@@ -1,5 +1,6 @@
 #include "menu/VoViewManager.h"
 
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -10,18 +11,6 @@
 #include <wx/window.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoViewManager, wxEvtHandler);
-
-namespace
-{
-
-// The toolkit's wxDynamicCast down-casts before it checks the class, which
-// is undefined when the check fails; test first.
-template <class T> T* CastIfKindOf(wxObject* object)
-{
-    return object && object->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
-}
-
-} // namespace
 
 VoViewManager* VoViewManager::sm_viewManager = nullptr;
 
@@ -77,7 +66,7 @@ bool VoViewManager::ChangeModalDepth(bool entering)
 
 bool VoViewManager::ShowInitialView()
 {
-    VoSummaryView* view = CastIfKindOf<VoSummaryView>(FindOrCreateView(wxCLASSINFO(VoSummaryView)));
+    VoSummaryView* view = VoCastIfKindOf<VoSummaryView>(FindOrCreateView(wxCLASSINFO(VoSummaryView)));
     if (!view)
         return true;
     ActivateView(view, nullptr);

@@ -11,9 +11,7 @@ VoSpeechEvent::VoSpeechEvent(const VoSpeechEvent& other) : wxNotifyEvent(wxEVT_N
 
 wxEvent* VoSpeechEvent::Clone() const
 {
-    VoSpeechEvent* event = new VoSpeechEvent;
-    event->Copy(*this);
-    return event;
+    return new VoSpeechEvent(*this);
 }
 
 void VoSpeechEvent::Copy(const VoSpeechEvent& other)

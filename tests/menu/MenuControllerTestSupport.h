@@ -127,22 +127,13 @@ private:
     wxLog* m_old;
 };
 
-// Selects the recording engine on both channels of speech and switches it on.
+// Selects the recording engine on both channels of speech and switches it
+// on; returns the main channel's recorder.
 inline RecordingHandler* InstallRecorder(VoSpeech& speech)
 {
-    RecordingHandler* main = nullptr;
-    for (int c = 0; c < 2; ++c)
-    {
-        RecordingHandler* recorder = new RecordingHandler;
-        speech.GetTextToSpeech(c, false).AddHandler(recorder);
-        wxTTSSpeechSettings& settings = speech.GetSpeechSettings(c, false);
-        settings.m_engine = wxT("Recorder");
-        settings.Apply();
-        if (c == 0)
-            main = recorder;
-    }
-    speech.GetPolicy().EnableSpeech(true);
-    return main;
+    RecordingHandler* recorders[2] = {nullptr, nullptr};
+    InstallRecorders(speech, recorders);
+    return recorders[0];
 }
 
 // The window side: a frame with the list, the title and the description.

@@ -86,22 +86,26 @@ public:
     int m_resumes = 0;
 };
 
+// Selects a recording engine on both channels of speech and switches speech
+// on; the recorders (owned by the facades) go to recorders[channel].
+inline void InstallRecorders(VoSpeech& speech, RecordingHandler* recorders[2])
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        recorders[c] = new RecordingHandler;
+        speech.GetTextToSpeech(c, false).AddHandler(recorders[c]);
+        wxTTSSpeechSettings& settings = speech.GetSpeechSettings(c, false);
+        settings.m_engine = wxT("Recorder");
+        settings.Apply();
+    }
+    speech.GetPolicy().EnableSpeech(true);
+}
+
 // A speech object whose two channels speak into recorders, with speech on.
 class RecordedSpeech
 {
 public:
-    RecordedSpeech()
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            m_recorder[c] = new RecordingHandler;
-            m_speech.GetTextToSpeech(c, false).AddHandler(m_recorder[c]);
-            wxTTSSpeechSettings& settings = m_speech.GetSpeechSettings(c, false);
-            settings.m_engine = wxT("Recorder");
-            settings.Apply();
-        }
-        m_speech.GetPolicy().EnableSpeech(true);
-    }
+    RecordedSpeech() { InstallRecorders(m_speech, m_recorder); }
 
     VoSpeech& Speech() { return m_speech; }
     RecordingHandler& Recorder(int channel) { return *m_recorder[channel]; }

@@ -79,6 +79,18 @@ const char* const kMixedLongDescribed = "There are 3 items: \n"
                                         " Item 3, Quit.\n"
                                         " Leave the program.\n";
 
+// An event about an item of a menu, as the controller sends it.
+VoSpeechEvent MenuEvent(const char* name, int verbosity, int hint, VoMenu* menu, VoMenuItem* item)
+{
+    VoSpeechEvent event;
+    event.m_eventName = name;
+    event.m_verbosity = verbosity;
+    event.m_navigationHint = hint;
+    event.m_menu = menu;
+    event.m_menuItem = item;
+    return event;
+}
+
 std::string Cat(const char* a, const char* b)
 {
     return std::string(a) + b;
@@ -131,11 +143,7 @@ TEST_F(StandardWording, ExamplesAreSpokenExactly)
         AddItem(menu, wxT("A"), wxT(""), wxT(""));
         AddItem(menu, wxT("B"), wxT(""), wxT(""));
         VoMenuItem* toggle = AddItem(menu, wxT("Speech is on"), wxT("toggle"), wxT("Switch."));
-        VoSpeechEvent event;
-        event.m_eventName = wxT("SELECTIONCHANGED");
-        event.m_verbosity = 3;
-        event.m_menu = &menu;
-        event.m_menuItem = toggle;
+        VoSpeechEvent event = MenuEvent("SELECTIONCHANGED", 3, 0, &menu, toggle);
         EXPECT_EQ(Speak(event), "Selecting 3, toggle, Speech is on.\n");
     }
     // Going up at verbosity 2.
@@ -144,12 +152,7 @@ TEST_F(StandardWording, ExamplesAreSpokenExactly)
         VoMenuItem* speech = AddItem(menu, wxT("Speech"), wxT(""), wxT("Speech settings."));
         AddItem(menu, wxT("Colours"), wxT(""), wxT(""));
         menu.SetSelection(0);
-        VoSpeechEvent event;
-        event.m_eventName = wxT("REFRESHMENU");
-        event.m_verbosity = 2;
-        event.m_navigationHint = VoNAVIGATION_UP;
-        event.m_menu = &menu;
-        event.m_menuItem = speech;
+        VoSpeechEvent event = MenuEvent("REFRESHMENU", 2, VoNAVIGATION_UP, &menu, speech);
         EXPECT_EQ(Speak(event), "Up to menu Settings;\n The selection is 1, Speech.\n");
     }
     // A menu of two items at verbosity 3.
@@ -158,11 +161,7 @@ TEST_F(StandardWording, ExamplesAreSpokenExactly)
         VoMenuItem* open = AddItem(menu, wxT("Open"), wxT(""), wxT("Opens a file."));
         AddItem(menu, wxT("Quit"), wxT(""), wxT("Leaves."));
         menu.SetSelection(0);
-        VoSpeechEvent event;
-        event.m_eventName = wxT("REFRESHMENU");
-        event.m_verbosity = 3;
-        event.m_menu = &menu;
-        event.m_menuItem = open;
+        VoSpeechEvent event = MenuEvent("REFRESHMENU", 3, 0, &menu, open);
         EXPECT_EQ(Speak(event),
                   "Menu Main;\n There are 2 items: \n Item 1, Open (selected).\n Item 2, Quit.\n");
     }
@@ -260,12 +259,8 @@ TEST_F(StandardWording, EventsByVerbosityHintAndMenuShape)
         VoMenu* menu = MenuOf(c.shape);
         if (c.shape == Mixed)
             menu->SetSelection(c.selection);
-        VoSpeechEvent event;
-        event.m_eventName = c.name;
-        event.m_verbosity = c.verbosity;
-        event.m_navigationHint = c.hint;
-        event.m_menu = menu;
-        event.m_menuItem = (menu && c.item >= 0) ? menu->GetItem(size_t(c.item)) : nullptr;
+        VoSpeechEvent event = MenuEvent(c.name, c.verbosity, c.hint, menu,
+                                        (menu && c.item >= 0) ? menu->GetItem(size_t(c.item)) : nullptr);
         bool result = !c.result;
         EXPECT_EQ(Speak(event, &result), c.expected);
         EXPECT_EQ(result, c.result);
@@ -309,12 +304,8 @@ TEST_F(StandardWording, SpeechOffSaysNothingForAnyEvent)
     for (const char* name : {"TEXT", "SELECTIONCHANGED", "REFRESHMENU", "INITIALVIEW", "BOGUS"})
     {
         SCOPED_TRACE(name);
-        VoSpeechEvent event;
-        event.m_eventName = name;
+        VoSpeechEvent event = MenuEvent(name, 5, 0, &m_menus.mixed, m_menus.mixed.GetItem(0));
         event.m_text = wxT("Hello");
-        event.m_verbosity = 5;
-        event.m_menu = &m_menus.mixed;
-        event.m_menuItem = m_menus.mixed.GetItem(0);
         bool result = false;
         EXPECT_EQ(Speak(event, &result), "");
         EXPECT_TRUE(result);
@@ -341,10 +332,7 @@ TEST_F(StandardWording, ContentEventsGoToTheResolvedContentChannel)
 TEST_F(StandardWording, EventWithoutVerbosityUsesThePolicy)
 {
     m_speech.Speech().GetPolicy().SetVerbosity(1);
-    VoSpeechEvent event;
-    event.m_eventName = wxT("SELECTIONCHANGED");
-    event.m_menu = &m_menus.mixed;
-    event.m_menuItem = m_menus.mixed.GetItem(2);
+    VoSpeechEvent event = MenuEvent("SELECTIONCHANGED", -1, 0, &m_menus.mixed, m_menus.mixed.GetItem(2));
     EXPECT_EQ(Speak(event), "");
     m_speech.Speech().GetPolicy().SetVerbosity(2);
     event.m_verbosity = -1;
