@@ -71,7 +71,7 @@ template <typename Cond> bool PumpUntil(Cond cond, int timeoutMs = 5000)
 long long LastFakeStart(const std::string& log)
 {
     std::ifstream in(log);
-    std::string word, last;
+    std::string word;
     long long start = 0;
     while (in >> word)
     {

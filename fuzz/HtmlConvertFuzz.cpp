@@ -3,10 +3,10 @@
 // substitutions. Checks that markup output holds no markup of the input: in
 // the body every "<" is gone and every "&" starts one of the five XML
 // references.
+#include "FuzzSupport.h"
 #include "tts/wxTTSSimpleHtmlParser.h"
 #include "tts/wxTTSTransformer.h"
 
-#include <wx/init.h>
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
@@ -16,12 +16,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-
-std::string g_dir;
 
 void Fail(const char* what, const wxString& doc)
 {
@@ -67,31 +64,16 @@ wxString Decode(const uint8_t* data, size_t size)
     return s;
 }
 
-void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+void RemoveFiles()
 {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
-
-void RemoveFolder()
-{
-    for (const char* name : {"in.html", "speechout"})
-        unlink((g_dir + "/" + name).c_str());
-    rmdir(g_dir.c_str());
+    vo::fuzz::RemoveFolder({"in.html", "speechout"});
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer init;
-    // Memory-backed when possible: every input is written to a file.
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string tmpl = std::string(base) + "/vorna-fuzz-html-XXXXXX";
-    if (!mkdtemp(&tmpl[0]))
-        std::abort();
-    g_dir = tmpl;
-    std::atexit(RemoveFolder);
+    vo::fuzz::Initialize("vorna-fuzz-html-", RemoveFiles);
     return 0;
 }
 
@@ -118,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t mode = data[0];
     ++data;
     --size;
-    const std::string input = g_dir + "/in.html";
-    WriteFile(input, data, size);
+    const std::string input = vo::fuzz::PathOf("in.html");
+    vo::fuzz::WriteFile(input, data, size);
     const wxString inputName = wxString::FromUTF8(input.c_str());
     wxTTSTransformer transformer;
     transformer.AddWord(wxT("p"), wxT("<pee>"));
@@ -140,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode & 0x10)
     {
         // The whole-file path, with substitutions that themselves hold markup.
-        const std::string output = g_dir + "/speechout";
+        const std::string output = vo::fuzz::PathOf("speechout");
         flags |= wxTTS_TRANSFORM_SUBSTITUTE | wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION;
         if (mode & 0x20)
             flags |= wxTTS_TRANSFORM_STRIP_TITLE | wxTTS_TRANSFORM_STRIP_XML_HEADER;

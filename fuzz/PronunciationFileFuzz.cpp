@@ -1,55 +1,37 @@
 // Fuzz target: the pronunciation file reader, substitution over arbitrary
 // text, and the writer. A list that was read, saved and read again must be
 // the same list.
+#include "FuzzSupport.h"
 #include "tts/wxTTSTransformer.h"
-
-#include <wx/init.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace
 {
 
-std::string g_dir;
-
 wxString Path(const char* name)
 {
-    return wxString::FromUTF8((g_dir + "/" + name).c_str());
+    return wxString::FromUTF8(vo::fuzz::PathOf(name).c_str());
 }
 
-void RemoveFolder()
+void RemoveFiles()
 {
-    for (const char* name : {"pronunciation.txt", "saved.txt"})
-        unlink((g_dir + "/" + name).c_str());
-    rmdir(g_dir.c_str());
+    vo::fuzz::RemoveFolder({"pronunciation.txt", "saved.txt"});
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer init;
-    // Memory-backed when possible: every input is written to a file.
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string tmpl = std::string(base) + "/vorna-fuzz-pron-XXXXXX";
-    if (!mkdtemp(&tmpl[0]))
-        std::abort();
-    g_dir = tmpl;
-    std::atexit(RemoveFolder);
+    vo::fuzz::Initialize("vorna-fuzz-pron-", RemoveFiles);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        std::ofstream f(g_dir + "/pronunciation.txt", std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    vo::fuzz::WriteFile(vo::fuzz::PathOf("pronunciation.txt"), data, size);
     wxTTSTransformer t;
     if (!t.LoadFile(Path("pronunciation.txt")))
         std::abort(); // the file exists

@@ -253,11 +253,7 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
     {
         wxString text = textOrFile;
         if (wxTTSTransformer* transformer = GetTransformer())
-        {
-            wxString transformed;
-            transformer->TransformText(textOrFile, transformed, flags);
-            text = transformed;
-        }
+            transformer->TransformText(text, text, flags);
 
         // Through the local 8-bit encoding and back, as the engine reads its
         // arguments in it; where it cannot hold the text at all (a non-UTF-8

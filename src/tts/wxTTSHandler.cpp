@@ -1,11 +1,13 @@
 #include "tts/wxTTSHandler.h"
 
+#include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
 
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <unistd.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxTTSHandler, wxEvtHandler);
 
@@ -229,14 +231,11 @@ wxString wxTTSHandler::GetTransformedInputFile(const wxString& inputFile, int fl
     // Created exclusively and readable by the owner only: the file holds
     // what the user is having read out.
     wxString tempName;
-    {
-        wxLogNull noLog;
-        wxFile handle;
-        tempName = wxFileName::CreateTempFileName(
-            wxTTSAppendPath(wxFileName::GetTempDir(), wxT("speechinputfile")), &handle);
-        if (tempName.empty())
-            return wxString();
-    }
+    const int fd = wxTTSCreateTempFileBeside(wxTTSAppendPath(wxFileName::GetTempDir(), wxT("input")),
+                                             wxT("speechinputfile"), tempName);
+    if (fd < 0)
+        return wxString();
+    ::close(fd);
     m_tempInputFile = tempName;
 
     if (!transformer->TransformFile(inputFile, m_tempInputFile, flags))

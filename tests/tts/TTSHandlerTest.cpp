@@ -77,6 +77,14 @@ protected:
         else
             wxUnsetEnv("TMPDIR");
     }
+    // A handler owned by tts that converts through transformer.
+    static RangeHandler* AddHandler(wxTextToSpeech& tts, wxTTSTransformer& transformer)
+    {
+        tts.SetTransformer(&transformer);
+        auto* handler = new RangeHandler;
+        tts.AddHandler(handler);
+        return handler;
+    }
     wxString m_tmp, m_oldTmp;
     bool m_hadTmp = false;
 };
@@ -262,9 +270,7 @@ TEST_F(TTSHandlerInputFile, NothingToDoReturnsTheInputAndCreatesNoFile)
 
     wxTextToSpeech tts;
     wxTTSTransformer transformer;
-    tts.SetTransformer(&transformer);
-    auto* handler = new RangeHandler;
-    tts.AddHandler(handler);
+    auto* handler = AddHandler(tts, transformer);
     handler->SetProperty(wxT("No pronunciation substitutions"), true);
     EXPECT_EQ(handler->GetTransformedInputFile(input, handler->GetTransformationFlags(0)), input);
     EXPECT_TRUE(handler->GetTemporaryInputFile().empty());
@@ -279,9 +285,7 @@ TEST_F(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgott
     wxTextToSpeech tts;
     wxTTSTransformer transformer;
     transformer.AddWord(wxT("gui"), wxT("gooey"));
-    tts.SetTransformer(&transformer);
-    auto* handler = new RangeHandler;
-    tts.AddHandler(handler);
+    auto* handler = AddHandler(tts, transformer);
 
     const wxString out = handler->GetTransformedInputFile(input, wxTTS_TRANSFORM_SUBSTITUTE);
     ASSERT_FALSE(out.empty());
@@ -305,9 +309,7 @@ TEST_F(TTSHandlerInputFile, FailedTransformationGivesNoFile)
     wxTextToSpeech tts;
     wxTTSTransformer transformer;
     transformer.AddWord(wxT("gui"), wxT("gooey"));
-    tts.SetTransformer(&transformer);
-    auto* handler = new RangeHandler;
-    tts.AddHandler(handler);
+    auto* handler = AddHandler(tts, transformer);
     const size_t before = CountSpeechInputFiles();
 
     // An unreadable input must not become an empty file the engine reads.
@@ -326,9 +328,7 @@ TEST_F(TTSHandlerInputFile, DestructorRemovesTheTemporaryFile)
     wxString out;
     {
         wxTextToSpeech tts;
-        tts.SetTransformer(&transformer);
-        auto* handler = new RangeHandler;
-        tts.AddHandler(handler);
+        auto* handler = AddHandler(tts, transformer);
         out = handler->GetTransformedInputFile(input, wxTTS_TRANSFORM_SUBSTITUTE);
         ASSERT_TRUE(wxFileExists(out));
     }
