@@ -2,6 +2,7 @@
 // loop: from a real key press (Up or Down in the menu) to the speech engine
 // process starting (the fake engine records its start time), and the CPU the
 // program uses while nothing happens. Needs a display: run under xvfb-run -a.
+#include "BenchToolkit.h"
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
 #include "menu/VoContainerCtrl.h"
@@ -210,13 +211,8 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
 
     VoSampleApp* app = new VoSampleApp;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "cannot start the toolkit: run under xvfb-run -a\n");
+    if (!vo::bench::StartToolkit(app, argc, argv))
         return 2;
-    }
-    wxLog::EnableLogging(false);
     for (int channel : {0, 1})
         if (wxTTSHandler* espeak =
                 app->GetViewManager().GetSpeech().GetTextToSpeech(channel, false).FindHandler("eSpeak"))

@@ -4,6 +4,7 @@
 // round of the controller (label updates of every item of the current menu,
 // flushing the queue, pending deletions), for menus of 1,000 to 100,000
 // items. Speech is off, so the figures are the framework's own share.
+#include "BenchToolkit.h"
 #include "menu/VoActivator.h"
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
@@ -239,16 +240,11 @@ BENCHMARK(BM_IdleRoundAllLabelsChange)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "cannot start the toolkit: run under xvfb-run -a\n");
+    if (!vo::bench::StartToolkit(new BenchApp, argc, argv))
         return 2;
-    }
     wxTheApp->CallOnInit();
     wxGUIEventLoop* loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(loop);
-    wxLog::EnableLogging(false);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -35,15 +35,21 @@ std::unique_ptr<VoMenu> MakeMenu(int count)
 }
 
 // "REFRESHMENU" at verbosity 4: every item with its description.
+VoSpeechEvent MakeRefreshEvent(VoMenu& menu)
+{
+    VoSpeechEvent event;
+    event.m_eventName = wxT("REFRESHMENU");
+    event.m_verbosity = 4;
+    event.m_menu = &menu;
+    event.m_menuItem = menu.GetCurrentItem();
+    return event;
+}
+
 void BM_ComposeMenuAnnouncement(benchmark::State& state)
 {
     const int count = int(state.range(0));
     std::unique_ptr<VoMenu> menu = MakeMenu(count);
-    VoSpeechEvent event;
-    event.m_eventName = wxT("REFRESHMENU");
-    event.m_verbosity = 4;
-    event.m_menu = menu.get();
-    event.m_menuItem = menu->GetCurrentItem();
+    const VoSpeechEvent event = MakeRefreshEvent(*menu);
     VoStandardSpeechEventHandler handler;
     size_t length = 0;
     for (auto _ : state)
@@ -67,11 +73,7 @@ void BM_ComposeMenuAnnouncementReusedText(benchmark::State& state)
 {
     const int count = int(state.range(0));
     std::unique_ptr<VoMenu> menu = MakeMenu(count);
-    VoSpeechEvent event;
-    event.m_eventName = wxT("REFRESHMENU");
-    event.m_verbosity = 4;
-    event.m_menu = menu.get();
-    event.m_menuItem = menu->GetCurrentItem();
+    const VoSpeechEvent event = MakeRefreshEvent(*menu);
     VoStandardSpeechEventHandler handler;
     wxString text;
     for (auto _ : state)

@@ -231,30 +231,37 @@ void SampleMainFrame::OnUpdateStopSpeech(wxUpdateUIEvent& event)
     event.Enable(GetViewManager().IsSpeaking());
 }
 
+namespace
+{
+
+// The controller if there is one and it can do what can asks, else null.
+VoMenuController* ControllerThatCan(VoMenuController* controller, bool (VoMenuController::*can)())
+{
+    return controller && (controller->*can)() ? controller : nullptr;
+}
+
+} // namespace
+
 void SampleMainFrame::OnGoHome(wxCommandEvent&)
 {
-    VoMenuController* controller = GetMenuController();
-    if (controller && controller->CanGoHome())
+    if (VoMenuController* controller = ControllerThatCan(GetMenuController(), &VoMenuController::CanGoHome))
         controller->GoHome();
 }
 
 void SampleMainFrame::OnUpdateGoHome(wxUpdateUIEvent& event)
 {
-    VoMenuController* controller = GetMenuController();
-    event.Enable(controller && controller->CanGoHome());
+    event.Enable(ControllerThatCan(GetMenuController(), &VoMenuController::CanGoHome) != nullptr);
 }
 
 void SampleMainFrame::OnGoUp(wxCommandEvent&)
 {
-    VoMenuController* controller = GetMenuController();
-    if (controller && controller->CanGoUp())
+    if (VoMenuController* controller = ControllerThatCan(GetMenuController(), &VoMenuController::CanGoUp))
         controller->GoUp();
 }
 
 void SampleMainFrame::OnUpdateGoUp(wxUpdateUIEvent& event)
 {
-    VoMenuController* controller = GetMenuController();
-    event.Enable(controller && controller->CanGoUp());
+    event.Enable(ControllerThatCan(GetMenuController(), &VoMenuController::CanGoUp) != nullptr);
 }
 
 void SampleMainFrame::OnDescribeContext(wxCommandEvent&)

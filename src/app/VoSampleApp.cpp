@@ -73,10 +73,7 @@ bool VoSampleApp::OnInit()
     else if (m_frameStatus == 1)
         frame->Iconize();
 
-    frame->Layout();
     frame->Show();
-    frame->Refresh();
-    frame->Update();
 
     // Speech starts only now, so nothing said while the frame was built
     // reaches the engine; what that queued is dropped.

@@ -144,14 +144,10 @@ wxShortcutItem::wxShortcutItem(int id, const wxString& name, const wxString& cat
 
 void wxShortcutItem::Copy(const wxShortcutItem& item, bool keepId)
 {
-    if (!keepId)
-        m_id = item.m_id;
-    m_enabled = item.m_enabled;
-    m_name = item.m_name;
-    m_category = item.m_category;
-    m_description = item.m_description;
-    m_flags = item.m_flags;
-    m_keyCode = item.m_keyCode;
+    const int id = m_id;
+    *this = item;
+    if (keepId)
+        m_id = id;
 }
 
 bool wxShortcutItem::operator==(const wxShortcutItem& item) const
@@ -213,8 +209,7 @@ bool IsValidShortcutKey(int keyCode)
 
 wxShortcutManager::wxShortcutManager(const wxShortcutManager& manager) : wxObject()
 {
-    CopyItems(m_items, manager.m_items);
-    CopyItems(m_defaultItems, manager.m_defaultItems);
+    *this = manager;
 }
 
 wxShortcutManager& wxShortcutManager::operator=(const wxShortcutManager& manager)

@@ -24,13 +24,8 @@ public:
     wxShortcutItem() = default;
     wxShortcutItem(int id, const wxString& name, const wxString& category, const wxString& description,
                    int flags, int keyCode, bool enabled = true);
-    wxShortcutItem(const wxShortcutItem& item) : wxObject() { Copy(item); }
-    wxShortcutItem& operator=(const wxShortcutItem& item)
-    {
-        if (this != &item)
-            Copy(item);
-        return *this;
-    }
+    wxShortcutItem(const wxShortcutItem& item) = default;
+    wxShortcutItem& operator=(const wxShortcutItem& item) = default;
 
     // Copies every field, or every field but m_id when keepId is true (a
     // dialog edits a copy and writes it back into the table's own item).

@@ -16,6 +16,7 @@
 
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
+#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,6 @@ class MainFrameKeysTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_savedRect = app.m_frameRect;
-        m_savedStatus = app.m_frameStatus;
         VoSpeech& speech = app.GetViewManager().GetSpeech();
         // As at construction: silent until the start-up switches speech on.
         speech.GetPolicy().EnableSpeech(false);
@@ -93,8 +92,6 @@ protected:
     {
         if (m_frame)
             CloseAndExit();
-        app.m_frameRect = m_savedRect;
-        app.m_frameStatus = m_savedStatus;
     }
 
     SampleMainFrame* Start()
@@ -163,15 +160,12 @@ protected:
         return button && button->IsEnabled();
     }
 
+    AppStateGuard m_savedState;
     VoSampleApp& app = wxGetApp();
     vo::test::FakeEngine m_engine;
     wxUIActionSimulator m_sim;
     SampleMainFrame* m_frame = nullptr;
     size_t m_seen = 0;
-
-private:
-    wxRect m_savedRect;
-    int m_savedStatus = 0;
 };
 
 TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)

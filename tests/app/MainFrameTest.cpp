@@ -9,6 +9,7 @@
 #include "menu/VoViewManager.h"
 
 #include "support/TestSupport.h"
+#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,8 @@ protected:
 class MainFrameTest : public testing::Test
 {
 protected:
-    // The application object is shared by the whole program: what the frame
-    // changes in it is put back.
     void SetUp() override
     {
-        m_savedRect = app.m_frameRect;
-        m_savedStatus = app.m_frameStatus;
-        m_savedShortcuts = app.m_shortcutManager;
         app.m_shortcutManager = wxShortcutManager();
         app.DefineShortcuts();
         app.GetViewManager().GetSpeech().GetPolicy().EnableSpeech(false);
@@ -59,18 +55,12 @@ protected:
         m_frame->Close(true);
         EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
         app.GetViewManager().Clear();
-        app.m_frameRect = m_savedRect;
-        app.m_frameStatus = m_savedStatus;
-        app.m_shortcutManager = m_savedShortcuts;
     }
 
+    // What the frame changes in the application object is put back.
+    AppStateGuard m_savedState;
     VoSampleApp& app = wxGetApp();
     SampleMainFrame* m_frame = nullptr;
-
-private:
-    wxRect m_savedRect;
-    int m_savedStatus = 0;
-    wxShortcutManager m_savedShortcuts;
 };
 
 TEST_F(MainFrameTest, MenuBarHoldsTheFrameworkAndTestCommands)

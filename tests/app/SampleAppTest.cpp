@@ -1,6 +1,7 @@
 #include "app/VoSampleApp.h"
 
 #include "support/TestSupport.h"
+#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -33,24 +34,11 @@ wxConfig OpenStore()
     return wxConfig("Vorna Simple Sample", "Quorvane Software");
 }
 
-// The application object lives for the whole test program: each test starts
-// from the state it had when constructed and leaves it that way.
+// Each test starts from the state the application object had when
+// constructed and leaves it that way.
 class SampleAppTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_savedRect = app.m_frameRect;
-        m_savedStatus = app.m_frameStatus;
-        m_savedShortcuts = app.m_shortcutManager;
-    }
-    void TearDown() override
-    {
-        app.m_frameRect = m_savedRect;
-        app.m_frameStatus = m_savedStatus;
-        app.m_shortcutManager = m_savedShortcuts;
-    }
-
     wxFrame* Start()
     {
         EXPECT_TRUE(app.OnInit());
@@ -68,12 +56,8 @@ protected:
         app.OnExit();
     }
 
+    AppStateGuard m_savedState;
     VoSampleApp& app = wxGetApp();
-
-private:
-    wxRect m_savedRect;
-    int m_savedStatus = 0;
-    wxShortcutManager m_savedShortcuts;
 };
 
 TEST_F(SampleAppTest, FirstRunWithEmptyStore)
