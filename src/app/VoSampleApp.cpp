@@ -73,7 +73,12 @@ bool VoSampleApp::OnInit()
     else if (m_frameStatus == 1)
         frame->Iconize();
 
+    // Laid out and painted at once, so the window is complete before the
+    // welcome is spoken.
+    frame->Layout();
     frame->Show();
+    frame->Refresh();
+    frame->Update();
 
     // Speech starts only now, so nothing said while the frame was built
     // reaches the engine; what that queued is dropped.
