@@ -6,6 +6,8 @@
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
 
+#include "BenchToolkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -271,16 +273,11 @@ int main(int argc, char** argv)
         setenv("HOME", g_dir.c_str(), 1);
     }
 
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "cannot start the toolkit: run under xvfb-run -a\n");
+    if (!vo::bench::StartToolkit(new BenchApp, argc, argv))
         return 2;
-    }
     wxTheApp->CallOnInit();
     wxGUIEventLoop* loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(loop);
-    wxLog::EnableLogging(false);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
