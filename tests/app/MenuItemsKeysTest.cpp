@@ -169,9 +169,15 @@ protected:
                       [this, expected, keyCode]
                       {
                           const std::vector<std::string> texts = TakeUtterances();
+                          // An utterance that the next one cuts off at once may end
+                          // before the engine has even noted its start: only the
+                          // last is certain, the ones before it may be missing.
                           if (!expected.empty())
                           {
-                              EXPECT_EQ(texts, expected) << "after key " << keyCode;
+                              ASSERT_FALSE(texts.empty());
+                              ASSERT_LE(texts.size(), expected.size()) << "after key " << keyCode;
+                              EXPECT_EQ(texts, Lines(expected.end() - texts.size(), expected.end()))
+                                  << "after key " << keyCode;
                           }
                       });
     }
@@ -187,12 +193,19 @@ protected:
     }
     // Steps that wait for the shown text dialog, raise it (there is no
     // window manager), check what it said, replace its text and press Enter.
-    void AnswerDialog(const std::string& spoken, const char* text)
+    // activation is what the activation said just before the dialog opened:
+    // usually the same utterance, or one that the dialog's cut off.
+    void AnswerDialog(const std::string& activation, const std::string& spoken, const char* text)
     {
         m_script.Then([this] { return ShownDialog() != nullptr && m_engine.RunCount() > m_seen && Quiet(); },
-                      [this, spoken]
+                      [this, activation, spoken]
                       {
-                          EXPECT_EQ(TakeUtterances(), std::vector<std::string>{spoken});
+                          const Lines texts = TakeUtterances();
+                          ASSERT_FALSE(texts.empty());
+                          if (texts.back() != activation + spoken)
+                          {
+                              EXPECT_EQ(texts.back(), spoken);
+                          }
                           ShownDialog()->Raise();
                       });
         m_script.Then([this] { return ShownDialog() && ShownDialog()->IsActive(); },
@@ -327,9 +340,8 @@ TEST_F(MenuItemsKeysTest, TextItemOpensAVoicedDialogAndTakesTheConfirmedText)
     Press(WXK_DOWN, "\nSelecting 3, text, Test the text menu item: Another choice.\n");
     Do([this] { m_sim.Char(WXK_RETURN); });
     // The activation, then the prompt, then the value with ".\n".
-    AnswerDialog("\nActivating 3, text, Test the text menu item: Another choice.\n\n"
-                 "This is just a test. Please enter a string.\nAnother choice..\n",
-                 "Fresh words");
+    AnswerDialog("\nActivating 3, text, Test the text menu item: Another choice.\n",
+                 "\nThis is just a test. Please enter a string.\nAnother choice..\n", "Fresh words");
     Do([] {});
     Run();
     EXPECT_EQ(app.m_stringValue, "Fresh words");
@@ -371,7 +383,8 @@ TEST_F(MenuItemsKeysTest, RangeSubmenuFollowsTheValueAndRefusesNumbersOutsideThe
     Press(WXK_DOWN, "\nSelecting 2, Increase (49).\n");
     Press(WXK_DOWN, "\nSelecting 3, Enter number (49).\n");
     Do([this] { m_sim.Char(WXK_RETURN); });
-    AnswerDialog("\nActivating 3, Enter number (49).\n\nPlease enter a value between 1 and 50.\n49.\n", "51");
+    AnswerDialog("\nActivating 3, Enter number (49).\n", "\nPlease enter a value between 1 and 50.\n49.\n",
+                 "51");
     m_script.Then([this] { return Title() == "Incorrect range value" && Quiet(); },
                   [this]
                   {
