@@ -337,15 +337,17 @@ TEST_F(MenuItemsKeysTest, TextItemOpensAVoicedDialogAndTakesTheConfirmedText)
     vo::test::AllowRealModalDialogs realDialogs(wxCLASSINFO(VoTextInputDialog));
     StartInItemTests();
     Press(WXK_DOWN, "\nSelecting 2, choice, Test the choice menu item: This is the first choice.\n");
-    Press(WXK_DOWN, "\nSelecting 3, text, Test the text menu item: Another choice.\n");
+    Press(WXK_DOWN, "\nSelecting 3, folder selector, Test the folder menu item: none.\n");
+    Press(WXK_DOWN, "\nSelecting 4, file selector, Test the file menu item: none.\n");
+    Press(WXK_DOWN, "\nSelecting 5, text, Test the text menu item: Another choice.\n");
     Do([this] { m_sim.Char(WXK_RETURN); });
     // The activation, then the prompt, then the value with ".\n".
-    AnswerDialog("\nActivating 3, text, Test the text menu item: Another choice.\n",
+    AnswerDialog("\nActivating 5, text, Test the text menu item: Another choice.\n",
                  "\nThis is just a test. Please enter a string.\nAnother choice..\n", "Fresh words");
     Do([] {});
     Run();
     EXPECT_EQ(app.m_stringValue, "Fresh words");
-    EXPECT_EQ(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(2),
+    EXPECT_EQ(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(4),
               "Test the text menu item: Fresh words");
     EXPECT_EQ(Current(), ItemTests());
 }
@@ -353,13 +355,13 @@ TEST_F(MenuItemsKeysTest, TextItemOpensAVoicedDialogAndTakesTheConfirmedText)
 TEST_F(MenuItemsKeysTest, ToggleIsSpokenOnceWithItsNewState)
 {
     StartInItemTests();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         Press(WXK_DOWN);
-    Press(WXK_DOWN, "\nSelecting 5, toggle, Test the toggle menu item (is on).\n");
-    Press(WXK_RETURN, "\nActivating 5, toggle, Test the toggle menu item (is off).\n");
+    Press(WXK_DOWN, "\nSelecting 7, toggle, Test the toggle menu item (is on).\n");
+    Press(WXK_RETURN, "\nActivating 7, toggle, Test the toggle menu item (is off).\n");
     Run();
     EXPECT_FALSE(app.m_toggleValue);
-    EXPECT_EQ(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(4),
+    EXPECT_EQ(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(6),
               "Test the toggle menu item (is off)");
 }
 
@@ -368,9 +370,9 @@ TEST_F(MenuItemsKeysTest, RangeSubmenuFollowsTheValueAndRefusesNumbersOutsideThe
     vo::test::AllowRealModalDialogs realDialogs(wxCLASSINFO(VoTextInputDialog));
     app.m_rangeValue = 50;
     StartInItemTests();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         Press(WXK_DOWN);
-    Press(WXK_DOWN, "\nSelecting 6, range, Test the range menu item (is 50).\n");
+    Press(WXK_DOWN, "\nSelecting 8, range, Test the range menu item (is 50).\n");
     Press(WXK_RETURN, "\nMenu Range;\n There are 4 items: \n"
                       " Item 1, Decrease (50) (selected).\n"
                       " Item 2, Increase (50).\n"
