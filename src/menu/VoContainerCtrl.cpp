@@ -138,8 +138,22 @@ void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
         font.SetPointSize(settings.GetTextSize());
         window->SetFont(font);
     }
-    window->SetForegroundColour(settings.GetTextColour());
-    if (wxDynamicCast(window, wxTextCtrl) || wxDynamicCast(window, wxListCtrl))
+    // Labels and buttons were given their size for the old font.
+    if (wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxButton))
+        window->SetInitialSize(wxDefaultSize);
+    // A button keeps its themed face, and so the text colour that goes with it.
+    if (!wxDynamicCast(window, wxButton))
+        window->SetForegroundColour(settings.GetTextColour());
+    if (wxTextCtrl* text = wxDynamicCast(window, wxTextCtrl))
+    {
+        text->SetBackgroundColour(settings.GetWindowColour());
+        // Text already in a multi-line field keeps the colours it was
+        // written with unless it is styled again.
+        if (text->IsMultiLine())
+            text->SetStyle(0, text->GetLastPosition(),
+                           wxTextAttr(settings.GetTextColour(), settings.GetWindowColour(), text->GetFont()));
+    }
+    else if (wxDynamicCast(window, wxListCtrl))
         window->SetBackgroundColour(settings.GetWindowColour());
     else if (wxDynamicCast(window, wxPanel) || wxDynamicCast(window, VoPagerCtrl))
         window->SetBackgroundColour(settings.GetPanelColour());
