@@ -14,9 +14,9 @@
 #include "tts/wxTTSHandler.h"
 #include "voicing/VoSummaryViewPanel.h"
 
-#include "AppStateGuard.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
+#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 

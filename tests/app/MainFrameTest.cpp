@@ -8,8 +8,8 @@
 #include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
 
-#include "AppStateGuard.h"
 #include "support/TestSupport.h"
+#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
