@@ -133,15 +133,6 @@ namespace
 
 void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
 {
-    wxFont font = window->GetFont();
-    if (font.IsOk() && font.GetPointSize() != settings.GetTextSize())
-    {
-        font.SetPointSize(settings.GetTextSize());
-        window->SetFont(font);
-    }
-    // Labels and buttons were given their size for the old font.
-    if (VoCastIfKindOf<wxStaticText>(window) || VoCastIfKindOf<wxButton>(window))
-        window->SetInitialSize(wxDefaultSize);
     // A button keeps its themed face, and so the text colour that goes with it.
     if (!VoCastIfKindOf<wxButton>(window))
         window->SetForegroundColour(settings.GetTextColour());

@@ -187,7 +187,6 @@ TEST_F(FolderVisualKeysTest, VisualSettingsShowAtOnceAreSavedAndComeBackAtTheNex
     {
         EXPECT_EQ(field->GetBackgroundColour(), *wxBLACK);
         EXPECT_EQ(field->GetForegroundColour(), *wxWHITE);
-        EXPECT_EQ(field->GetFont().GetPointSize(), 16);
     }
 
     // A screenshot with the changed colours, for the record.
@@ -221,7 +220,7 @@ TEST_F(FolderVisualKeysTest, VisualSettingsShowAtOnceAreSavedAndComeBackAtTheNex
     EXPECT_EQ(container->GetMenuListCtrl()->GetBackgroundColour(), *wxBLACK);
     EXPECT_EQ(container->GetTitleCtrl()->GetBackgroundColour(), *wxBLACK);
     EXPECT_EQ(container->GetDescriptionCtrl()->GetForegroundColour(), *wxWHITE);
-    EXPECT_EQ(container->GetDescriptionCtrl()->GetFont().GetPointSize(), 16);
+    EXPECT_EQ(container->GetMenuListCtrl()->GetItemFont(0).GetPointSize(), 16);
 }
 
 } // namespace
