@@ -105,7 +105,7 @@ TEST_F(ContainerIdleUpdateTest, DestroyedContainerIsForgotten)
 {
     m_container->SetMenuController(nullptr);
     m_frame->Destroy();
-    PumpUntil([this] { return m_manager->GetContainerCtrl() == nullptr; }, 1000);
+    PumpUntil([this] { return m_manager->GetContainerCtrl() == nullptr; });
     EXPECT_EQ(m_manager->GetContainerCtrl(), nullptr);
     m_manager->GetSpeech().Say(wxT("Nobody flushes this."));
     PumpFor(100);

@@ -110,7 +110,7 @@ protected:
         if (!HasFocusWithin(m_list))
         {
             m_list->SetFocus();
-            EXPECT_TRUE(PumpUntil([this] { return HasFocusWithin(m_list); }, 2000));
+            EXPECT_TRUE(PumpUntil([this] { return HasFocusWithin(m_list); }));
         }
     }
 

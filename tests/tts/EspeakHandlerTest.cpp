@@ -563,7 +563,8 @@ TEST(EspeakReal, TextBeginningWithADashIsSpokenNotTakenAsOptions)
     for (const char* text : {"-f/etc/passwd", "-f/etc/passwd is read as text", "--help"})
     {
         SCOPED_TRACE(text);
-        wxRemoveFile(wave);
+        if (wxFileExists(wave))
+            wxRemoveFile(wave);
         ASSERT_TRUE(tts.Speak(text, wxTTS_SPEAK_ASYNC));
         ASSERT_TRUE(PumpUntil([&] { return !tts.IsSpeaking(); }, 30000));
         EXPECT_TRUE(handler->GetOutputLines().empty()) << wxJoin(handler->GetOutputLines(), '\n');

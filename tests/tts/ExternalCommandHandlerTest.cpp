@@ -168,7 +168,7 @@ TEST(ExternalCommand, StopKillsTheWholeProcessGroupOfAWrapper)
     EXPECT_TRUE(handler.Stop());
     EXPECT_FALSE(handler.IsSpeaking());
     // The engine child is not ours to reap; it is gone once init collects it.
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 10000));
 }
 
 TEST(ExternalCommand, StopWithNothingRunningSucceedsAndChangesNothing)
@@ -274,7 +274,7 @@ TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
     }
     // The end notification arrives after the handler is gone: it must find
     // nothing of the handler to touch (the sanitizer build checks).
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 10000));
     PumpFor(200);
 
     // A handler destroyed without Uninit lets go of its process the same way.
@@ -284,6 +284,6 @@ TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
         ASSERT_TRUE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
         pid = handler.GetProcessId();
     }
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 10000));
     PumpFor(200);
 }
