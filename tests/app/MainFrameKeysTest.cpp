@@ -136,7 +136,8 @@ protected:
     // until the program has handled it.
     void SendKey(int keyCode, int modifiers = wxMOD_NONE)
     {
-        EXPECT_EQ(m_said.Unread(), 0u) << "an utterance came after the last one taken, before key " << keyCode;
+        EXPECT_EQ(m_said.Unread(), 0u)
+            << "an utterance came after the last one taken, before key " << keyCode;
         EXPECT_TRUE(m_keys.Char(m_sim, keyCode, modifiers)) << "key " << keyCode << " did not arrive";
     }
 

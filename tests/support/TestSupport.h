@@ -76,13 +76,13 @@ wxApp* CreateTestApp();
 
 // Ends the current test where espeak is missing: skipped, or failed when
 // the test command demands the real engine.
-#define VO_SKIP_OR_FAIL_WITHOUT_ESPEAK()                                                                   \
-    do                                                                                                     \
-    {                                                                                                      \
-        if (!::vo::test::HaveEspeak())                                                                     \
-        {                                                                                                  \
-            if (::vo::test::EspeakRequired())                                                              \
-                FAIL() << "espeak is not installed, and VORNA_REQUIRE_ESPEAK=1 demands the real engine";   \
-            GTEST_SKIP() << "espeak is not installed";                                                     \
-        }                                                                                                  \
+#define VO_SKIP_OR_FAIL_WITHOUT_ESPEAK()                                                                     \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!::vo::test::HaveEspeak())                                                                       \
+        {                                                                                                    \
+            if (::vo::test::EspeakRequired())                                                                \
+                FAIL() << "espeak is not installed, and VORNA_REQUIRE_ESPEAK=1 demands the real engine";     \
+            GTEST_SKIP() << "espeak is not installed";                                                       \
+        }                                                                                                    \
     } while (false)

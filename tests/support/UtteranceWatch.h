@@ -46,9 +46,9 @@ public:
             [&]
             {
                 const size_t now = m_speech.GetUtteranceCount(VoCHANNEL_ALL);
-                const bool idle = m_speech.GetQueueLength(VoCHANNEL_ALL) == 0 &&
-                                  !m_speech.IsBatching(VoCHANNEL_MAIN) && !m_speech.IsBatching(VoCHANNEL_CONTENT) &&
-                                  !(wxTheApp && wxTheApp->HasPendingEvents());
+                const bool idle =
+                    m_speech.GetQueueLength(VoCHANNEL_ALL) == 0 && !m_speech.IsBatching(VoCHANNEL_MAIN) &&
+                    !m_speech.IsBatching(VoCHANNEL_CONTENT) && !(wxTheApp && wxTheApp->HasPendingEvents());
                 if (now != last || !idle)
                 {
                     last = now;
