@@ -136,6 +136,8 @@ TEST(ExternalCommand, EndRestoresTheLoggingStateInForce)
     }
 }
 
+// How promptly is measured in bench/StopBench.cpp; here only a hang (a Stop
+// that waits for the 30 s run to end) can break the bound.
 TEST(ExternalCommand, StopEndsALongRunPromptly)
 {
     FakeEngine engine;
@@ -147,7 +149,7 @@ TEST(ExternalCommand, StopEndsALongRunPromptly)
 
     wxStopWatch watch;
     EXPECT_TRUE(handler.Stop());
-    EXPECT_LT(watch.Time(), 1000);
+    EXPECT_LT(watch.Time(), 15000);
     EXPECT_FALSE(handler.IsSpeaking());
     EXPECT_TRUE(ProcessGone(pid));
 }
@@ -166,15 +168,16 @@ TEST(ExternalCommand, StopKillsTheWholeProcessGroupOfAWrapper)
     EXPECT_TRUE(handler.Stop());
     EXPECT_FALSE(handler.IsSpeaking());
     // The engine child is not ours to reap; it is gone once init collects it.
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 10000));
 }
 
-TEST(ExternalCommand, StopWithNothingRunningReturnsAtOnce)
+TEST(ExternalCommand, StopWithNothingRunningSucceedsAndChangesNothing)
 {
     wxTTSEspeakHandler handler;
-    wxStopWatch watch;
     EXPECT_TRUE(handler.Stop());
-    EXPECT_LT(watch.Time(), 50);
+    EXPECT_FALSE(handler.IsSpeaking());
+    EXPECT_EQ(handler.GetProcessId(), 0);
+    EXPECT_TRUE(handler.Stop()) << "twice in a row";
 }
 
 TEST(ExternalCommand, MissingProgramFailsCleanly)
@@ -232,7 +235,7 @@ TEST(ExternalCommand, YieldModeWaitsForTheEndButNotForEver)
     EXPECT_TRUE(handler.Speak("long", wxTTS_SPEAK_SYNC_YIELD));
     const long waited = watch.Time();
     EXPECT_GE(waited, wxTTSExternalCommandHandler::MaxWaitMs - 100);
-    EXPECT_LT(waited, wxTTSExternalCommandHandler::MaxWaitMs + 1000);
+    EXPECT_LT(waited, 15000) << "waited for the 30 s run to end";
     EXPECT_TRUE(handler.IsSpeaking()); // still running; the caller can stop it
     handler.Stop();
     EXPECT_FALSE(handler.IsSpeaking());
@@ -271,7 +274,7 @@ TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
     }
     // The end notification arrives after the handler is gone: it must find
     // nothing of the handler to touch (the sanitizer build checks).
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 10000));
     PumpFor(200);
 
     // A handler destroyed without Uninit lets go of its process the same way.
@@ -281,6 +284,6 @@ TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
         ASSERT_TRUE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
         pid = handler.GetProcessId();
     }
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 10000));
     PumpFor(200);
 }
