@@ -80,9 +80,14 @@ bool VoSampleApp::OnInit()
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
 
     m_stopEnginesAtExit = false;
+    m_settingsLoaded = false;
     m_secondInstance = !ClaimSingleInstance();
     if (m_secondInstance)
         return true; // OnRun ends at once
+    // At once: a nudge from another start must not find the default action
+    // of its signal (which ends the process) in place.
+    VoSessionSignals::Install([] { wxGetApp().EndOnRequest(); }, [] { wxGetApp().ShowAfterSecondStart(); },
+                              [] { wxGetApp().EndWithoutDisplay(); });
 
     AddImageHandler<wxXPMHandler>(wxBITMAP_TYPE_XPM);
     AddImageHandler<wxPNGHandler>(wxBITMAP_TYPE_PNG);
@@ -122,9 +127,6 @@ bool VoSampleApp::OnInit()
         speech.Say(_("The settings could not be read; defaults are in use."), VoSPEECH_KEEP, 1);
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
-
-    VoSessionSignals::Install([] { wxGetApp().EndOnRequest(); }, [] { wxGetApp().ShowAfterSecondStart(); },
-                              [] { wxGetApp().EndWithoutDisplay(); });
     return true;
 }
 
@@ -227,6 +229,7 @@ bool VoSampleApp::LoadSettings()
         m_frameRect.height = value;
     if (config.Read("WindowSize/Status", &value))
         m_frameStatus = value;
+    m_settingsLoaded = true;
     return true;
 }
 
@@ -352,7 +355,8 @@ void VoSampleApp::EndOnRequest()
     if (frame)
         StoreFrameGeometry(*frame);
     // Saved at once, in case a window below does not let itself be closed.
-    SaveSettings();
+    if (m_settingsLoaded)
+        SaveSettings();
     EndSpeech(true);
     for (wxWindow* window : wxTopLevelWindows)
         if (wxDialog* dialog = wxDynamicCast(window, wxDialog))
@@ -366,7 +370,9 @@ void VoSampleApp::EndOnRequest()
 void VoSampleApp::EndWithoutDisplay()
 {
     m_stopEnginesAtExit = true;
-    SaveSettings();
+    // Before the settings were read, saving would put defaults over them.
+    if (m_settingsLoaded)
+        SaveSettings();
     EndSpeech(true);
 }
 

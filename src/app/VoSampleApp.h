@@ -80,6 +80,9 @@ public:
 
     // Set by LoadSettings when the settings file could not be used.
     bool m_settingsUnreadable = false;
+    // Until the settings are read, an ending must not save (it would put
+    // the defaults over the user's settings).
+    bool m_settingsLoaded = false;
     // An ending asked for by the system stops the engines instead of
     // letting the last words finish.
     bool m_stopEnginesAtExit = false;
