@@ -57,7 +57,7 @@ void ReportProblem(const wxString& text)
 SampleMainFrame* FindMainFrame()
 {
     for (wxWindow* window : wxTopLevelWindows)
-        if (SampleMainFrame* frame = wxDynamicCast(window, SampleMainFrame))
+        if (SampleMainFrame* frame = dynamic_cast<SampleMainFrame*>(window))
             if (!frame->IsBeingDeleted())
                 return frame;
     return nullptr;
@@ -359,7 +359,7 @@ void VoSampleApp::EndOnRequest()
         SaveSettings();
     EndSpeech(true);
     for (wxWindow* window : wxTopLevelWindows)
-        if (wxDialog* dialog = wxDynamicCast(window, wxDialog))
+        if (wxDialog* dialog = dynamic_cast<wxDialog*>(window))
             if (dialog->IsModal())
                 dialog->EndModal(wxID_CANCEL);
     if (frame)
@@ -385,7 +385,7 @@ void VoSampleApp::EndSpeech(bool stopEngines)
         // starts now, and the main voice may finish it.
         speech.Flush();
         wxTextToSpeech& main = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
-        if (auto* handler = wxDynamicCast(main.GetCurrentHandler(), wxTTSExternalCommandHandler))
+        if (auto* handler = dynamic_cast<wxTTSExternalCommandHandler*>(main.GetCurrentHandler()))
             handler->LetFinish(kLastWordsMs);
     }
     for (int channel : {VoCHANNEL_MAIN, VoCHANNEL_CONTENT})

@@ -77,7 +77,7 @@ TEST_F(AppGeometryKeysTest, StoredGeometryIsBroughtBackToAUsableWindow)
         ASSERT_TRUE(app.OnInit());
         SampleMainFrame* frame = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
-            if (wxDynamicCast(w, SampleMainFrame))
+            if (dynamic_cast<SampleMainFrame*>(w))
                 frame = static_cast<SampleMainFrame*>(w);
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(vo::test::RaiseAndWaitActive(frame));
