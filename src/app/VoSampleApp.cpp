@@ -209,9 +209,9 @@ bool VoSampleApp::LoadSettings()
     VoSettingsStore store(VoSettingsStore::GetDefaultPath());
     m_settingsUnreadable = store.Load() == VoSettingsStore::LOAD_FAILED;
     if (m_settingsUnreadable)
-        ReportProblem(wxString::Format(
-            "the settings could not be read from \"%s\" (%s); defaults are in use and the file is kept as it is.",
-            store.GetPath(), store.GetError()));
+        ReportProblem(wxString::Format("the settings could not be read from \"%s\" (%s); defaults are in use "
+                                       "and the file is kept as it is.",
+                                       store.GetPath(), store.GetError()));
     wxConfigBase& config = store.GetConfig();
     m_viewManager.GetSpeech().LoadSettings(config);
     m_viewManager.GetVisualSettings().Load(config);
@@ -256,8 +256,9 @@ bool VoSampleApp::SaveSettings()
     config.Write("WindowSize/Status", m_frameStatus);
     if (!store.Save())
     {
-        ReportProblem(wxString::Format("the settings could not be saved to \"%s\" (%s); the file is as it was.",
-                                       store.GetPath(), store.GetError()));
+        ReportProblem(
+            wxString::Format("the settings could not be saved to \"%s\" (%s); the file is as it was.",
+                             store.GetPath(), store.GetError()));
         return false;
     }
     return true;
@@ -315,7 +316,8 @@ void VoSampleApp::ShowAfterSecondStart()
         frame->Iconize(false);
     frame->Show();
     frame->Raise();
-    if (VoMenuListCtrl* list = frame->GetContainerCtrl() ? frame->GetContainerCtrl()->GetMenuListCtrl() : nullptr)
+    if (VoMenuListCtrl* list =
+            frame->GetContainerCtrl() ? frame->GetContainerCtrl()->GetMenuListCtrl() : nullptr)
         list->SetFocus();
     m_viewManager.GetSpeech().Say(_("The program is already running."), 0, 1);
 }

@@ -33,8 +33,9 @@ protected:
         speech.GetPolicy().EnableSpeech(false);
         speech.GetPolicy().SetVerbosity(3);
         for (int channel : {0, 1})
-            speech.GetTextToSpeech(channel, false).FindHandler("eSpeak")->SetProgramLocation(
-                vo::test::FakeEngine::Path());
+            speech.GetTextToSpeech(channel, false)
+                .FindHandler("eSpeak")
+                ->SetProgramLocation(vo::test::FakeEngine::Path());
     }
 
     AppStateGuard m_savedState;
@@ -86,8 +87,8 @@ TEST_F(AppGeometryKeysTest, StoredGeometryIsBroughtBackToAUsableWindow)
         const wxRect rect = frame->GetRect();
         EXPECT_GE(rect.width, VoSampleApp::kMinFrameSize.x);
         EXPECT_GE(rect.height, VoSampleApp::kMinFrameSize.y);
-        EXPECT_TRUE(screen.Contains(rect)) << "at " << rect.x << "," << rect.y << " " << rect.width << "x"
-                                           << rect.height;
+        EXPECT_TRUE(screen.Contains(rect))
+            << "at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
 
         // The list shows at least four rows, and the arrow keys speak.
         VoMenuListCtrl* list = frame->GetContainerCtrl()->GetMenuListCtrl();
@@ -107,7 +108,8 @@ TEST_F(AppGeometryKeysTest, StoredGeometryIsBroughtBackToAUsableWindow)
         // What is saved opens usable again.
         VoSettingsStore store(file);
         ASSERT_EQ(store.Load(), VoSettingsStore::LOAD_OK);
-        const wxRect saved(store.GetConfig().ReadLong("WindowSize/X", 0), store.GetConfig().ReadLong("WindowSize/Y", 0),
+        const wxRect saved(store.GetConfig().ReadLong("WindowSize/X", 0),
+                           store.GetConfig().ReadLong("WindowSize/Y", 0),
                            store.GetConfig().ReadLong("WindowSize/Width", 0),
                            store.GetConfig().ReadLong("WindowSize/Height", 0));
         EXPECT_EQ(saved, rect);

@@ -22,7 +22,8 @@
 
 extern char** environ;
 
-namespace vo::test {
+namespace vo::test
+{
 
 constexpr uid_t kNobody = 65534;
 
@@ -100,7 +101,8 @@ public:
     {
         int status = -1;
         const bool ended = PumpUntil(
-            [&] {
+            [&]
+            {
                 const pid_t r = waitpid(m_pid, &status, WNOHANG);
                 return r == m_pid || (r < 0 && errno != EINTR);
             },
@@ -133,8 +135,8 @@ public:
             dup2(devNull, 0);
             dup2(devNull, 1);
             dup2(devNull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         ::close(fds[1]);

@@ -36,7 +36,8 @@ std::vector<std::vector<std::string>> StockShortcutRows()
             {
                 const size_t first = cell.find_first_not_of(' ');
                 const size_t last = cell.find_last_not_of(' ');
-                cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+                cells.push_back(first == std::string::npos ? std::string()
+                                                           : cell.substr(first, last - first + 1));
             }
             rows.push_back(cells);
         }

@@ -53,7 +53,8 @@ protected:
     bool WaitForSpeech(const std::string& words, vo::test::FakeEngineRun& found, int timeoutMs = 20000)
     {
         return vo::test::PumpUntil(
-            [&] {
+            [&]
+            {
                 for (const vo::test::FakeEngineRun& run : m_engine.Runs())
                     if (!run.args.empty() && run.args.back().find(words) != std::string::npos)
                     {

@@ -44,8 +44,9 @@ protected:
         speech.GetPolicy().EnableSpeech(false);
         speech.GetPolicy().SetVerbosity(3);
         for (int channel : {0, 1})
-            speech.GetTextToSpeech(channel, false).FindHandler("eSpeak")->SetProgramLocation(
-                vo::test::FakeEngine::Path());
+            speech.GetTextToSpeech(channel, false)
+                .FindHandler("eSpeak")
+                ->SetProgramLocation(vo::test::FakeEngine::Path());
         m_folder = vo::test::TestHome().utf8_string() + "/.config";
         m_file = m_folder + "/Vorna Simple Sample.conf";
         ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(m_folder), 0700, wxPATH_MKDIR_FULL));
