@@ -123,6 +123,12 @@ public:
     // is no such program.
     static wxString FindProgram(const wxString& location);
 
+    // Lets the running program speak to its end instead of stopping it (the
+    // last words when the application closes): a detached watchdog drains
+    // its output and stops its process group after maxMs. The handler is
+    // idle afterwards. The program's pid, or 0 when none was running.
+    long LetFinish(int maxMs);
+
     // Longest time Stop and the yield-until-finished mode wait, in ms.
     static constexpr int MaxWaitMs = 2000;
 
