@@ -209,6 +209,13 @@ size_t VoSpeech::GetQueueLength(int channel) const
     return Channel(channel).m_queue.size();
 }
 
+size_t VoSpeech::GetUtteranceCount(int channel) const
+{
+    if (channel == VoCHANNEL_ALL)
+        return m_channels[0].m_utterancesSent + m_channels[1].m_utterancesSent;
+    return Channel(channel).m_utterancesSent;
+}
+
 void VoSpeech::BeginBatch(int channel)
 {
     ++Channel(channel).m_batchDepth;
@@ -247,6 +254,7 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
     // Engine errors while an utterance is handed over are not the user's
     // concern; the utterance simply is not heard.
     wxLogNull noLog;
+    ++ch.m_utterancesSent;
     return ch.m_textToSpeech.Speak(text, wxTTS_SPEAK_ASYNC);
 }
 

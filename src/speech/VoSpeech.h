@@ -36,6 +36,7 @@ public:
     wxString m_heldText;
     int m_batchDepth = 0;
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
+    size_t m_utterancesSent = 0;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -81,6 +82,10 @@ public:
     void PurgeQueue(int channel);
     // Number of pending events of the channel (resolved; VoCHANNEL_ALL: both).
     size_t GetQueueLength(int channel) const;
+    // Utterances handed to the channel's engine so far, spoken or not
+    // (resolved; VoCHANNEL_ALL: both): how a caller in this process tells
+    // that speech went out, without watching the engine.
+    size_t GetUtteranceCount(int channel = VoCHANNEL_ALL) const;
 
     void BeginBatch(int channel);
     // Speaks the held text when the outermost batch ends; false, speaking

@@ -18,6 +18,7 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -582,4 +583,87 @@ bool wxTTSExternalCommandHandler::Launch(const wxTTSCommand& command, int option
         }
     }
     return true;
+}
+
+namespace
+{
+
+// Runs in a grandchild of ours, so that nobody has to collect it: reads and
+// drops the program's output (a program whose pipes close dies of SIGPIPE
+// on its next line of output) until both pipes are at their end, and stops
+// the program's process group when maxMs pass first. Only calls that are
+// safe after forking a threaded process.
+[[noreturn]] void WatchUntilEnd(long pid, int outFd, int errFd, int maxMs)
+{
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0)
+    {
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+    }
+    const long maxFd = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (maxFd > 0 && maxFd < 65536 ? maxFd : 65536); ++fd)
+        if (fd != outFd && fd != errFd)
+            close(fd);
+
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;)
+    {
+        if (fds[0].fd < 0 && fds[1].fd < 0)
+            _exit(0);
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long elapsedMs = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (elapsedMs >= maxMs)
+            break;
+        if (poll(fds, 2, static_cast<int>(maxMs - elapsedMs)) < 0 && errno != EINTR)
+            break;
+        for (pollfd& p : fds)
+        {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t n = read(p.fd, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+                p.fd = -1;
+        }
+    }
+    kill(static_cast<pid_t>(-pid), SIGKILL);
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    _exit(0);
+}
+
+} // namespace
+
+long wxTTSExternalCommandHandler::LetFinish(int maxMs)
+{
+    if (!m_process || m_pid <= 0)
+        return 0;
+    const long pid = m_pid;
+    const int outFd = m_process->GetStdoutFd();
+    const int errFd = m_process->GetStderrFd();
+
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (fork() == 0)
+            WatchUntilEnd(pid, outFd, errFd, maxMs);
+        _exit(0);
+    }
+    if (child > 0)
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+    else
+        KillProgram(pid); // no watchdog: better silent than speaking for ever
+
+    // The process object collects the program's end if the event loop
+    // still runs; the handler is idle from now on.
+    m_process->DetachFromHandler();
+    m_process = nullptr;
+    m_pid = 0;
+    return pid;
 }

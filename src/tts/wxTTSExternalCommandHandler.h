@@ -65,6 +65,7 @@ public:
     void FlushPartial();
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    int GetFd() const { return m_fd; }
 
     // Longest partial line kept; a longer one is passed on in pieces.
     static constexpr size_t MaxPartialLine = 64 * 1024;
@@ -111,6 +112,9 @@ public:
     void DetachFromHandler();
 
     const wxString& GetCommand() const { return m_command; }
+    // The read ends of the output pipes, -1 once closed.
+    int GetStdoutFd() const { return m_stdout.GetFd(); }
+    int GetStderrFd() const { return m_stderr.GetFd(); }
 
     // Runs a program to its end without capturing its output; false when it
     // could not be started.
@@ -177,6 +181,12 @@ public:
     // a folder, else the first match on the search path; empty when there
     // is no such program.
     static wxString FindProgram(const wxString& location);
+
+    // Lets the running program speak to its end instead of stopping it (the
+    // last words when the application closes): a detached watchdog drains
+    // its output and stops its process group after maxMs. The handler is
+    // idle afterwards. The program's pid, or 0 when none was running.
+    long LetFinish(int maxMs);
 
     // Longest time Stop waits for a killed program to go, in ms.
     static constexpr int MaxWaitMs = 2000;
