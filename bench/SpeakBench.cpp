@@ -152,8 +152,8 @@ double SpeakToFakeStart(Engine& e, const std::string& log)
 double DirectToFakeStart(const std::string& log)
 {
     const long long t0 = NowNs();
-    pid_t pid = Spawn({VO_FAKE_ENGINE_PATH, "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m",
-                       "--", kText});
+    pid_t pid = Spawn(
+        {VO_FAKE_ENGINE_PATH, "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "--", kText});
     int status;
     waitpid(pid, &status, 0);
     return (LastFakeStart(log) - t0) / 1e6;
@@ -252,8 +252,8 @@ double DirectEspeakToFirstWavByte()
     const std::string wav = g_dir + "/direct.wav";
     std::remove(wav.c_str());
     const long long t0 = NowNs();
-    pid_t pid = Spawn({"espeak", "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "-w", wav,
-                       "-f", input});
+    pid_t pid = Spawn(
+        {"espeak", "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "-w", wav, "-f", input});
     const double ms = WaitFirstByteMs(wav, t0);
     int status;
     waitpid(pid, &status, 0);
@@ -265,7 +265,8 @@ void BM_SpeakFileToFirstWavByte(benchmark::State& state)
     const bool withTransformer = state.range(0) != 0;
     Engine e("espeak", withTransformer);
     for (auto _ : state)
-        Record(state, withTransformer ? "speakfile-espeak" : "speakfile-espeak-raw", SpeakFileToFirstWavByte(e));
+        Record(state, withTransformer ? "speakfile-espeak" : "speakfile-espeak-raw",
+               SpeakFileToFirstWavByte(e));
 }
 
 void BM_DirectEspeakToFirstWavByte(benchmark::State& state)
@@ -361,10 +362,10 @@ int main(int argc, char** argv)
     wxGUIEventLoop* loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(loop);
 
-    vo::bench::BenchArgs args = vo::bench::WithDefaultFlags(
-        argc, argv,
-        {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=10",
-         "--benchmark_report_aggregates_only=true"});
+    vo::bench::BenchArgs args = vo::bench::WithDefaultFlags(argc, argv,
+                                                            {"--benchmark_enable_random_interleaving=true",
+                                                             "--benchmark_repetitions=10",
+                                                             "--benchmark_report_aggregates_only=true"});
     benchmark::Initialize(&args.argc, args.argv.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -376,7 +377,8 @@ int main(int argc, char** argv)
     const double speakEspeakRaw = Median(g_samples["speakfile-espeak-raw"]);
     const double directEspeak = Median(g_samples["direct-espeak"]);
     std::printf("\nMedians over all repetitions (ms):\n");
-    std::printf("  Speak -> fake engine start          %.3f   direct spawn -> start %.3f\n", speakFake, directFake);
+    std::printf("  Speak -> fake engine start          %.3f   direct spawn -> start %.3f\n", speakFake,
+                directFake);
     std::printf("  wxExecute -> fake engine start      %.3f\n", wxFake);
     std::printf("  SpeakFile -> first WAV byte (SSML)  %.3f   direct espeak         %.3f\n", speakEspeak,
                 directEspeak);

@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cwctype>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -298,10 +298,10 @@ int main(int argc, char** argv)
     if (!init.IsOk())
         return 1;
     Data(); // build the fixture outside the timings
-    vo::bench::BenchArgs args = vo::bench::WithDefaultFlags(
-        argc, argv,
-        {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=9",
-         "--benchmark_report_aggregates_only=true"});
+    vo::bench::BenchArgs args =
+        vo::bench::WithDefaultFlags(argc, argv,
+                                    {"--benchmark_enable_random_interleaving=true",
+                                     "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true"});
     benchmark::Initialize(&args.argc, args.argv.data());
     if (benchmark::ReportUnrecognizedArguments(args.argc, args.argv.data()))
         return 1;
@@ -309,12 +309,13 @@ int main(int argc, char** argv)
     if (!g_ratios.empty())
     {
         std::sort(g_ratios.begin(), g_ratios.end());
-        std::printf("TransformText / bare word scan = %.2f (median of %zu back-to-back pairs; target at most 3)\n",
-                    g_ratios[g_ratios.size() / 2], g_ratios.size());
+        std::printf(
+            "TransformText / bare word scan = %.2f (median of %zu back-to-back pairs; target at most 3)\n",
+            g_ratios[g_ratios.size() / 2], g_ratios.size());
         // Interference only ever slows a run: the fastest of each shows the
         // work itself.
-        std::printf("Fastest runs: TransformText %.3f ms / bare word scan %.3f ms = %.2f\n", g_bestSubstituteMs,
-                    g_bestScanMs, g_bestSubstituteMs / g_bestScanMs);
+        std::printf("Fastest runs: TransformText %.3f ms / bare word scan %.3f ms = %.2f\n",
+                    g_bestSubstituteMs, g_bestScanMs, g_bestSubstituteMs / g_bestScanMs);
     }
     benchmark::Shutdown();
     return 0;

@@ -498,8 +498,7 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
             out.append(p + start, i - start);
             break;
         default:
-            if (p[i] == L'<' && i + 1 < n &&
-                StartsMarkupAfterLess(p[i + 1]))
+            if (p[i] == L'<' && i + 1 < n && StartsMarkupAfterLess(p[i + 1]))
             {
                 bool comment = line.compare(i, 4, wxT("<!--")) == 0;
                 i += comment ? 4 : 1;

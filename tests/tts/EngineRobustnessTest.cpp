@@ -193,8 +193,8 @@ TEST(EngineLongText, AnyLengthReachesTheEngineWhole)
         wxRemoveFile(log);
         ASSERT_TRUE(e.tts.Speak(text, wxTTS_SPEAK_ASYNC));
         ASSERT_TRUE(PumpUntil([&] { return !e.tts.IsSpeaking(); }, 60000));
-        EXPECT_TRUE(ReadAll(log) == expected) << "recorded " << ReadAll(log).size() << " bytes of "
-                                              << expected.size();
+        EXPECT_TRUE(ReadAll(log) == expected)
+            << "recorded " << ReadAll(log).size() << " bytes of " << expected.size();
         const wxString input = e.handler->GetTemporaryInputFile();
         if (expected.size() > wxTTSEspeakHandler::MaxTextArgumentBytes)
         {
@@ -245,7 +245,7 @@ TEST(EngineText, OutOfRangeSettingsReachTheEngineClamped)
     ASSERT_TRUE(engine.WaitForRuns(1));
     const std::vector<std::string> args = ArgsWithoutProgram(engine.Runs()[0]);
     const std::vector<std::string> expected = {"-v", "en-gb-x-rp", "-s", "390", "-a", "0",
-                                               "-p", "99",  "-m", "--", "hi"};
+                                               "-p", "99",         "-m", "--",  "hi"};
     EXPECT_EQ(args, expected);
     PumpUntil([&] { return !e.tts.IsSpeaking(); });
 }

@@ -73,7 +73,8 @@ public:
     wxArrayString m_messages;
 
 protected:
-    void DoLogRecord(wxLogLevel WXUNUSED(level), const wxString& msg, const wxLogRecordInfo& WXUNUSED(info)) override
+    void DoLogRecord(wxLogLevel WXUNUSED(level), const wxString& msg,
+                     const wxLogRecordInfo& WXUNUSED(info)) override
     {
         m_messages.Add(msg);
     }
