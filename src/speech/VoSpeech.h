@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxConfigBase;
 class wxTTSTransformer;
@@ -35,6 +36,7 @@ public:
     wxString m_heldText;
     int m_batchDepth = 0;
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
+    size_t m_utterancesSent = 0;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -80,6 +82,10 @@ public:
     void PurgeQueue(int channel);
     // Number of pending events of the channel (resolved; VoCHANNEL_ALL: both).
     size_t GetQueueLength(int channel) const;
+    // Utterances handed to the channel's engine so far, spoken or not
+    // (resolved; VoCHANNEL_ALL: both): how a caller in this process tells
+    // that speech went out, without watching the engine.
+    size_t GetUtteranceCount(int channel = VoCHANNEL_ALL) const;
 
     void BeginBatch(int channel);
     // Speaks the held text when the outermost batch ends; false, speaking
@@ -97,7 +103,8 @@ public:
 
     // The handler goes first in the chain; this object owns it.
     void PushSpeechEventHandler(VoSpeechEventHandler* handler);
-    // Removes and deletes the first handler (nothing without one).
+    // Removes and deletes the first handler (nothing without one); during a
+    // dispatch the deletion waits until the dispatch returns.
     void PopSpeechEventHandler();
     VoSpeechEventHandler* GetFirstSpeechEventHandler() const { return m_firstHandler; }
 
@@ -148,6 +155,9 @@ protected:
     VoSpeechPolicy m_policy;
     VoSpeechEventHandler* m_firstHandler = nullptr;
     std::function<void()> m_queuedCallback;
+    int m_dispatchDepth = 0;
+    // Popped while a dispatch was under way; deleted when it returns.
+    std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);

@@ -16,6 +16,7 @@
 
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
+#include "support/UtteranceWatch.h"
 #include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
@@ -123,27 +124,39 @@ protected:
 
     VoMenuController* Controller() { return app.GetViewManager().GetMenuController(); }
 
-    // Everything the engine is started with from now until speech has been
-    // quiet for a while: the text argument of each run.
+    // The text argument of each engine run for the utterances the program
+    // sent since the last call, once it is quiet.
     std::vector<std::string> Utterances(size_t atLeast = 1)
     {
-        EXPECT_TRUE(m_engine.WaitForRuns(m_seen + atLeast)) << "nothing was spoken";
-        vo::test::PumpFor(250);
-        std::vector<std::string> texts;
-        const std::vector<vo::test::FakeEngineRun> runs = m_engine.Runs();
-        for (size_t i = m_seen; i < runs.size(); ++i)
-            texts.push_back(runs[i].args.empty() ? std::string() : runs[i].args.back());
-        m_seen = runs.size();
+        std::vector<std::string> texts = m_said.Take(atLeast);
+        m_seen = m_said.RunsRead();
         return texts;
+    }
+
+    // Sends a key once everything before it has been taken, and waits
+    // until the program has handled it.
+    void SendKey(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        EXPECT_EQ(m_said.Unread(), 0u)
+            << "an utterance came after the last one taken, before key " << keyCode;
+        EXPECT_TRUE(m_keys.Char(m_sim, keyCode, modifiers)) << "key " << keyCode << " did not arrive";
     }
 
     // One key press and the one utterance it must cause.
     std::string Say(int keyCode, int modifiers = wxMOD_NONE)
     {
-        m_sim.Char(keyCode, modifiers);
+        SendKey(keyCode, modifiers);
         const std::vector<std::string> texts = Utterances();
-        EXPECT_EQ(texts.size(), 1u) << "one utterance per key press";
+        EXPECT_EQ(m_said.LastSent(), 1u) << "one utterance per key press";
+        EXPECT_EQ(texts.size(), 1u) << "one engine run per key press";
         return texts.empty() ? std::string() : texts.back();
+    }
+
+    // One key press after which the program, once quiet, has said nothing.
+    bool SaysNothing(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        SendKey(keyCode, modifiers);
+        return m_said.Silent();
     }
 
     bool Enabled(const char* command)
@@ -164,6 +177,8 @@ protected:
     AppStateGuard m_savedState;
     VoSampleApp& app = wxGetApp();
     vo::test::FakeEngine m_engine;
+    vo::test::UtteranceWatch m_said{app.GetViewManager().GetSpeech(), m_engine};
+    vo::test::KeyEventCounter m_keys;
     wxUIActionSimulator m_sim;
     SampleMainFrame* m_frame = nullptr;
     size_t m_seen = 0;
@@ -173,7 +188,8 @@ TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)
 {
     ASSERT_NE(Start(), nullptr);
     const std::vector<std::string> texts = Utterances();
-    ASSERT_EQ(texts.size(), 1u) << "nothing from the construction, then one utterance";
+    EXPECT_EQ(m_said.LastSent(), 1u) << "nothing from the construction, then one utterance";
+    ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "\nWelcome to the Vorna sample!\nHome menu is Main Menu;\n" + kHomeMenuListing);
 
     // The window as laid out: title, the home menu's rows, the summary page.
@@ -190,16 +206,6 @@ TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)
     EXPECT_EQ(m_frame->GetMenuBar()->GetMenuCount(), 3u);
     EXPECT_EQ(wxMenuItem::GetLabelText(m_frame->GetMenuBar()->GetLabel(XRCID("GO HOME"))), "Go Home");
     EXPECT_TRUE(m_frame->GetMenuBar()->GetLabel(XRCID("GO HOME")).EndsWith("\tCtrl+H"));
-
-    // A screenshot of the running program, for the record.
-    vo::test::PumpFor(300);
-    const wxString shot = wxGetCwd() + "/main-frame.png";
-    wxRemoveFile(shot);
-    wxArrayString output, errors;
-    const long status = wxExecute("import -window root \"" + shot + "\"", output, errors, wxEXEC_SYNC);
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(wxFileName::FileExists(shot));
-    EXPECT_GT(wxFileName::GetSize(shot), 1000u);
 }
 
 TEST_F(MainFrameKeysTest, GoHomeFromTwoLevelsDownShowsTheHomeMenuAndTheSummary)
@@ -276,7 +282,7 @@ TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
 
     // Speech that lasts enables "Stop Speech"; pressing it ends the speech.
     m_engine.SetSleepMs(3000);
-    m_sim.Char(WXK_F2);
+    SendKey(WXK_F2);
     ASSERT_TRUE(m_engine.WaitForRuns(m_seen + 1));
     ASSERT_TRUE(vo::test::PumpUntil([&] { return Enabled("STOPSPEECH"); }));
     wxButton* stop = wxDynamicCast(m_frame->FindWindow(XRCID("STOPSPEECH")), wxButton);

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -36,8 +37,11 @@ public:
     bool OnIdle() override
     {
         ++m_idleRounds;
+        if (m_onIdle)
+            m_onIdle();
         return VoStandardMenuController::OnIdle();
     }
+    std::function<void()> m_onIdle;
     int m_goUps = 0;
     int m_goHomes = 0;
     int m_idleRounds = 0;
@@ -95,13 +99,15 @@ protected:
         return button && button->IsEnabled();
     }
 
-    void SendListKey(int keyCode)
+    // True when the key was passed on rather than taken.
+    bool SendListKey(int keyCode)
     {
         VoMenuListCtrl* list = m_container->GetMenuListCtrl();
         wxListEvent event(wxEVT_LIST_KEY_DOWN, list->GetId());
         event.SetEventObject(list);
         event.SetKeyCode(keyCode);
         list->GetEventHandler()->ProcessEvent(event);
+        return event.GetSkipped();
     }
 
     std::unique_ptr<VoViewManager> m_manager;
@@ -163,17 +169,24 @@ TEST_F(ContainerCtrlTest, WakeUpTimerRepeatsEveryTenthOfASecond)
 }
 
 // In a real event loop with no input, idle processing keeps running because
-// the timer wakes it.
+// the timer wakes it: several rounds come, however slowly. (The timer's
+// interval is checked above; its rate is no business of a test.)
 TEST_F(ContainerCtrlTest, IdleWorkRunsWithoutInput)
 {
     CountingController* controller = Wire();
     vo::test::PumpFor(50);
     const int before = controller->m_idleRounds;
     wxGUIEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(1000);
+    controller->m_onIdle = [&]
+    {
+        if (controller->m_idleRounds - before >= 6)
+            loop.Exit();
+    };
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    giveUp.StartOnce(20000);
     loop.Run();
+    controller->m_onIdle = nullptr;
     EXPECT_GE(controller->m_idleRounds - before, 6);
 }
 
@@ -181,10 +194,25 @@ TEST_F(ContainerCtrlTest, WithoutAControllerButtonsAreDisabledAndNothingHappens)
 {
     EXPECT_FALSE(ButtonEnabled(10004));
     EXPECT_FALSE(ButtonEnabled(10005));
-    SendListKey(WXK_ESCAPE);
-    wxCommandEvent click(wxEVT_BUTTON, 10004);
-    m_container->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(SendListKey(WXK_ESCAPE)) << "Escape is the container's, controller or not";
+    EXPECT_TRUE(SendListKey('A')) << "other keys go on to the list";
+    for (int id : {10004, 10005})
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(m_container->FindWindow(id));
+        EXPECT_TRUE(m_container->GetEventHandler()->ProcessEvent(click)) << id;
+    }
     vo::test::PumpFor(20);
+
+    // Still the container as built: no controller, nothing shown, the
+    // buttons off, the front page alone.
+    EXPECT_EQ(m_container->GetMenuController(), nullptr);
+    EXPECT_FALSE(ButtonEnabled(10004));
+    EXPECT_FALSE(ButtonEnabled(10005));
+    EXPECT_EQ(m_container->GetMenuListCtrl()->GetItemCount(), 0);
+    EXPECT_TRUE(m_container->GetTitleCtrl()->IsEmpty());
+    ASSERT_EQ(m_container->GetViewPagerCtrl()->GetPageCount(), 1u);
+    EXPECT_EQ(m_container->GetViewPagerCtrl()->GetSelection(), 0);
 }
 
 TEST_F(ContainerCtrlTest, ButtonsFollowTheControllersAnswers)
@@ -208,9 +236,9 @@ TEST_F(ContainerCtrlTest, EscapeAndTheButtonsReachTheController)
     CountingController* controller = Wire();
     controller->ActivateItem(controller->GetTopMenu()->GetItem(0));
 
-    SendListKey('A');
+    EXPECT_TRUE(SendListKey('A'));
     EXPECT_EQ(controller->m_goUps, 0);
-    SendListKey(WXK_ESCAPE);
+    EXPECT_FALSE(SendListKey(WXK_ESCAPE));
     EXPECT_EQ(controller->m_goUps, 1);
     EXPECT_EQ(controller->GetCurrentMenu(), controller->GetTopMenu());
 

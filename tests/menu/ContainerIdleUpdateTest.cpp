@@ -7,6 +7,7 @@
 #include "menu/VoViewManager.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
+#include "support/UtteranceWatch.h"
 #include "tts/wxTTSHandler.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
             ASSERT_TRUE(speech.GetTextToSpeech(channel, false).SetEngine(wxT("eSpeak")));
         }
         speech.GetPolicy().EnableSpeech(true);
+        m_said = std::make_unique<UtteranceWatch>(speech, m_engine);
 
         m_frame = new wxFrame(nullptr, wxID_ANY, "container", wxDefaultPosition, wxSize(600, 400));
         m_container = new VoContainerCtrl(m_frame, wxID_ANY);
@@ -65,22 +67,16 @@ protected:
         m_container->SetMenuController(nullptr);
         m_frame->Destroy();
         PumpFor(10);
+        m_said.reset();
         m_manager.reset();
     }
 
     // The texts the engine was started with, once speech has been quiet.
-    std::vector<std::string> Utterances()
-    {
-        EXPECT_TRUE(m_engine.WaitForRuns(1, 3000)) << "nothing was spoken";
-        PumpFor(300);
-        std::vector<std::string> texts;
-        for (const FakeEngineRun& run : m_engine.Runs())
-            texts.push_back(run.args.empty() ? std::string() : run.args.back());
-        return texts;
-    }
+    std::vector<std::string> Utterances() { return m_said->Take(); }
 
     FakeEngine m_engine;
     std::unique_ptr<VoViewManager> m_manager;
+    std::unique_ptr<UtteranceWatch> m_said;
     wxFrame* m_frame = nullptr;
     VoContainerCtrl* m_container = nullptr;
     int m_containerIdleEvents = 0;
@@ -109,11 +105,12 @@ TEST_F(ContainerIdleUpdateTest, DestroyedContainerIsForgotten)
 {
     m_container->SetMenuController(nullptr);
     m_frame->Destroy();
-    PumpUntil([this] { return m_manager->GetContainerCtrl() == nullptr; }, 1000);
+    PumpUntil([this] { return m_manager->GetContainerCtrl() == nullptr; });
     EXPECT_EQ(m_manager->GetContainerCtrl(), nullptr);
     m_manager->GetSpeech().Say(wxT("Nobody flushes this."));
     PumpFor(100);
-    EXPECT_EQ(m_engine.RunCount(), 0u);
+    EXPECT_EQ(m_manager->GetSpeech().GetUtteranceCount(), 0u);
+    EXPECT_EQ(m_manager->GetSpeech().GetQueueLength(VoCHANNEL_ALL), 1u) << "still waiting";
     m_frame = new wxFrame(nullptr, wxID_ANY, "placeholder");
     m_container = new VoContainerCtrl(m_frame, wxID_ANY);
 }

@@ -4,6 +4,7 @@
 #include "menu/MenuControllerTestSupport.h"
 #include "menu/VoContainerCtrl.h"
 #include "support/FakeEngineLog.h"
+#include "support/UtteranceWatch.h"
 #include "tts/wxTTSHandler.h"
 
 #include <wx/frame.h>
@@ -84,22 +85,18 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_TRUE(m_said.Silent()) << "an utterance came after the last one the test took";
         m_container->SetMenuController(nullptr);
         m_viewManager.Clear();
         delete m_frame;
     }
 
-    // The texts the engine was started with since the last call, once speech
-    // has been quiet for a while.
+    // The texts the engine was started with for the utterances the program
+    // sent since the last call, once it is quiet.
     std::vector<std::string> Utterances(size_t atLeast = 1)
     {
-        EXPECT_TRUE(m_engine.WaitForRuns(m_seen + atLeast)) << "nothing was spoken";
-        PumpFor(300);
-        std::vector<std::string> texts;
-        const std::vector<FakeEngineRun> runs = m_engine.Runs();
-        for (size_t i = m_seen; i < runs.size(); ++i)
-            texts.push_back(runs[i].args.empty() ? std::string() : runs[i].args.back());
-        m_seen = runs.size();
+        std::vector<std::string> texts = m_said.Take(atLeast);
+        m_seen = m_said.RunsRead();
         return texts;
     }
 
@@ -113,32 +110,49 @@ protected:
         if (!HasFocusWithin(m_list))
         {
             m_list->SetFocus();
-            EXPECT_TRUE(PumpUntil([this] { return HasFocusWithin(m_list); }, 2000));
+            EXPECT_TRUE(PumpUntil([this] { return HasFocusWithin(m_list); }));
         }
+    }
+
+    // Sends a key once everything before it has been taken, and waits
+    // until the program has handled it.
+    void SendKey(int key)
+    {
+        EnsureActive();
+        EXPECT_EQ(m_said.Unread(), 0u) << "an utterance came after the last one taken, before key " << key;
+        EXPECT_TRUE(m_keys.Char(m_sim, key)) << "key " << key << " did not arrive";
     }
 
     // One key and the one utterance it causes.
     std::string Press(int key)
     {
-        EnsureActive();
-        m_sim.Char(key);
+        SendKey(key);
         const std::vector<std::string> texts = Utterances();
-        EXPECT_EQ(texts.size(), 1u) << "one utterance per key";
+        EXPECT_EQ(m_said.LastSent(), 1u) << "one utterance per key";
+        EXPECT_EQ(texts.size(), 1u) << "one engine run per key";
         return texts.empty() ? std::string() : texts.back();
+    }
+
+    // One key after which the program, once quiet, has said nothing.
+    bool PressSaysNothing(int key)
+    {
+        SendKey(key);
+        return m_said.Silent();
     }
 
     // Presses key with idle processing held, and waits until cond holds.
     void PressHeld(int key, const std::function<bool()>& cond)
     {
-        EnsureActive();
-        m_sim.Char(key);
-        EXPECT_TRUE(PumpUntil(cond, 3000)) << "key " << key << " had no effect";
+        SendKey(key);
+        EXPECT_TRUE(PumpUntil(cond, 5000)) << "key " << key << " had no effect";
     }
 
     long SelectedRow() const { return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
     FakeEngine m_engine;
     VoViewManager m_viewManager;
+    UtteranceWatch m_said{m_viewManager.GetSpeech(), m_engine};
+    KeyEventCounter m_keys;
     wxUIActionSimulator m_sim;
     wxFrame* m_frame = nullptr;
     VoContainerCtrl* m_container = nullptr;
@@ -191,10 +205,7 @@ TEST_F(MenuKeysTest, EnterOpensTheSubmenuAndEscapeReturnsToItsRow)
 
     // Escape at the home menu does nothing.
     Press(WXK_ESCAPE);
-    EnsureActive();
-    m_sim.Char(WXK_ESCAPE);
-    PumpFor(400);
-    EXPECT_EQ(m_engine.RunCount(), m_seen) << "nothing to say at the home menu";
+    EXPECT_TRUE(PressSaysNothing(WXK_ESCAPE)) << "nothing to say at the home menu";
     EXPECT_EQ(m_controller->GetCurrentMenu(), m_home);
 }
 
@@ -209,10 +220,7 @@ TEST_F(MenuKeysTest, EnterOnADisabledItemIsSilent)
 {
     Press(WXK_DOWN);
     const size_t sent = m_controller->m_sent.size();
-    EnsureActive();
-    m_sim.Char(WXK_RETURN);
-    PumpFor(500);
-    EXPECT_EQ(m_engine.RunCount(), m_seen) << "a disabled item said something";
+    EXPECT_TRUE(PressSaysNothing(WXK_RETURN)) << "a disabled item said something";
     EXPECT_EQ(m_controller->m_sent.size(), sent);
     EXPECT_EQ(m_controller->GetCurrentMenu(), m_home);
     EXPECT_EQ(m_list->GetPendingActivation(), -1);

@@ -196,7 +196,7 @@ TEST_F(MenuListCtrlTest, ColumnStaysFourPixelsNarrowerThanTheClientArea)
     {
         SCOPED_TRACE(width);
         list->SetSize(wxSize(width, 150));
-        PumpUntil([&] { return list->GetColumnWidth(0) == list->GetClientSize().x - 4; }, 1000);
+        PumpUntil([&] { return list->GetColumnWidth(0) == list->GetClientSize().x - 4; });
         EXPECT_EQ(list->GetColumnWidth(0), list->GetClientSize().x - 4);
     }
 }

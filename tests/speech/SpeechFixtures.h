@@ -29,6 +29,8 @@ public:
     bool Speak(const wxString& text, int options) override
     {
         m_spoken.push_back(std::string(text.utf8_str()));
+        if (m_sharedLog)
+            m_sharedLog->push_back(m_tag + std::string(text.utf8_str()));
         m_options.push_back(options);
         m_speaking = m_speakingAfterSpeak;
         return m_speakResult;
@@ -73,6 +75,10 @@ public:
     int GetMaxPitch() const override { return 100; }
 
     std::vector<std::string> m_spoken; // UTF-8, for readable comparisons
+    // When set, every utterance is also appended here after m_tag, so that
+    // recorders sharing one record show the order across channels.
+    std::vector<std::string>* m_sharedLog = nullptr;
+    std::string m_tag;
     std::vector<int> m_options;
     bool m_speaking = false;
     bool m_paused = false;

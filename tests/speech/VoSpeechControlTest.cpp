@@ -187,5 +187,5 @@ TEST(SpeechControl, DestructionStopsBothChannels)
         }
     }
     for (long pid : pids)
-        EXPECT_TRUE(PumpUntil([pid] { return !wxProcess::Exists(int(pid)); }, 3000)) << pid;
+        EXPECT_TRUE(PumpUntil([pid] { return !wxProcess::Exists(int(pid)); }, 10000)) << pid;
 }

@@ -30,9 +30,9 @@ std::string ReadAll(const wxString& path)
 
 TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
 {
+    VO_SKIP_OR_FAIL_WITHOUT_ESPEAK();
     const wxString espeak = wxTTSExternalCommandHandler::FindProgram(wxT("espeak"));
-    if (espeak.empty())
-        GTEST_SKIP() << "espeak is not installed";
+    ASSERT_FALSE(espeak.empty());
 
     // A wrapper that records each start (its arguments, NUL-separated) and
     // the real program's exit status, one pair of files per process.
@@ -60,6 +60,7 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
     speech.Say(wxT("Hello from the first line."));
     speech.Say(wxT("And the second line."));
     speech.Flush();
+    EXPECT_EQ(speech.GetUtteranceCount(), 1u) << "one utterance for the whole flush";
     wxArrayString statusFiles;
     ASSERT_TRUE(PumpUntil(
         [&]
@@ -69,7 +70,6 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
             return !tts.IsSpeaking() && !statusFiles.empty();
         },
         10000));
-    PumpFor(200); // a second process, if one were started, shows up now
 
     wxArrayString argFiles;
     wxDir::GetAllFiles(runs, &argFiles, wxT("args-*"));

@@ -82,6 +82,46 @@ TEST_F(SpeechQueue, EmptyTextProducesNoSpeech)
     EXPECT_FALSE(Speech().IsBatching(VoCHANNEL_MAIN));
 }
 
+// Both channels speak into one record: the main channel's utterance goes
+// out first, whichever channel's events were queued first, and each
+// utterance handed to an engine is counted on its own channel.
+TEST_F(SpeechQueue, FlushSpeaksTheMainChannelFirstAndCountsEachUtterance)
+{
+    Lines both;
+    for (int c : {0, 1})
+    {
+        m_rec.Recorder(c).m_sharedLog = &both;
+        m_rec.Recorder(c).m_tag = c ? "content:" : "main:";
+    }
+    Speech().Say(wxT("document"), VoSPEECH_CONTENT);
+    Speech().Say(wxT("interface"));
+    Speech().Say(wxT("more document"), VoSPEECH_CONTENT);
+    EXPECT_EQ(Speech().GetUtteranceCount(), 0u) << "nothing goes out before the flush";
+    Speech().Flush();
+    EXPECT_EQ(both, (Lines{"main:\ninterface", "content:\ndocument\nmore document"}));
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_MAIN), 1u);
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_CONTENT), 1u);
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_ALL), 2u);
+
+    // Nothing to say is not an utterance; one the engine refuses still is.
+    Speech().Say(wxT(""));
+    Speech().Flush();
+    EXPECT_EQ(Speech().GetUtteranceCount(), 2u);
+    m_rec.Recorder(1).m_speakResult = false;
+    Speech().Say(wxT("refused"), VoSPEECH_CONTENT | VoSPEECH_NOW);
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_CONTENT), 2u);
+
+    // With multiple voices off, content goes out, and is counted, on the
+    // main channel.
+    Speech().GetPolicy().EnableMultipleVoices(false);
+    Speech().Say(wxT("document"), VoSPEECH_CONTENT | VoSPEECH_NOW);
+    Speech().Say(wxT("again"), VoSPEECH_CONTENT | VoSPEECH_NOW);
+    EXPECT_EQ(both.back(), "main:\nagain");
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_MAIN), 3u);
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_CONTENT), 3u) << "resolves to the main channel";
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_ALL), 5u);
+}
+
 TEST_F(SpeechQueue, PurgeDropsUnkeptEventsOfItsChannelOnly)
 {
     struct

@@ -2,8 +2,12 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/stopwatch.h>
+#include <wx/tokenzr.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -91,6 +95,56 @@ bool HasFocusWithin(const wxWindow* win)
         if (w == win)
             return true;
     return false;
+}
+
+KeyEventCounter::KeyEventCounter()
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+KeyEventCounter::~KeyEventCounter()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int KeyEventCounter::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_KEY_UP)
+        ++m_keyUps;
+    return Event_Skip;
+}
+
+bool KeyEventCounter::Char(wxUIActionSimulator& sim, int key, int modifiers, int timeoutMs)
+{
+    // One release for the key and one for each modifier held with it.
+    size_t releases = 1;
+    for (int mod : {wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT, wxMOD_META})
+        if (modifiers & mod)
+            ++releases;
+    const size_t target = m_keyUps + releases;
+    sim.Char(key, modifiers);
+    return PumpUntil([&] { return m_keyUps >= target; }, timeoutMs);
+}
+
+bool HaveEspeak()
+{
+    wxString path;
+    if (!wxGetEnv("PATH", &path))
+        return false;
+    wxStringTokenizer dirs(path, ":");
+    while (dirs.HasMoreTokens())
+    {
+        const wxString dir = dirs.GetNextToken();
+        if (!dir.empty() && wxFileName::IsFileExecutable(dir + "/espeak"))
+            return true;
+    }
+    return false;
+}
+
+bool EspeakRequired()
+{
+    wxString value;
+    return wxGetEnv("VORNA_REQUIRE_ESPEAK", &value) && value == "1";
 }
 
 } // namespace vo::test

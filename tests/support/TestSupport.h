@@ -2,6 +2,8 @@
 // something holds, a HOME of the test's own, and the fake speech engine.
 #pragma once
 
+#include <wx/event.h>
+#include <wx/eventfilter.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -12,6 +14,7 @@ class wxApp;
 class wxClassInfo;
 class wxObject;
 class wxTopLevelWindow;
+class wxUIActionSimulator;
 class wxWindow;
 
 namespace vo::test {
@@ -58,8 +61,48 @@ private:
     const wxClassInfo* m_class;
 };
 
+// Counts the key releases the application receives while it exists, so that
+// a test knows a simulated key has been handled instead of waiting a while.
+class KeyEventCounter : public wxEventFilter
+{
+public:
+    KeyEventCounter();
+    ~KeyEventCounter() override;
+    KeyEventCounter(const KeyEventCounter&) = delete;
+    KeyEventCounter& operator=(const KeyEventCounter&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+    size_t KeyUps() const { return m_keyUps; }
+
+    // Presses and releases key (with modifiers) and pumps until the last of
+    // its releases has been handled; false when that did not happen in time.
+    bool Char(wxUIActionSimulator& sim, int key, int modifiers = wxMOD_NONE, int timeoutMs = 5000);
+
+private:
+    size_t m_keyUps = 0;
+};
+
+// True when the real espeak program is on the search path.
+bool HaveEspeak();
+// True when the test command demands the real engine (VORNA_REQUIRE_ESPEAK=1):
+// a test that needs it then fails without it instead of skipping itself.
+bool EspeakRequired();
+
 // Application object the test main installs; a test executable may define
 // its own (a strong definition overrides this weak default).
 wxApp* CreateTestApp();
 
 } // namespace vo::test
+
+// Ends the current test where espeak is missing: skipped, or failed when
+// the test command demands the real engine.
+#define VO_SKIP_OR_FAIL_WITHOUT_ESPEAK()                                                                     \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!::vo::test::HaveEspeak())                                                                       \
+        {                                                                                                    \
+            if (::vo::test::EspeakRequired())                                                                \
+                FAIL() << "espeak is not installed, and VORNA_REQUIRE_ESPEAK=1 demands the real engine";     \
+            GTEST_SKIP() << "espeak is not installed";                                                       \
+        }                                                                                                    \
+    } while (false)

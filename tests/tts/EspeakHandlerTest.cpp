@@ -163,11 +163,6 @@ WavInfo ReadWav(const wxString& path)
     return info;
 }
 
-bool HaveEspeak()
-{
-    return !wxTTSExternalCommandHandler::FindProgram("espeak").empty();
-}
-
 } // namespace
 
 TEST(EspeakHandler, DefaultsCapabilitiesAndVariants)
@@ -441,6 +436,10 @@ TEST(EspeakHandler, VoicesFolderFoundFromProgramLocation)
         {home + "/ng/bin/espeak", home + "/ng/share/espeak-ng-data/lang"},
         {home + "/nowhere/bin/speak", ""},
     };
+    // No eSpeak program on the search path to fall back on.
+    wxString savedPath;
+    wxGetEnv("PATH", &savedPath);
+    wxSetEnv("PATH", home + "/classic");
     for (const Case& c : cases)
     {
         wxTTSEspeakHandler handler;
@@ -449,6 +448,7 @@ TEST(EspeakHandler, VoicesFolderFoundFromProgramLocation)
         EXPECT_EQ(handler.GetProgramLocation(), c.program);
         EXPECT_EQ(handler.GetDataLocation(), c.expected) << c.program;
     }
+    wxSetEnv("PATH", savedPath);
 
     // A data location already set is left alone.
     wxTTSEspeakHandler handler;
@@ -459,8 +459,7 @@ TEST(EspeakHandler, VoicesFolderFoundFromProgramLocation)
 
 TEST(EspeakHandler, DebianEspeakNgVoicesAreListed)
 {
-    if (!HaveEspeak())
-        GTEST_SKIP() << "espeak-ng is not installed";
+    VO_SKIP_OR_FAIL_WITHOUT_ESPEAK();
     wxTTSEspeakHandler handler; // default program "speak" on the search path
     EXPECT_TRUE(handler.GetDataLocation().EndsWith("espeak-ng-data/lang")) << handler.GetDataLocation();
     const wxArrayString voices = handler.GetAvailableVoices();
@@ -471,8 +470,7 @@ TEST(EspeakHandler, DebianEspeakNgVoicesAreListed)
 
 TEST(EspeakReal, TextFileAndHtmlSpokenToValidWavFiles)
 {
-    if (!HaveEspeak())
-        GTEST_SKIP() << "espeak-ng is not installed";
+    VO_SKIP_OR_FAIL_WITHOUT_ESPEAK();
     wxTextToSpeech tts;
     wxTTSTransformer transformer;
     tts.SetTransformer(&transformer);
@@ -518,15 +516,14 @@ TEST(EspeakReal, TextFileAndHtmlSpokenToValidWavFiles)
 
 TEST(EspeakReal, TextSpokenAloudEndsAndVariantsTakeEffect)
 {
-    if (!HaveEspeak())
-        GTEST_SKIP() << "espeak-ng is not installed";
+    VO_SKIP_OR_FAIL_WITHOUT_ESPEAK();
     wxTextToSpeech tts;
     tts.AddHandler(new wxTTSEspeakHandler);
     ASSERT_TRUE(tts.SetEngine("eSpeak"));
     tts.SetProgramLocation("espeak");
 
     // Aloud: the null sound device of the test HOME takes it.
-    ASSERT_TRUE(tts.Speak("-f/etc/passwd is read as text", wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(tts.Speak("Spoken aloud.", wxTTS_SPEAK_ASYNC));
     EXPECT_TRUE(PumpUntil([&] { return !tts.IsSpeaking(); }, 10000));
 
     // A variant changes the voice with the default voice and with the
@@ -550,10 +547,44 @@ TEST(EspeakReal, TextSpokenAloudEndsAndVariantsTakeEffect)
     EXPECT_EQ(female, storedOldName);
 }
 
+// Text is spoken, not read as options: the engine, given the handler's
+// arguments with a WAV file to write, speaks about as long as the text takes
+// and reports nothing. Taken as "-f FILE" it would read /etc/passwd aloud
+// (minutes of speech) or fail on a file that does not exist.
+TEST(EspeakReal, TextBeginningWithADashIsSpokenNotTakenAsOptions)
+{
+    VO_SKIP_OR_FAIL_WITHOUT_ESPEAK();
+    const wxString espeak = wxTTSExternalCommandHandler::FindProgram("espeak");
+    const wxString wave = TestHome() + "/dash.wav";
+    const wxString wrapper = TestHome() + "/espeak-to-wav";
+    WriteFile(wrapper, ("#!/bin/sh\nexec '" + espeak + "' -w '" + wave + "' \"$@\"\n").utf8_string());
+    ASSERT_EQ(chmod(wrapper.fn_str(), 0700), 0);
+
+    wxTextToSpeech tts;
+    auto* handler = new wxTTSEspeakHandler;
+    tts.AddHandler(handler);
+    ASSERT_TRUE(tts.SetEngine("eSpeak"));
+    tts.SetProgramLocation(wrapper);
+    for (const char* text : {"-f/etc/passwd", "-f/etc/passwd is read as text", "--help"})
+    {
+        SCOPED_TRACE(text);
+        if (wxFileExists(wave))
+            wxRemoveFile(wave);
+        ASSERT_TRUE(tts.Speak(text, wxTTS_SPEAK_ASYNC));
+        ASSERT_TRUE(PumpUntil([&] { return !tts.IsSpeaking(); }, 30000));
+        EXPECT_TRUE(handler->GetOutputLines().empty()) << wxJoin(handler->GetOutputLines(), '\n');
+        const WavInfo wav = ReadWav(wave);
+        ASSERT_TRUE(wav.valid) << "no speech written";
+        // A generous fifth of a second per character, a second at least.
+        const double most = 1.0 + 0.2 * std::strlen(text);
+        EXPECT_GT(wav.Seconds(), 0.3);
+        EXPECT_LT(wav.Seconds(), most);
+    }
+}
+
 TEST(EspeakReal, EightBitEncodingDoesNotSwallowAnArgument)
 {
-    if (!HaveEspeak())
-        GTEST_SKIP() << "espeak-ng is not installed";
+    VO_SKIP_OR_FAIL_WITHOUT_ESPEAK();
     wxTTSEspeakHandler handler;
     handler.SetProgramLocation("espeak");
     handler.SetProperty("8 bit encoding", true);

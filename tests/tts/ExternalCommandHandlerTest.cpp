@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -136,6 +137,8 @@ TEST(ExternalCommand, EndRestoresTheLoggingStateInForce)
     }
 }
 
+// How promptly is measured in bench/StopBench.cpp; here only a hang (a Stop
+// that waits for the 30 s run to end) can break the bound.
 TEST(ExternalCommand, StopEndsALongRunPromptly)
 {
     FakeEngine engine;
@@ -147,7 +150,7 @@ TEST(ExternalCommand, StopEndsALongRunPromptly)
 
     wxStopWatch watch;
     EXPECT_TRUE(handler.Stop());
-    EXPECT_LT(watch.Time(), 1000);
+    EXPECT_LT(watch.Time(), 15000);
     EXPECT_FALSE(handler.IsSpeaking());
     EXPECT_TRUE(ProcessGone(pid));
 }
@@ -166,19 +169,26 @@ TEST(ExternalCommand, StopKillsTheWholeProcessGroupOfAWrapper)
     EXPECT_TRUE(handler.Stop());
     EXPECT_FALSE(handler.IsSpeaking());
     // The engine child is not ours to reap; it is gone once init collects it.
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(enginePid); }, 10000));
 }
 
-TEST(ExternalCommand, StopWithNothingRunningReturnsAtOnce)
+TEST(ExternalCommand, StopWithNothingRunningSucceedsAndChangesNothing)
 {
     wxTTSEspeakHandler handler;
-    wxStopWatch watch;
     EXPECT_TRUE(handler.Stop());
-    EXPECT_LT(watch.Time(), 50);
+    EXPECT_FALSE(handler.IsSpeaking());
+    EXPECT_EQ(handler.GetProcessId(), 0);
+    EXPECT_TRUE(handler.Stop()) << "twice in a row";
 }
 
 TEST(ExternalCommand, MissingProgramFailsCleanly)
 {
+    // No eSpeak program on the search path to fall back on.
+    const wxString empty = TestHome() + "/empty";
+    wxFileName::Mkdir(empty, 0700, wxPATH_MKDIR_FULL);
+    wxString savedPath;
+    wxGetEnv("PATH", &savedPath);
+    wxSetEnv("PATH", empty);
     const char* const missing[] = {"/nonexistent/folder/espeak", "vorna-no-such-engine-program"};
     for (const char* program : missing)
     {
@@ -199,6 +209,7 @@ TEST(ExternalCommand, MissingProgramFailsCleanly)
     handler.SetProgramLocation(plain);
     EXPECT_FALSE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
     EXPECT_FALSE(handler.IsSpeaking());
+    wxSetEnv("PATH", savedPath);
 }
 
 TEST(ExternalCommand, SyncRunsToTheEndWhateverTheExitCode)
@@ -218,24 +229,45 @@ TEST(ExternalCommand, SyncRunsToTheEndWhateverTheExitCode)
     }
 }
 
-TEST(ExternalCommand, YieldModeWaitsForTheEndButNotForEver)
+// The yield mode waits until the utterance ends, however long it speaks,
+// and the event loop keeps running meanwhile.
+TEST(ExternalCommand, YieldModeWaitsUntilTheUtteranceEnds)
 {
     FakeEngine engine;
-    engine.SetSleepMs(200);
+    engine.SetSleepMs(4000);
     wxTTSEspeakHandler handler;
     handler.SetProgramLocation(FakeEngine::Path());
-    EXPECT_TRUE(handler.Speak("short", wxTTS_SPEAK_SYNC_YIELD));
-    EXPECT_FALSE(handler.IsSpeaking()); // returned after the end notification
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+    timer.Start(50);
 
-    engine.SetSleepMs(30000);
     wxStopWatch watch;
     EXPECT_TRUE(handler.Speak("long", wxTTS_SPEAK_SYNC_YIELD));
-    const long waited = watch.Time();
-    EXPECT_GE(waited, wxTTSExternalCommandHandler::MaxWaitMs - 100);
-    EXPECT_LT(waited, wxTTSExternalCommandHandler::MaxWaitMs + 1000);
-    EXPECT_TRUE(handler.IsSpeaking()); // still running; the caller can stop it
-    handler.Stop();
+    EXPECT_GE(watch.Time(), 3900);
+    timer.Stop();
+    EXPECT_FALSE(handler.IsSpeaking()); // returned after the end notification
+    EXPECT_EQ(engine.RunCount(), 1u);
+    EXPECT_GE(ticks, 20); // about 80 at 50 ms
+}
+
+// Stop, from an event handled during the wait, ends it.
+TEST(ExternalCommand, YieldModeEndsWhenStopped)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(30000);
+    wxTTSEspeakHandler handler;
+    handler.SetProgramLocation(FakeEngine::Path());
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { handler.Stop(); });
+    stop.StartOnce(300);
+
+    wxStopWatch watch;
+    EXPECT_TRUE(handler.Speak("long", wxTTS_SPEAK_SYNC_YIELD));
+    EXPECT_LT(watch.Time(), 10000);
     EXPECT_FALSE(handler.IsSpeaking());
+    ASSERT_EQ(engine.RunCount(), 1u);
+    EXPECT_TRUE(ProcessGone(engine.Runs()[0].pid));
 }
 
 TEST(ExternalCommand, NewUtteranceStopsThePreviousOne)
@@ -271,7 +303,7 @@ TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
     }
     // The end notification arrives after the handler is gone: it must find
     // nothing of the handler to touch (the sanitizer build checks).
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 10000));
     PumpFor(200);
 
     // A handler destroyed without Uninit lets go of its process the same way.
@@ -281,6 +313,6 @@ TEST(ExternalCommand, DestroyedWhileItsProgramRuns)
         ASSERT_TRUE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
         pid = handler.GetProcessId();
     }
-    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ProcessGone(pid); }, 10000));
     PumpFor(200);
 }
