@@ -1,5 +1,8 @@
 #include "menu/VoContainerCtrl.h"
 
+#include "settings/VoVisualSettings.h"
+
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -117,8 +120,46 @@ void VoContainerCtrl::CreateControls()
 
 void VoContainerCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
+    // The event passed on by a parent window no longer carries the flags of
+    // what changed, so everything is applied.
+    if (VoViewManager* viewManager = VoViewManager::Get())
+        ApplyVisualSettings(viewManager->GetVisualSettings());
     Layout();
     event.Skip();
+}
+
+namespace
+{
+
+void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
+{
+    // A button keeps its themed face, and so the text colour that goes with it.
+    if (!VoCastIfKindOf<wxButton>(window))
+        window->SetForegroundColour(settings.GetTextColour());
+    if (wxTextCtrl* text = VoCastIfKindOf<wxTextCtrl>(window))
+    {
+        text->SetBackgroundColour(settings.GetWindowColour());
+        // Text already in a multi-line field keeps the colours it was
+        // written with unless it is styled again.
+        if (text->IsMultiLine())
+            text->SetStyle(0, text->GetLastPosition(),
+                           wxTextAttr(settings.GetTextColour(), settings.GetWindowColour(), text->GetFont()));
+    }
+    else if (VoCastIfKindOf<wxListCtrl>(window))
+        window->SetBackgroundColour(settings.GetWindowColour());
+    else if (VoCastIfKindOf<wxPanel>(window) || VoCastIfKindOf<VoPagerCtrl>(window))
+        window->SetBackgroundColour(settings.GetPanelColour());
+    window->Refresh();
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            ApplyToWindow(child, settings);
+}
+
+} // namespace
+
+void VoContainerCtrl::ApplyVisualSettings(const VoVisualSettings& settings)
+{
+    ApplyToWindow(this, settings);
 }
 
 void VoContainerCtrl::OnIdle(wxIdleEvent& event)
