@@ -9,6 +9,8 @@
 #include <vector>
 
 class wxApp;
+class wxClassInfo;
+class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -37,6 +39,28 @@ bool RaiseAndWaitActive(wxTopLevelWindow* win, int timeoutMs = 3000);
 
 // True when the focus is on win or on one of its descendants.
 bool HasFocusWithin(const wxWindow* win);
+
+// While one lives, modal dialogs of the given class (or derived from it) run
+// for real instead of failing as unexpected: once the dialog's own loop runs,
+// drive is called with it (queued, inside that loop) to send it key presses,
+// and must end it. Only one may live at a time.
+class ModalDriver
+{
+public:
+    ModalDriver(const wxClassInfo* dialogClass, std::function<void(wxDialog*)> drive);
+    ~ModalDriver();
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    // How many dialogs were driven so far.
+    int Count() const { return m_count; }
+
+private:
+    friend class ModalDriverAccess;
+    const wxClassInfo* m_class;
+    std::function<void(wxDialog*)> m_drive;
+    int m_count = 0;
+};
 
 // Application object the test main installs; a test executable may define
 // its own (a strong definition overrides this weak default).
