@@ -1,6 +1,7 @@
 #include "app/SampleMainFrame.h"
 
 #include "app/VoSampleApp.h"
+#include "items/VoShortcutsMenuItem.h"
 #include "menu/VoActivator.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -116,7 +117,10 @@ void SampleMainFrame::CreateControls()
     panelSizer->Add(m_containerCtrl, 1, wxEXPAND);
 
     VoSampleApp& app = wxGetApp();
+    // The same table as menu labels and as the frame's own accelerators; the
+    // shortcut settings rewrite both after every change.
     app.GetShortcutManager().UpdateMenuBar(menuBar);
+    app.GetShortcutManager().SetAcceleratorTable(this);
 
     VoViewManager& viewManager = app.GetViewManager();
     viewManager.SetContainerCtrl(m_containerCtrl);
@@ -193,6 +197,11 @@ VoMenu* SampleMainFrame::CreateMenus()
         item->SetSubMenu(menu);
         homeMenu->AddItem(item);
     }
+
+    VoSampleApp& app = wxGetApp();
+    VoViewManager& viewManager = app.GetViewManager();
+    homeMenu->AddItem(new VoShortcutsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech(),
+                                              &app.GetShortcutManager(), this, GetMenuBar()));
 
     {
         VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);

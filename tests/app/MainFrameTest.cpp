@@ -139,7 +139,7 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     {
         std::vector<std::string> labels;
     } expected[] = {
-        {{"Menu item tests", "Dialog tests", "Exit"}},
+        {{"Menu item tests", "Dialog tests", "Shortcut Settings", "Exit"}},
         {{"Disabled item", "Go Up"}},
         {{"Test a self-voiced dialog", "Test a log dialog", "Test the message box dialog", "Go Up"}},
     };
@@ -153,8 +153,8 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     }
     EXPECT_EQ(menus[1]->GetLabel(), "Menu item tests");
     EXPECT_EQ(menus[2]->GetDescription(), "Test a variety of dialogs from here.");
-    EXPECT_EQ(home->GetItem(2)->GetStyle(), VoMENUITEM_BOLD);
-    EXPECT_EQ(home->GetItem(2)->GetDescription(), "Quit the program");
+    EXPECT_EQ(home->GetItem(3)->GetStyle(), VoMENUITEM_BOLD);
+    EXPECT_EQ(home->GetItem(3)->GetDescription(), "Quit the program");
     EXPECT_FALSE(menus[1]->GetItem(0)->IsEnabled());
     EXPECT_TRUE(menus[1]->GetItem(1)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
     EXPECT_TRUE(menus[2]->GetItem(3)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));

@@ -1,0 +1,244 @@
+// Changing a shortcut by ear in the running sample program: walking to the
+// command, entering the new combination key by key in the real dialog, then
+// using it; the reset; and the edit surviving a restart. What is heard is
+// what the fake engine (standing in for espeak) was asked to say.
+#include "app/SampleMainFrame.h"
+#include "app/VoSampleApp.h"
+#include "items/VoShortcutInputDialog.h"
+#include "menu/VoContainerCtrl.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoMenuListCtrl.h"
+#include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSHandler.h"
+
+#include "support/FakeEngineLog.h"
+#include "support/TestSupport.h"
+#include "AppStateGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+#include <wx/xrc/xmlres.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class ShortcutSettingsKeysTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VoSpeech& speech = app.GetViewManager().GetSpeech();
+        speech.GetPolicy().EnableSpeech(false);
+        speech.GetPolicy().SetVerbosity(3);
+        for (int channel : {0, 1})
+        {
+            wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
+            ASSERT_NE(espeak, nullptr);
+            espeak->SetProgramLocation(vo::test::FakeEngine::Path());
+        }
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            CloseAndExit();
+    }
+
+    void Start()
+    {
+        // A fresh program: the stock table is defined again from nothing.
+        app.m_shortcutManager = wxShortcutManager();
+        ASSERT_TRUE(app.OnInit());
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
+                m_frame = static_cast<SampleMainFrame*>(w);
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
+        Utterances();
+    }
+
+    void CloseAndExit()
+    {
+        while (app.GetViewManager().GetModalDepth() > 0)
+            app.GetViewManager().ChangeModalDepth(false);
+        if (wxTopLevelWindows.Find(m_frame))
+            m_frame->Close();
+        EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+        app.OnExit();
+        m_frame = nullptr;
+    }
+
+    // The text of each engine run from now until speech has been quiet.
+    std::vector<std::string> Utterances()
+    {
+        EXPECT_TRUE(m_engine.WaitForRuns(m_seen + 1)) << "nothing was spoken";
+        vo::test::PumpFor(250);
+        std::vector<std::string> texts;
+        const std::vector<vo::test::FakeEngineRun> runs = m_engine.Runs();
+        for (size_t i = m_seen; i < runs.size(); ++i)
+            texts.push_back(runs[i].args.empty() ? std::string() : runs[i].args.back());
+        m_seen = runs.size();
+        return texts;
+    }
+    // One key press and the last utterance it caused.
+    std::string Say(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        m_sim.Char(keyCode, modifiers);
+        const std::vector<std::string> texts = Utterances();
+        return texts.empty() ? std::string() : texts.back();
+    }
+    // A key press that must cause no speech at all.
+    bool Silent(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        m_sim.Char(keyCode, modifiers);
+        vo::test::PumpFor(400);
+        return m_engine.RunCount() == m_seen;
+    }
+
+    VoMenuController* Controller() { return app.GetViewManager().GetMenuController(); }
+    wxString MenuLabel(const char* command) { return m_frame->GetMenuBar()->GetLabel(XRCID(command)); }
+    int CommandFor(int flags, int keyCode)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = keyCode;
+        event.m_controlDown = (flags & wxACCEL_CTRL) != 0;
+        event.m_shiftDown = (flags & wxACCEL_SHIFT) != 0;
+        event.m_altDown = (flags & wxACCEL_ALT) != 0;
+        return m_frame->GetAcceleratorTable()->GetCommand(event);
+    }
+    std::string ListText(long row)
+    {
+        return std::string(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(row).utf8_str());
+    }
+
+    // From the home menu into "General Shortcuts".
+    void OpenGeneralShortcuts()
+    {
+        Say(WXK_DOWN);
+        Say(WXK_DOWN);
+        EXPECT_EQ(Say(WXK_RETURN), "\nMenu Shortcut Settings;\n There are 4 items: \n"
+                                   " Item 1, General Shortcuts (selected).\n"
+                                   " Item 2, Text Shortcuts.\n"
+                                   " Item 3, Reset shortcuts.\n"
+                                   " Item 4, Go Up.\n");
+        const std::string general = Say(WXK_RETURN);
+        EXPECT_NE(general.find("Menu General Shortcuts;\n There are 8 items: \n"
+                               " Item 1, text, Go up: Control + U (selected).\n"),
+                  std::string::npos)
+            << general;
+        EXPECT_NE(general.find(" Item 5, text, Describe context: F2.\n"), std::string::npos) << general;
+    }
+
+    // Enters Control, Shift and F5 for "Describe context" in the real
+    // dialog, hearing each step, and confirms.
+    void EditDescribeContext()
+    {
+        for (int i = 0; i < 4; ++i)
+            Say(WXK_DOWN);
+        ASSERT_EQ(ListText(4), "Describe context: F2");
+
+        vo::test::ModalDriver driver(
+            wxCLASSINFO(VoShortcutInputDialog),
+            [&](wxDialog* dialog)
+            {
+                ASSERT_TRUE(vo::test::RaiseAndWaitActive(dialog));
+                const std::string opening = Utterances().back();
+                EXPECT_NE(opening.find("Shortcut for Describe context:\nF2.\n"), std::string::npos) << opening;
+                EXPECT_EQ(Say(WXK_CONTROL), "\nControl + F2.\n");
+                EXPECT_EQ(Say(WXK_SHIFT), "\nControl + Shift + F2.\n");
+                EXPECT_EQ(Say(WXK_F5), "\nControl + Shift + F5.\n");
+                m_sim.Char(WXK_RETURN);
+                EXPECT_TRUE(vo::test::PumpUntil([dialog] { return !dialog->IsShown(); }));
+            });
+        m_sim.Char(WXK_RETURN);
+        ASSERT_TRUE(vo::test::PumpUntil([&] { return driver.Count() == 1; }));
+        vo::test::PumpUntil([&] { return ListText(4) == "Describe context: Control + Shift + F5"; });
+        EXPECT_EQ(ListText(4), "Describe context: Control + Shift + F5");
+        Utterances();
+    }
+
+    AppStateGuard m_savedState;
+    VoSampleApp& app = wxGetApp();
+    vo::test::FakeEngine m_engine;
+    wxUIActionSimulator m_sim;
+    SampleMainFrame* m_frame = nullptr;
+    size_t m_seen = 0;
+};
+
+const std::string kGeneralContext = "\nMenu General Shortcuts;\n";
+
+TEST_F(ShortcutSettingsKeysTest, ANewShortcutEnteredKeyByKeyWorksAtOnceAndTheOldOneNoLonger)
+{
+    Start();
+    OpenGeneralShortcuts();
+    EditDescribeContext();
+
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5")) << MenuLabel("DESCRIBECONTEXT");
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), XRCID("DESCRIBECONTEXT"));
+    EXPECT_EQ(CommandFor(0, WXK_F2), -1);
+
+    // Pressed for real: the new combination describes the context, F2 does
+    // nothing any more.
+    EXPECT_EQ(Say(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT).rfind(kGeneralContext, 0), 0u);
+    EXPECT_TRUE(Silent(WXK_F2)) << "the old shortcut still works";
+}
+
+TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
+{
+    Start();
+    OpenGeneralShortcuts();
+    EditDescribeContext();
+
+    // Back up, to "Reset shortcuts"; cancelling the question changes nothing.
+    Say(WXK_ESCAPE);
+    Say(WXK_DOWN);
+    Say(WXK_DOWN);
+    const std::string question = Say(WXK_RETURN);
+    EXPECT_NE(question.find("Menu Reset shortcuts;\n There are 2 items: \n"
+                            " Item 1, Choose this to reset the shortcuts (selected).\n"
+                            " Item 2, Cancel.\n"),
+              std::string::npos)
+        << question;
+    Say(WXK_ESCAPE);
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), XRCID("DESCRIBECONTEXT"));
+
+    Say(WXK_RETURN);
+    const std::string done = Say(WXK_RETURN);
+    EXPECT_NE(done.find("Menu Done!;\n There is 1 item: \n Item 1, Shortcuts have been reset."), std::string::npos)
+        << done;
+    Say(WXK_RETURN);
+    ASSERT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Shortcut Settings");
+
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tF2")) << MenuLabel("DESCRIBECONTEXT");
+    EXPECT_EQ(CommandFor(0, WXK_F2), XRCID("DESCRIBECONTEXT"));
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), -1);
+    EXPECT_TRUE(Silent(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT));
+
+    // The category menu shows the stock shortcut again.
+    Say(WXK_UP);
+    Say(WXK_UP);
+    EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2.\n"), std::string::npos);
+    EXPECT_EQ(Say(WXK_F2).rfind(kGeneralContext, 0), 0u);
+}
+
+TEST_F(ShortcutSettingsKeysTest, TheEditedShortcutIsInForceAfterARestart)
+{
+    Start();
+    OpenGeneralShortcuts();
+    EditDescribeContext();
+    CloseAndExit();
+
+    Start();
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5")) << MenuLabel("DESCRIBECONTEXT");
+    EXPECT_EQ(Say(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT).rfind("\nMenu Main Menu;\n", 0), 0u);
+    EXPECT_TRUE(Silent(WXK_F2));
+}
+
+} // namespace
