@@ -43,7 +43,7 @@ void Prepare(VoMenu* menu)
             activator->BeforeDisplay(nullptr, menu->GetItem(i));
 }
 
-int CommandFor(const wxWindow* window, int flags, int keyCode)
+int CommandFor(wxWindow* window, int flags, int keyCode)
 {
     wxKeyEvent event(wxEVT_KEY_DOWN);
     event.m_keyCode = keyCode;
@@ -227,7 +227,8 @@ protected:
     void SetUp() override
     {
         wxTranslations* translations = new wxTranslations;
-        translations->SetLoader(new MemoryCatalogueLoader({{"Go up", "Nach oben"}}));
+        translations->SetLoader(
+            new MemoryCatalogueLoader(std::map<std::string, std::string>{{"Go up", "Nach oben"}}));
         translations->SetLanguage("de");
         translations->AddCatalog("vorna");
         wxTranslations::Set(translations);

@@ -26,20 +26,10 @@
 #include <string>
 
 namespace vo::test {
-
-class ModalDriverAccess
-{
-public:
-    // True when the live driver takes this dialog; its drive function is then
-    // queued to run inside the dialog's modal loop.
-    static bool Take(wxDialog* dialog);
-};
-
 namespace {
 
 wxString g_baseDir;
 wxString g_home;
-ModalDriver* g_modalDriver = nullptr;
 
 void OnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                      const wxString& msg)
@@ -56,7 +46,7 @@ class UnexpectedModalHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
-        if (ModalDriverAccess::Take(dialog))
+        if (AllowRealModalDialogs::Allows(dialog))
             return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_str().data()
                       << "\" (class " << dialog->GetClassInfo()->GetClassName() << ")";
@@ -96,32 +86,6 @@ class HomePerTest : public testing::EmptyTestEventListener
 };
 
 } // namespace
-
-bool ModalDriverAccess::Take(wxDialog* dialog)
-{
-    ModalDriver* driver = g_modalDriver;
-    if (!driver || !dialog->IsKindOf(driver->m_class))
-        return false;
-    ++driver->m_count;
-    wxTheApp->CallAfter([driver, dialog] {
-        if (g_modalDriver == driver)
-            driver->m_drive(dialog);
-    });
-    return true;
-}
-
-ModalDriver::ModalDriver(const wxClassInfo* dialogClass, std::function<void(wxDialog*)> drive)
-    : m_class(dialogClass), m_drive(std::move(drive))
-{
-    EXPECT_EQ(g_modalDriver, nullptr) << "one modal driver at a time";
-    g_modalDriver = this;
-}
-
-ModalDriver::~ModalDriver()
-{
-    if (g_modalDriver == this)
-        g_modalDriver = nullptr;
-}
 
 wxString TestHome()
 {

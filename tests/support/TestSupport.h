@@ -5,12 +5,14 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class wxApp;
 class wxClassInfo;
 class wxDialog;
+class wxObject;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -40,10 +42,27 @@ bool RaiseAndWaitActive(wxTopLevelWindow* win, int timeoutMs = 3000);
 // True when the focus is on win or on one of its descendants.
 bool HasFocusWithin(const wxWindow* win);
 
-// While one lives, modal dialogs of the given class (or derived from it) run
-// for real instead of failing as unexpected: once the dialog's own loop runs,
-// drive is called with it (queued, inside that loop) to send it key presses,
-// and must end it. Only one may live at a time.
+// While one of these lives, modal dialogs of the class given (or derived
+// from it) run for real instead of failing the test, so that a key test can
+// drive them with real key presses.
+class AllowRealModalDialogs
+{
+public:
+    explicit AllowRealModalDialogs(const wxClassInfo* dialogClass);
+    ~AllowRealModalDialogs();
+    AllowRealModalDialogs(const AllowRealModalDialogs&) = delete;
+    AllowRealModalDialogs& operator=(const AllowRealModalDialogs&) = delete;
+
+    // True when a live instance allows dialogs of this object's class.
+    static bool Allows(const wxObject* dialog);
+
+private:
+    const wxClassInfo* m_class;
+};
+
+// Runs modal dialogs of the class given for real and drives each one: once
+// the dialog's own loop runs, drive is called with it (queued, so inside that
+// loop) to send it key presses, and must end it.
 class ModalDriver
 {
 public:
@@ -53,13 +72,12 @@ public:
     ModalDriver& operator=(const ModalDriver&) = delete;
 
     // How many dialogs were driven so far.
-    int Count() const { return m_count; }
+    int Count() const;
 
 private:
-    friend class ModalDriverAccess;
-    const wxClassInfo* m_class;
-    std::function<void(wxDialog*)> m_drive;
-    int m_count = 0;
+    class Hook;
+    AllowRealModalDialogs m_allow;
+    std::unique_ptr<Hook> m_hook;
 };
 
 // Application object the test main installs; a test executable may define
