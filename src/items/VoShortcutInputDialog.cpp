@@ -12,15 +12,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoShortcutInputDialog, wxDialog);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(VoShortcutInputDialog, wxDialog)
-    EVT_INIT_DIALOG(VoShortcutInputDialog::OnInitDialog)
-    EVT_TEXT(wxID_ANY, VoShortcutInputDialog::OnText)
-    EVT_TIMER(wxID_ANY, VoShortcutInputDialog::OnRepeatTimer)
-    EVT_BUTTON(wxID_OK, VoShortcutInputDialog::OnOK)
-wxEND_EVENT_TABLE()
-// clang-format on
-
 namespace
 {
 
@@ -30,11 +21,20 @@ const int kTimerPeriodMs = 1000;
 
 } // namespace
 
-VoShortcutInputDialog::VoShortcutInputDialog() : m_repeatTimer(this) {}
+// clang-format off
+wxBEGIN_EVENT_TABLE(VoShortcutInputDialog, wxDialog)
+    EVT_INIT_DIALOG(VoShortcutInputDialog::OnInitDialog)
+    EVT_TEXT(wxID_ANY, VoShortcutInputDialog::OnText)
+    EVT_TIMER(wxID_ANY, VoShortcutInputDialog::OnRepeatTimer)
+    EVT_BUTTON(wxID_OK, VoShortcutInputDialog::OnOK)
+wxEND_EVENT_TABLE()
 
-VoShortcutInputDialog::VoShortcutInputDialog(wxWindow* parent, const wxString& message, const wxString& caption,
-                                             const wxShortcutItem& shortcut, const wxPoint& pos,
-                                             const wxSize& size, long style)
+VoShortcutInputDialog::VoShortcutInputDialog() : m_repeatTimer(this) {}
+// clang-format on
+
+VoShortcutInputDialog::VoShortcutInputDialog(wxWindow* parent, const wxString& message,
+                                             const wxString& caption, const wxShortcutItem& shortcut,
+                                             const wxPoint& pos, const wxSize& size, long style)
     : m_repeatTimer(this)
 {
     Create(parent, message, caption, shortcut, pos, size, style);

@@ -5,6 +5,7 @@
 // current shortcut.
 #pragma once
 
+#include "items/VoTextInputDialog.h"
 #include "settings/wxShortcutManager.h"
 
 #include <wx/dialog.h>
@@ -23,14 +24,12 @@ public:
     VoShortcutInputDialog();
     VoShortcutInputDialog(wxWindow* parent, const wxString& message, const wxString& caption,
                           const wxShortcutItem& shortcut, const wxPoint& pos = wxDefaultPosition,
-                          const wxSize& size = wxDefaultSize,
-                          long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+                          const wxSize& size = wxDefaultSize, long style = VoTEXT_INPUT_SINGLELINE_STYLE);
     ~VoShortcutInputDialog() override;
 
     bool Create(wxWindow* parent, const wxString& message, const wxString& caption,
                 const wxShortcutItem& shortcut, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize,
-                long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+                const wxSize& size = wxDefaultSize, long style = VoTEXT_INPUT_SINGLELINE_STYLE);
 
     // The shortcut given; after OK the one the user chose.
     const wxShortcutItem& GetShortcut() const { return m_shortcut; }

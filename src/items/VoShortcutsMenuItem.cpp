@@ -1,8 +1,10 @@
 #include "items/VoShortcutsMenuItem.h"
 
 #include "items/VoShortcutInputDialog.h"
+#include "items/VoTextInputDialog.h"
 #include "menu/VoCastIfKindOf.h"
 #include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
 #include "menu/VoModalMenu.h"
 #include "settings/wxShortcutManager.h"
 
@@ -21,16 +23,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(VoShortcutTextActivator, VoTextActivator);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(VoShortcutsMenuItem, VoMenuItem)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
 // clang-format on
-
-namespace
-{
-
-// The dialog style of a single-line text entry.
-const long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // VoShortcutsMenuItem
@@ -168,8 +162,8 @@ VoMenu* VoShortcutsActivator::Activate(VoMenuController*, VoMenuItem* item)
         }
     }
 
-    VoMenuItem* reset = new VoMenuItem(_("Reset shortcuts"), _("Resets the shortcuts to factory settings."),
-                                       wxEmptyString);
+    VoMenuItem* reset =
+        new VoMenuItem(_("Reset shortcuts"), _("Resets the shortcuts to factory settings."), wxEmptyString);
     reset->SetActivator(new VoShortcutTextActivator(VoSHORTCUT_RESET, wxEmptyString, wxEmptyString,
                                                     m_shortcutManager, m_speech));
     menu->AddItem(reset);
@@ -184,8 +178,8 @@ VoShortcutTextActivator::VoShortcutTextActivator(int action, const wxString& lab
                                                  const wxString& descriptionTemplate,
                                                  wxShortcutManager* shortcutManager, VoSpeech* speech,
                                                  wxShortcutItem* shortcut)
-    : VoTextActivator(labelTemplate, descriptionTemplate), m_speech(speech), m_shortcutManager(shortcutManager),
-      m_shortcut(shortcut), m_action(action)
+    : VoTextActivator(labelTemplate, descriptionTemplate), m_speech(speech),
+      m_shortcutManager(shortcutManager), m_shortcut(shortcut), m_action(action)
 {
 }
 
@@ -208,7 +202,13 @@ void VoShortcutTextActivator::Copy(const VoShortcutTextActivator& other)
 VoMenu* VoShortcutTextActivator::Activate(VoMenuController* controller, VoMenuItem* item)
 {
     if (m_action == VoSHORTCUT_EDIT)
+    {
         Edit(item);
+        // The dialog has no parent, so nothing else brings the keyboard back
+        // to the menu the user came from.
+        if (controller)
+            controller->SetFocusToMenu();
+    }
     else if (m_action == VoSHORTCUT_RESET)
         Reset(controller, item);
     return nullptr;
@@ -221,7 +221,7 @@ void VoShortcutTextActivator::Edit(VoMenuItem* item)
         return;
 
     VoShortcutInputDialog dialog(nullptr, entry->GetMessage(), entry->GetCaption(), *m_shortcut,
-                                 wxDefaultPosition, wxDefaultSize, kDialogStyle);
+                                 wxDefaultPosition, wxDefaultSize, VoTEXT_INPUT_SINGLELINE_STYLE);
     dialog.SetShortcutManager(m_shortcutManager);
     dialog.SetSpeech(m_speech);
     if (dialog.ShowModal() != wxID_OK || dialog.GetShortcut() == *m_shortcut)

@@ -13,17 +13,20 @@
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSHandler.h"
 
+#include "AppStateGuard.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
-#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/accel.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,8 +152,12 @@ protected:
             [&](wxDialog* dialog)
             {
                 ASSERT_TRUE(vo::test::RaiseAndWaitActive(dialog));
-                const std::string opening = Utterances().back();
-                EXPECT_NE(opening.find("Shortcut for Describe context:\nF2.\n"), std::string::npos) << opening;
+                EXPECT_EQ(
+                    Utterances().back(),
+                    "\nActivating 5, text, Describe context: F2.\n\n"
+                    "Press alt, shift, control and alphabetic keys one at a time to change the shortcut. "
+                    "Then press Return to confirm or Escape to cancel. Shortcut for Describe context:\n"
+                    "F2.\n");
                 EXPECT_EQ(Say(WXK_CONTROL), "\nControl + F2.\n");
                 EXPECT_EQ(Say(WXK_SHIFT), "\nControl + Shift + F2.\n");
                 EXPECT_EQ(Say(WXK_F5), "\nControl + Shift + F5.\n");
@@ -161,9 +168,66 @@ protected:
         ASSERT_TRUE(vo::test::PumpUntil([&] { return driver.Count() == 1; }));
         vo::test::PumpUntil([&] { return ListText(4) == "Describe context: Control + Shift + F5"; });
         EXPECT_EQ(ListText(4), "Describe context: Control + Shift + F5");
-        Utterances();
+        EXPECT_TRUE(vo::test::HasFocusWithin(m_frame->GetContainerCtrl()->GetMenuListCtrl()));
     }
 
+    // Runs step once a modal menu titled title is up: a modal menu runs a
+    // loop of its own, so the test's code after the key that opened it only
+    // continues once it has ended. The step runs inside that loop.
+    void InModalMenu(const wxString& title, std::function<void()> step)
+    {
+        m_steps.push_back(std::make_unique<StepTimer>(
+            [this, title]
+            {
+                VoMenu* menu = Controller()->GetCurrentMenu();
+                return menu && menu->IsModal() && menu->GetLabel() == title;
+            },
+            std::move(step)));
+    }
+    // Waits until every armed step has run; the steps' own key presses end
+    // their menus.
+    bool StepsDone()
+    {
+        const bool done = vo::test::PumpUntil(
+            [this]
+            {
+                for (const auto& step : m_steps)
+                    if (!step->m_done)
+                        return false;
+                return true;
+            });
+        m_steps.clear();
+        return done;
+    }
+
+    class StepTimer : public wxTimer
+    {
+    public:
+        StepTimer(std::function<bool()> ready, std::function<void()> step)
+            : m_ready(std::move(ready)), m_step(std::move(step))
+        {
+            Start(20);
+        }
+        void Notify() override
+        {
+            if (m_done || m_running || !m_ready())
+                return;
+            m_running = true;
+            m_step();
+            // Leaves time for the key press to end the menu.
+            vo::test::PumpFor(200);
+            m_done = true;
+            Stop();
+        }
+        bool m_done = false;
+
+    private:
+        bool m_running = false;
+        std::function<bool()> m_ready;
+        std::function<void()> m_step;
+    };
+
+    std::vector<std::unique_ptr<StepTimer>> m_steps;
     AppStateGuard m_savedState;
     VoSampleApp& app = wxGetApp();
     vo::test::FakeEngine m_engine;
@@ -200,31 +264,52 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
     Say(WXK_ESCAPE);
     Say(WXK_DOWN);
     Say(WXK_DOWN);
-    const std::string question = Say(WXK_RETURN);
-    EXPECT_NE(question.find("Menu Reset shortcuts;\n There are 2 items: \n"
-                            " Item 1, Choose this to reset the shortcuts (selected).\n"
-                            " Item 2, Cancel.\n"),
-              std::string::npos)
-        << question;
-    Say(WXK_ESCAPE);
+    std::string question;
+    InModalMenu("Reset shortcuts",
+                [&]
+                {
+                    question = Utterances().back();
+                    m_sim.Char(WXK_ESCAPE);
+                });
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(StepsDone());
+    EXPECT_EQ(question, "\nMenu Reset shortcuts;\n There are 2 items: \n"
+                        " Item 1, Choose this to reset the shortcuts (selected).\n"
+                        " Item 2, Cancel.\n");
+    EXPECT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Shortcut Settings");
     EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), XRCID("DESCRIBECONTEXT"));
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5"));
 
-    Say(WXK_RETURN);
-    const std::string done = Say(WXK_RETURN);
-    EXPECT_NE(done.find("Menu Done!;\n There is 1 item: \n Item 1, Shortcuts have been reset."), std::string::npos)
-        << done;
-    Say(WXK_RETURN);
-    ASSERT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Shortcut Settings");
+    // Confirmed: the stock table, then the acknowledgement.
+    std::string done;
+    InModalMenu("Reset shortcuts",
+                [&]
+                {
+                    Utterances();
+                    m_sim.Char(WXK_RETURN);
+                });
+    InModalMenu("Done!",
+                [&]
+                {
+                    done = Utterances().back();
+                    m_sim.Char(WXK_RETURN);
+                });
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(StepsDone());
+    EXPECT_EQ(done, "\nMenu Done;\n There is 1 item: \n Item 1, Shortcuts have been reset (selected).\n");
+    ASSERT_TRUE(vo::test::PumpUntil(
+        [&] { return Controller()->GetCurrentMenu()->GetLabel() == "Shortcut Settings"; }));
+    Utterances();
 
     EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tF2")) << MenuLabel("DESCRIBECONTEXT");
     EXPECT_EQ(CommandFor(0, WXK_F2), XRCID("DESCRIBECONTEXT"));
     EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), -1);
     EXPECT_TRUE(Silent(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT));
 
-    // The category menu shows the stock shortcut again.
+    // The category menu shows the stock shortcut again, and F2 works.
     Say(WXK_UP);
     Say(WXK_UP);
-    EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2.\n"), std::string::npos);
+    EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2 (selected).\n"), std::string::npos);
     EXPECT_EQ(Say(WXK_F2).rfind(kGeneralContext, 0), 0u);
 }
 

@@ -33,8 +33,8 @@ protected:
         m_manager.Add(wxShortcutItem(11, "Go up", "General", "Up", wxACCEL_CTRL, 'U'));
         m_manager.Add(wxShortcutItem(12, "Stop speaking", "General", "Stop", 0, 'G'));
         m_manager.Add(wxShortcutItem(13, "Read all", "Text", "All", wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5));
-        m_manager.Add(wxShortcutItem(14, "Read from here", "Text", "Here", wxACCEL_CTRL | wxACCEL_SHIFT,
-                                     WXK_F5));
+        m_manager.Add(
+            wxShortcutItem(14, "Read from here", "Text", "Here", wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5));
         VoSpeech& speech = m_speech.Speech();
         speech.GetPolicy().SetVerbosity(3);
         // No container flushes this speech object: flush soon after each
@@ -49,14 +49,15 @@ protected:
         dialog.SetShortcutManager(&m_manager);
         dialog.SetSpeech(&m_speech.Speech());
         m_dialog = &dialog;
-        vo::test::ModalDriver driver(wxCLASSINFO(VoShortcutInputDialog),
-                                     [&](wxDialog*)
-                                     {
-                                         EXPECT_TRUE(vo::test::RaiseAndWaitActive(&dialog));
-                                         EXPECT_TRUE(vo::test::PumpUntil(
-                                             [&] { return vo::test::HasFocusWithin(dialog.GetShortcutCtrl()); }));
-                                         script(&dialog);
-                                     });
+        vo::test::ModalDriver driver(
+            wxCLASSINFO(VoShortcutInputDialog),
+            [&](wxDialog*)
+            {
+                EXPECT_TRUE(vo::test::RaiseAndWaitActive(&dialog));
+                EXPECT_TRUE(
+                    vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(dialog.GetShortcutCtrl()); }));
+                script(&dialog);
+            });
         const int result = dialog.ShowModal();
         EXPECT_EQ(driver.Count(), 1);
         m_result = dialog.GetShortcut();
@@ -132,8 +133,9 @@ TEST_F(ShortcutInputDialogKeysTest, EscapeCancelsAndKeepsTheShortcutGiven)
         {
             Heard();
             EXPECT_EQ(Press(WXK_CONTROL), "\nControl + G.\n");
-            EXPECT_EQ(Press('u'), "\nControl + U.\n\n"
-                                  "The following shortcuts clash:\n\nGo up.\n\nPlease choose another shortcut.\n");
+            EXPECT_EQ(Press('u'),
+                      "\nControl + U.\n\n"
+                      "The following shortcuts clash:\n\nGo up.\n\nPlease choose another shortcut.\n");
             PressToEnd(WXK_ESCAPE);
         });
     EXPECT_EQ(result, wxID_CANCEL);
@@ -150,8 +152,8 @@ TEST_F(ShortcutInputDialogKeysTest, TabLeavesTheFieldWithoutChangingTheShortcut)
         {
             Heard();
             m_sim.Char(WXK_TAB);
-            EXPECT_TRUE(vo::test::PumpUntil([&]
-                                            { return !vo::test::HasFocusWithin(dialog->GetShortcutCtrl()); }));
+            EXPECT_TRUE(
+                vo::test::PumpUntil([&] { return !vo::test::HasFocusWithin(dialog->GetShortcutCtrl()); }));
             EXPECT_EQ(dialog->GetShortcutCtrl()->GetValue(), "G");
             EXPECT_EQ(dialog->GetShortcutCtrl()->m_shortcut.m_keyCode, 'G');
             PressToEnd(WXK_ESCAPE);

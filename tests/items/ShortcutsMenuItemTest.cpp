@@ -139,7 +139,8 @@ TEST_F(ShortcutsMenuItemTest, TheItemAndItsCategoryMenus)
     ASSERT_NE(activator, nullptr);
     EXPECT_EQ(activator->GetAction(), VoSHORTCUT_EDIT);
     EXPECT_EQ(activator->GetShortcut(), m_manager.GetItem(1)) << "the table's own item";
-    EXPECT_EQ(Labels(menu->GetItem(1)->GetSubMenu()), (std::vector<std::string>{"Read all: %VALUE%", "Go Up"}))
+    EXPECT_EQ(Labels(menu->GetItem(1)->GetSubMenu()),
+              (std::vector<std::string>{"Read all: %VALUE%", "Go Up"}))
         << "not expanded until shown";
 }
 
