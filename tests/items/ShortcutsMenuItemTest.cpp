@@ -154,9 +154,7 @@ TEST_F(ShortcutsMenuItemTest, AChangedEntryRewritesTheMenuBarAndTheAcceleratorsA
     // tells its owners.
     m_manager.GetItem(1)->m_flags = wxACCEL_CTRL | wxACCEL_SHIFT;
     m_manager.GetItem(1)->m_keyCode = WXK_F5;
-    wxCommandEvent changed(wxEVT_TEXT, XRCID("Go up"));
-    changed.SetEventObject(goUp);
-    goUp->ProcessEvent(changed);
+    goUp->SendTextEvent();
     EXPECT_TRUE(MenuBarLabel().EndsWith("\tCtrl+Shift+F5")) << MenuBarLabel();
     EXPECT_EQ(CommandFor(m_frame, wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), XRCID("TEST UP"));
     EXPECT_EQ(CommandFor(m_frame, wxACCEL_CTRL, 'U'), -1) << "the old key no longer works";
@@ -255,12 +253,9 @@ TEST_F(TranslatedShortcutsMenuItemTest, EntriesShowTheTranslationButAreKnownByTh
     EXPECT_TRUE(goUp->GetMessage().EndsWith("Shortcut for Nach oben:"));
     EXPECT_EQ(goUp->GetId(), "Go up");
 
-    // The change event of the entry carries the stored name's id and still
-    // reaches the menu bar.
+    // The entry's change event still reaches the menu bar.
     m_manager.GetItem(1)->m_keyCode = 'J';
-    wxCommandEvent changed(wxEVT_TEXT, XRCID(goUp->GetId()));
-    changed.SetEventObject(goUp);
-    goUp->ProcessEvent(changed);
+    goUp->SendTextEvent();
     EXPECT_TRUE(MenuBarLabel().EndsWith("\tCtrl+J")) << MenuBarLabel();
 
     // And the reset finds the entry again.
