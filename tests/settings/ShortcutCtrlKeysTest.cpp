@@ -128,12 +128,15 @@ TEST_F(ShortcutCtrlKeysTest, TextEditedOtherwiseSnapsBackToTheShortcut)
     vo::test::PumpFor(30);
     EXPECT_EQ(Text(), "F2");
 
-    // F13 cannot be typed here; its key event is handled like any other.
+    // F13 cannot be typed here; its key event is handled like any other:
+    // not taken, but the text is still rewritten.
+    const size_t before = m_texts.size();
     wxKeyEvent f13(wxEVT_KEY_DOWN);
     f13.m_keyCode = WXK_F13;
     f13.SetEventObject(m_ctrl);
     m_ctrl->GetEventHandler()->ProcessEvent(f13);
     EXPECT_EQ(m_ctrl->m_shortcut.m_keyCode, WXK_F2);
+    ASSERT_EQ(m_texts.size(), before + 1);
     EXPECT_EQ(m_texts.back(), "F2");
 }
 
