@@ -124,8 +124,8 @@ protected:
     // From the home menu into "General Shortcuts".
     void OpenGeneralShortcuts()
     {
-        Say(WXK_DOWN);
-        Say(WXK_DOWN);
+        for (int i = 0; i < 3; ++i)
+            Say(WXK_DOWN);
         EXPECT_EQ(Say(WXK_RETURN), "\nMenu Shortcut Settings;\n There are 4 items: \n"
                                    " Item 1, General Shortcuts (selected).\n"
                                    " Item 2, Text Shortcuts.\n"
