@@ -13,7 +13,7 @@
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSHandler.h"
 
-#include "AppStateGuard.h"
+#include "SampleKeysFixture.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 
@@ -21,39 +21,19 @@
 
 #include <wx/accel.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-class ShortcutSettingsKeysTest : public testing::Test
+class ShortcutSettingsKeysTest : public vo::test::SampleKeysTest
 {
 protected:
-    void SetUp() override
-    {
-        VoSpeech& speech = app.GetViewManager().GetSpeech();
-        speech.GetPolicy().EnableSpeech(false);
-        speech.GetPolicy().SetVerbosity(3);
-        for (int channel : {0, 1})
-        {
-            wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
-            ASSERT_NE(espeak, nullptr);
-            espeak->SetProgramLocation(vo::test::FakeEngine::Path());
-        }
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            CloseAndExit();
-    }
-
     void Start()
     {
         // A fresh program: the stock table is defined again from nothing.
@@ -69,10 +49,7 @@ protected:
 
     void CloseAndExit()
     {
-        while (app.GetViewManager().GetModalDepth() > 0)
-            app.GetViewManager().ChangeModalDepth(false);
-        if (wxTopLevelWindows.Find(m_frame))
-            m_frame->Close();
+        m_frame->Close();
         EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
         app.OnExit();
         m_frame = nullptr;
@@ -83,12 +60,7 @@ protected:
     {
         EXPECT_TRUE(m_engine.WaitForRuns(m_seen + 1)) << "nothing was spoken";
         vo::test::PumpFor(250);
-        std::vector<std::string> texts;
-        const std::vector<vo::test::FakeEngineRun> runs = m_engine.Runs();
-        for (size_t i = m_seen; i < runs.size(); ++i)
-            texts.push_back(runs[i].args.empty() ? std::string() : runs[i].args.back());
-        m_seen = runs.size();
-        return texts;
+        return TakeUtterances();
     }
     // One key press and the last utterance it caused.
     std::string Say(int keyCode, int modifiers = wxMOD_NONE)
@@ -105,7 +77,6 @@ protected:
         return m_engine.RunCount() == m_seen;
     }
 
-    VoMenuController* Controller() { return app.GetViewManager().GetMenuController(); }
     wxString MenuLabel(const char* command) { return m_frame->GetMenuBar()->GetLabel(XRCID(command)); }
     int CommandFor(int flags, int keyCode)
     {
@@ -171,69 +142,30 @@ protected:
         EXPECT_TRUE(vo::test::HasFocusWithin(m_frame->GetContainerCtrl()->GetMenuListCtrl()));
     }
 
-    // Runs step once a modal menu titled title is up: a modal menu runs a
-    // loop of its own, so the test's code after the key that opened it only
-    // continues once it has ended. The step runs inside that loop.
+    // A step of the script that runs once a modal menu titled title is up:
+    // a modal menu runs a loop of its own, so the test's code after the key
+    // that opened it only goes on once it has ended. The step runs inside
+    // that loop and its key press ends the menu.
     void InModalMenu(const wxString& title, std::function<void()> step)
     {
-        m_steps.push_back(std::make_unique<StepTimer>(
+        m_script.Then(
             [this, title]
             {
                 VoMenu* menu = Controller()->GetCurrentMenu();
                 return menu && menu->IsModal() && menu->GetLabel() == title;
             },
-            std::move(step)));
+            std::move(step));
     }
-    // Waits until every armed step has run; the steps' own key presses end
-    // their menus.
-    bool StepsDone()
+    // Presses the key that opens the first modal menu and waits until every
+    // step has run.
+    bool RunSteps(int keyCode)
     {
-        const bool done = vo::test::PumpUntil(
-            [this]
-            {
-                for (const auto& step : m_steps)
-                    if (!step->m_done)
-                        return false;
-                return true;
-            });
-        m_steps.clear();
+        m_script.Start(20);
+        m_sim.Char(keyCode);
+        const bool done = vo::test::PumpUntil([this] { return m_script.Done(); });
+        m_script.Stop();
         return done;
     }
-
-    class StepTimer : public wxTimer
-    {
-    public:
-        StepTimer(std::function<bool()> ready, std::function<void()> step)
-            : m_ready(std::move(ready)), m_step(std::move(step))
-        {
-            Start(20);
-        }
-        void Notify() override
-        {
-            if (m_done || m_running || !m_ready())
-                return;
-            m_running = true;
-            m_step();
-            // Leaves time for the key press to end the menu.
-            vo::test::PumpFor(200);
-            m_done = true;
-            Stop();
-        }
-        bool m_done = false;
-
-    private:
-        bool m_running = false;
-        std::function<bool()> m_ready;
-        std::function<void()> m_step;
-    };
-
-    std::vector<std::unique_ptr<StepTimer>> m_steps;
-    AppStateGuard m_savedState;
-    VoSampleApp& app = wxGetApp();
-    vo::test::FakeEngine m_engine;
-    wxUIActionSimulator m_sim;
-    SampleMainFrame* m_frame = nullptr;
-    size_t m_seen = 0;
 };
 
 const std::string kGeneralContext = "\nMenu General Shortcuts;\n";
@@ -271,8 +203,7 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
                     question = Utterances().back();
                     m_sim.Char(WXK_ESCAPE);
                 });
-    m_sim.Char(WXK_RETURN);
-    ASSERT_TRUE(StepsDone());
+    ASSERT_TRUE(RunSteps(WXK_RETURN));
     EXPECT_EQ(question, "\nMenu Reset shortcuts;\n There are 2 items: \n"
                         " Item 1, Choose this to reset the shortcuts (selected).\n"
                         " Item 2, Cancel.\n");
@@ -294,8 +225,7 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
                     done = Utterances().back();
                     m_sim.Char(WXK_RETURN);
                 });
-    m_sim.Char(WXK_RETURN);
-    ASSERT_TRUE(StepsDone());
+    ASSERT_TRUE(RunSteps(WXK_RETURN));
     EXPECT_EQ(done, "\nMenu Done;\n There is 1 item: \n Item 1, Shortcuts have been reset (selected).\n");
     ASSERT_TRUE(vo::test::PumpUntil(
         [&] { return Controller()->GetCurrentMenu()->GetLabel() == "Shortcut Settings"; }));
