@@ -2,6 +2,7 @@
 
 #include "settings/VoVisualSettings.h"
 
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -139,12 +140,12 @@ void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
         window->SetFont(font);
     }
     // Labels and buttons were given their size for the old font.
-    if (wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxButton))
+    if (VoCastIfKindOf<wxStaticText>(window) || VoCastIfKindOf<wxButton>(window))
         window->SetInitialSize(wxDefaultSize);
     // A button keeps its themed face, and so the text colour that goes with it.
-    if (!wxDynamicCast(window, wxButton))
+    if (!VoCastIfKindOf<wxButton>(window))
         window->SetForegroundColour(settings.GetTextColour());
-    if (wxTextCtrl* text = wxDynamicCast(window, wxTextCtrl))
+    if (wxTextCtrl* text = VoCastIfKindOf<wxTextCtrl>(window))
     {
         text->SetBackgroundColour(settings.GetWindowColour());
         // Text already in a multi-line field keeps the colours it was
@@ -153,9 +154,9 @@ void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
             text->SetStyle(0, text->GetLastPosition(),
                            wxTextAttr(settings.GetTextColour(), settings.GetWindowColour(), text->GetFont()));
     }
-    else if (wxDynamicCast(window, wxListCtrl))
+    else if (VoCastIfKindOf<wxListCtrl>(window))
         window->SetBackgroundColour(settings.GetWindowColour());
-    else if (wxDynamicCast(window, wxPanel) || wxDynamicCast(window, VoPagerCtrl))
+    else if (VoCastIfKindOf<wxPanel>(window) || VoCastIfKindOf<VoPagerCtrl>(window))
         window->SetBackgroundColour(settings.GetPanelColour());
     window->Refresh();
     for (wxWindow* child : window->GetChildren())

@@ -116,6 +116,43 @@ TEST_F(MenuItemsKeysTest, TextItemOpensAVoicedDialogAndTakesTheConfirmedText)
     EXPECT_EQ(Current(), ItemTests());
 }
 
+TEST_F(MenuItemsKeysTest, MultilineTextItemTakesLineBreaksFromEnter)
+{
+    vo::test::AllowRealModalDialogs realDialogs(wxCLASSINFO(VoTextInputDialog));
+    StartInItemTests();
+    for (int i = 0; i < 4; ++i)
+        Press(WXK_DOWN);
+    Press(WXK_DOWN, "\nSelecting 6, text, Test the multiline text menu item: Another choice.\n");
+    Do([this] { m_sim.Char(WXK_RETURN); });
+    m_script.Then([this] { return ShownDialog() != nullptr && Quiet(); }, [this] { ShownDialog()->Raise(); });
+    m_script.Then([this] { return ShownDialog() && ShownDialog()->IsActive(); },
+                  [this]
+                  {
+                      VoTextCtrl* field = ShownDialog()->GetTextCtrl();
+                      EXPECT_TRUE(field->IsMultiLine());
+                      EXPECT_GE(field->GetSize().y, 180);
+                      field->SetFocus();
+                      field->SetInsertionPointEnd();
+                      m_sim.Char(WXK_RETURN);
+                      m_sim.Text("two");
+                  });
+    // Enter made a line break: the dialog is still up. Then OK confirms.
+    m_script.Then([this]
+                  { return ShownDialog() && ShownDialog()->GetTextCtrl()->GetValue().EndsWith("two"); },
+                  [this]
+                  {
+                      EXPECT_EQ(ShownDialog()->GetTextCtrl()->GetValue(), "Another choice.\ntwo");
+                      wxWindow* ok = ShownDialog()->FindWindow(wxID_OK);
+                      ASSERT_NE(ok, nullptr);
+                      wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                      click.SetEventObject(ok);
+                      ok->GetEventHandler()->ProcessEvent(click);
+                  });
+    m_script.Then([this] { return ShownDialog() == nullptr; }, [this] { m_frame->Raise(); });
+    Run();
+    EXPECT_EQ(app.m_stringValue, "Another choice.\ntwo");
+}
+
 TEST_F(MenuItemsKeysTest, ToggleIsSpokenOnceWithItsNewState)
 {
     StartInItemTests();
