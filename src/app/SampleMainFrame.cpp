@@ -5,6 +5,7 @@
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
+#include "items/VoShortcutsMenuItem.h"
 #include "items/VoTextMenuItem.h"
 #include "items/VoToggleMenuItem.h"
 #include "items/VoVisualSettingsMenuItem.h"
@@ -123,7 +124,10 @@ void SampleMainFrame::CreateControls()
     panelSizer->Add(m_containerCtrl, 1, wxEXPAND);
 
     VoSampleApp& app = wxGetApp();
+    // The same table as menu labels and as the frame's own accelerators; the
+    // shortcut settings rewrite both after every change.
     app.GetShortcutManager().UpdateMenuBar(menuBar);
+    app.GetShortcutManager().SetAcceleratorTable(this);
 
     VoViewManager& viewManager = app.GetViewManager();
     viewManager.SetContainerCtrl(m_containerCtrl);
@@ -277,9 +281,12 @@ VoMenu* SampleMainFrame::CreateMenus()
         homeMenu->AddItem(item);
     }
 
-    VoViewManager& viewManager = wxGetApp().GetViewManager();
+    VoSampleApp& app = wxGetApp();
+    VoViewManager& viewManager = app.GetViewManager();
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
+    homeMenu->AddItem(new VoShortcutsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech(),
+                                              &app.GetShortcutManager(), this, GetMenuBar()));
 
     {
         VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);

@@ -7,11 +7,13 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class wxApp;
 class wxClassInfo;
+class wxDialog;
 class wxObject;
 class wxTopLevelWindow;
 class wxUIActionSimulator;
@@ -87,6 +89,27 @@ bool HaveEspeak();
 // True when the test command demands the real engine (VORNA_REQUIRE_ESPEAK=1):
 // a test that needs it then fails without it instead of skipping itself.
 bool EspeakRequired();
+
+
+// Runs modal dialogs of the class given for real and drives each one: once
+// the dialog's own loop runs, drive is called with it (queued, so inside that
+// loop) to send it key presses, and must end it.
+class ModalDriver
+{
+public:
+    ModalDriver(const wxClassInfo* dialogClass, std::function<void(wxDialog*)> drive);
+    ~ModalDriver();
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    // How many dialogs were driven so far.
+    int Count() const;
+
+private:
+    class Hook;
+    AllowRealModalDialogs m_allow;
+    std::unique_ptr<Hook> m_hook;
+};
 
 // Application object the test main installs; a test executable may define
 // its own (a strong definition overrides this weak default).
