@@ -876,6 +876,18 @@ void wxTTSTransformer::SetReplacement(size_t index, const wxString& replacement)
     m_indexStale = true;
 }
 
+bool wxTTSTransformer::IsWord(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (wxUniChar c : text)
+    {
+        if (!LowerWordChar(wchar_t(c.GetValue())))
+            return false;
+    }
+    return true;
+}
+
 int wxTTSTransformer::FindWord(const wxString& word) const
 {
     const int index = m_words.Index(word.Lower(), true, false);

@@ -94,6 +94,9 @@ public:
     // Index of the first entry holding the word, whatever its replacement;
     // -1 when none.
     int FindWord(const wxString& word) const;
+    // True when the text is one run of the characters substitution matches
+    // (letters and digits): only such a word can ever be replaced.
+    static bool IsWord(const wxString& text);
 
     const wxArrayString& GetWords() const { return m_words; }
     const wxArrayString& GetReplacements() const { return m_replacements; }
