@@ -64,6 +64,11 @@ bool wxTTSCustomPronunciationDialog::Create(wxTTSTransformer* transformer, wxWin
     if (!wxDialog::Create(parent, id, title, pos, size, style, wxT("dialog")))
         return false;
     CreateControls();
+    // A size asked for is kept, as far as the controls fit into it.
+    SetMinSize(GetSizer()->ComputeFittingWindowSize(this));
+    if (size == wxDefaultSize)
+        Fit();
+    Layout();
     Centre();
     return true;
 }
@@ -129,8 +134,6 @@ void wxTTSCustomPronunciationDialog::CreateControls()
     buttons->AddButton(close);
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
-
-    top->Fit(this);
 
     if (m_transformer)
     {
