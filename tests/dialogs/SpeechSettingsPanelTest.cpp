@@ -7,6 +7,7 @@
 #include "DialogFixtures.h"
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSSpeechSettingsDialog.h"
+#include "tts/wxTTSExternalCommandHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <wx/dir.h>
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 using namespace vo::test;
 
@@ -390,4 +394,57 @@ TEST_F(SpeechSettingsPanelTest, TheWebSiteLinkTakesOnlyWebAddresses)
         EXPECT_EQ(std::string(panel->GetWebSiteLink()->GetURL().utf8_str()), c.url);
         EXPECT_EQ(panel->GetWebSiteLink()->IsEnabled(), *c.url != '\0');
     }
+}
+
+TEST(SpeechSettingsPanelEspeak, TestAtAFasterSpeedGivesShorterAudio)
+{
+    const wxString espeak = wxTTSExternalCommandHandler::FindProgram(wxT("espeak"));
+    if (espeak.empty())
+        GTEST_SKIP() << "espeak is not installed";
+
+    // The real program, told to write each utterance to a WAV file of its own.
+    const wxString out = TestHome() + wxT("/wav");
+    ASSERT_TRUE(wxFileName::Mkdir(out));
+    const wxString wrapper = TestHome() + wxT("/espeak-to-wav");
+    WriteTextFile(wrapper, std::string(wxString::Format(wxT("#!/bin/sh\nexec '%s' -w '%s/'$$.wav \"$@\"\n"),
+                                                        espeak, out)
+                                           .utf8_str()));
+    ASSERT_EQ(chmod(wrapper.fn_str(), 0700), 0);
+
+    wxTextToSpeech tts;
+    tts.AddHandler(new wxTTSEspeakHandler);
+    ASSERT_TRUE(tts.SetEngine(wxT("eSpeak")));
+    tts.SetProgramLocation(wrapper);
+
+    wxTTSSpeechSettingsDialog* dialog = new wxTTSSpeechSettingsDialog(nullptr, wxID_ANY, wxT("Speech"));
+    wxTTSSpeechSettingsPanel* panel = new wxTTSSpeechSettingsPanel(dialog);
+    wxTTSSpeechSettings settings;
+    settings.m_engine = wxT("eSpeak");
+    settings.m_textToSpeech = &tts;
+    panel->SetSettings(settings);
+    panel->UpdateEngineChoice();
+    panel->TransferDataToWindow();
+    dialog->Show();
+
+    std::vector<wxULongLong> sizes;
+    for (int speed : {10, 90})
+    {
+        SCOPED_TRACE(speed);
+        panel->GetSpeedCtrl()->SetValue(speed);
+        Click(dialog, wxTTS_ID_TEST_SPEECH);
+        wxArrayString files;
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                files.clear();
+                wxDir::GetAllFiles(out, &files, wxT("*.wav"));
+                return !tts.IsSpeaking() && files.size() == 1;
+            },
+            10000));
+        sizes.push_back(wxFileName::GetSize(files[0]));
+        EXPECT_GT(sizes.back(), 44u) << "no audio in " << files[0];
+        wxRemoveFile(files[0]);
+    }
+    EXPECT_LT(sizes[1], sizes[0]);
+    dialog->Destroy();
 }
