@@ -9,6 +9,8 @@
 #include <vector>
 
 class wxApp;
+class wxClassInfo;
+class wxObject;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -37,6 +39,24 @@ bool RaiseAndWaitActive(wxTopLevelWindow* win, int timeoutMs = 3000);
 
 // True when the focus is on win or on one of its descendants.
 bool HasFocusWithin(const wxWindow* win);
+
+// While one of these lives, modal dialogs of the class given (or derived
+// from it) run for real instead of failing the test, so that a key test can
+// drive them with real key presses.
+class AllowRealModalDialogs
+{
+public:
+    explicit AllowRealModalDialogs(const wxClassInfo* dialogClass);
+    ~AllowRealModalDialogs();
+    AllowRealModalDialogs(const AllowRealModalDialogs&) = delete;
+    AllowRealModalDialogs& operator=(const AllowRealModalDialogs&) = delete;
+
+    // True when a live instance allows dialogs of this object's class.
+    static bool Allows(const wxObject* dialog);
+
+private:
+    const wxClassInfo* m_class;
+};
 
 // Application object the test main installs; a test executable may define
 // its own (a strong definition overrides this weak default).
