@@ -7,6 +7,7 @@
 #include "dialogs/wxTTSSpeechSettingsPanel.h"
 
 #include "DialogFixtures.h"
+#include "menu/VoCastIfKindOf.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace
 template <class T> T* FindShown()
 {
     for (wxWindow* w : wxTopLevelWindows)
-        if (T* t = wxDynamicCast(w, T))
+        if (T* t = VoCastIfKindOf<T>(w))
             if (t->IsShown())
                 return t;
     return nullptr;
