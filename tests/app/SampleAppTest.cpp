@@ -1,7 +1,7 @@
 #include "app/VoSampleApp.h"
 
-#include "support/TestSupport.h"
 #include "AppStateGuard.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
