@@ -5,6 +5,7 @@
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
+#include "items/VoSpeechSettingsMenuItem.h"
 #include "items/VoTextMenuItem.h"
 #include "items/VoToggleMenuItem.h"
 #include "items/VoVisualSettingsMenuItem.h"
@@ -278,6 +279,7 @@ VoMenu* SampleMainFrame::CreateMenus()
     }
 
     VoViewManager& viewManager = wxGetApp().GetViewManager();
+    homeMenu->AddItem(new VoSpeechSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
 

@@ -42,11 +42,12 @@ wxApp* vo::test::CreateTestApp()
 namespace
 {
 
-const std::string kHomeMenuListing = " There are 4 items: \n"
+const std::string kHomeMenuListing = " There are 5 items: \n"
                                      " Item 1, Menu item tests (selected).\n"
                                      " Item 2, Dialog tests.\n"
-                                     " Item 3, Visual Settings.\n"
-                                     " Item 4, Exit.\n";
+                                     " Item 3, Speech Settings.\n"
+                                     " Item 4, Visual Settings.\n"
+                                     " Item 5, Exit.\n";
 
 // Answers the refusal message box and records what it said.
 class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal>
@@ -181,9 +182,9 @@ TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->GetTitleCtrl()->GetValue(), "Main Menu");
     VoMenuListCtrl* list = container->GetMenuListCtrl();
-    ASSERT_EQ(list->GetItemCount(), 4);
+    ASSERT_EQ(list->GetItemCount(), 5);
     EXPECT_EQ(list->GetItemText(0), "Menu item tests");
-    EXPECT_EQ(list->GetItemText(3), "Exit");
+    EXPECT_EQ(list->GetItemText(4), "Exit");
     EXPECT_TRUE(vo::test::HasFocusWithin(list));
     EXPECT_EQ(container->GetViewPagerCtrl()->GetPageText(container->GetViewPagerCtrl()->GetSelection()),
               "Summary");
@@ -244,11 +245,12 @@ TEST_F(MainFrameKeysTest, DescribeKeysSpeakTheContextAndTheItem)
               "\nItem 1, Menu item tests.\n Test a variety of menu item types from here.\n");
 
     EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
-    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 4 items: \n"
+    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 5 items: \n"
                            " Item 1, Menu item tests.\n"
                            " Item 2, Dialog tests (selected).\n"
-                           " Item 3, Visual Settings.\n"
-                           " Item 4, Exit.\n");
+                           " Item 3, Speech Settings.\n"
+                           " Item 4, Visual Settings.\n"
+                           " Item 5, Exit.\n");
 }
 
 TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
@@ -321,6 +323,7 @@ TEST_F(MainFrameKeysTest, ExitItemClosesTheProgram)
 {
     ASSERT_NE(Start(), nullptr);
     Utterances();
+    Say(WXK_DOWN);
     Say(WXK_DOWN);
     Say(WXK_DOWN);
     Say(WXK_DOWN);
