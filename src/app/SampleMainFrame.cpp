@@ -279,7 +279,8 @@ VoMenu* SampleMainFrame::CreateMenus()
     }
 
     VoViewManager& viewManager = wxGetApp().GetViewManager();
-    homeMenu->AddItem(new VoSpeechSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
+    homeMenu->AddItem(
+        new VoSpeechSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
 

@@ -20,21 +20,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechSettingsActivator, VoActivator);
 wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechProgramLocationValidator, VoValidator);
 wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechDataLocationValidator, VoValidator);
 
-// clang-format off
-// The range items send plain command events of the spin control's type.
-wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
-    EVT_CHOICE(XRCID("SPEECHENGINE_MAIN"), VoSpeechSettingsMenuItem::OnEngineChoice)
-    EVT_CHOICE(XRCID("SPEECHENGINE_CONTENT"), VoSpeechSettingsMenuItem::OnEngineChoice)
-    EVT_CHOICE(XRCID("VOICE_MAIN"), VoSpeechSettingsMenuItem::OnVoiceChoice)
-    EVT_CHOICE(XRCID("VOICE_CONTENT"), VoSpeechSettingsMenuItem::OnVoiceChoice)
-    EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
-    EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
-    EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
-    EVT_COMMAND(XRCID("SPEED_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
-    EVT_CHECKBOX(XRCID("ENABLE_MULTIPLEVOICES"), VoSpeechSettingsMenuItem::OnMultipleVoices)
-wxEND_EVENT_TABLE()
-// clang-format on
-
 namespace
 {
 
@@ -67,6 +52,20 @@ void RefreshRow(VoMenuController* controller, VoMenuItem* item)
 
 // VoSpeechSettingsMenuItem
 
+// clang-format off
+// The range items send plain command events of the spin control's type.
+wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
+    EVT_CHOICE(XRCID("SPEECHENGINE_MAIN"), VoSpeechSettingsMenuItem::OnEngineChoice)
+    EVT_CHOICE(XRCID("SPEECHENGINE_CONTENT"), VoSpeechSettingsMenuItem::OnEngineChoice)
+    EVT_CHOICE(XRCID("VOICE_MAIN"), VoSpeechSettingsMenuItem::OnVoiceChoice)
+    EVT_CHOICE(XRCID("VOICE_CONTENT"), VoSpeechSettingsMenuItem::OnVoiceChoice)
+    EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
+    EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
+    EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
+    EVT_COMMAND(XRCID("SPEED_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
+    EVT_CHECKBOX(XRCID("ENABLE_MULTIPLEVOICES"), VoSpeechSettingsMenuItem::OnMultipleVoices)
+wxEND_EVENT_TABLE()
+
 VoSpeechSettingsMenuItem::VoSpeechSettingsMenuItem(VoMenuController* controller, VoSpeech* speech)
     : VoMenuItem(_("Speech Settings"), _("Lets you change various speech options."), wxEmptyString,
                  new VoSpeechSettingsActivator(speech)),
@@ -74,6 +73,7 @@ VoSpeechSettingsMenuItem::VoSpeechSettingsMenuItem(VoMenuController* controller,
 {
     SetDynamic(true);
 }
+// clang-format on
 
 VoMenuItem* VoSpeechSettingsMenuItem::Clone() const
 {
@@ -109,8 +109,9 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
         tts.SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
         tts.SetPitch(settings.m_pitch, wxTTS_UNITS_PERCENT);
         if (m_controller)
-            m_controller->EmitSpeechEvent(wxT("TEXT"), wxString::Format(_("Selected speech engine %s"), displayName),
-                                          0, channel == 1 ? VoSPEECH_CONTENT : 0);
+            m_controller->EmitSpeechEvent(wxT("TEXT"),
+                                          wxString::Format(_("Selected speech engine %s"), displayName), 0,
+                                          channel == 1 ? VoSPEECH_CONTENT : 0);
         settings.m_engine = name;
     }
     else
@@ -175,11 +176,12 @@ void VoSpeechSettingsMenuItem::CheckMultipleVoices()
     if (policy.m_enableMultipleVoices && !m_speech->CanUseMultipleVoices())
     {
         policy.m_enableMultipleVoices = false;
-        VoModalAlertMenu alert(m_controller, this, _("Could not enable multiple voices"),
-                               _("The selected voices were not compatible for simultaneous speech, so multiple "
-                                 "voices have been disabled."),
-                               _("Sorry, the current voices are incompatible"), 0, _("OK"), _("Cancel"), _("Yes"),
-                               _("No"), wxT("OK"));
+        VoModalAlertMenu alert(
+            m_controller, this, _("Could not enable multiple voices"),
+            _("The selected voices were not compatible for simultaneous speech, so multiple "
+              "voices have been disabled."),
+            _("Sorry, the current voices are incompatible"), 0, _("OK"), _("Cancel"), _("Yes"), _("No"),
+            wxT("OK"));
         alert.ShowModal();
     }
     m_speech->ApplyMultipleVoices();
@@ -202,7 +204,8 @@ VoChoiceMenuItem* VoSpeechSettingsActivator::GetVoiceItem(int channel) const
     return VoCastIfKindOf<VoChoiceMenuItem>(item);
 }
 
-VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controller), VoMenuItem* WXUNUSED(item))
+VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controller),
+                                            VoMenuItem* WXUNUSED(item))
 {
     if (!m_speech)
         return nullptr;
@@ -210,18 +213,20 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
 
     VoMenu* menu = new VoMenu(_("Speech Settings"), _("Lets you change various speech options."));
 
-    VoToggleMenuItem* speechToggle = new VoToggleMenuItem(_("Speech is off"), _("Speech is on"),
-                                                          _("Switch speech on and off."), wxT("ENABLESPEECH"),
-                                                          policy.m_enableSpeech);
+    VoToggleMenuItem* speechToggle =
+        new VoToggleMenuItem(_("Speech is off"), _("Speech is on"), _("Switch speech on and off."),
+                             wxT("ENABLESPEECH"), policy.m_enableSpeech);
     speechToggle->SetValidator(new VoToggleValidator(&policy.m_enableSpeech));
     menu->AddItem(speechToggle);
 
-    VoToggleMenuItem* voicesToggle = new VoToggleMenuItem(
-        _("Multiple voices mode is off"), _("Multiple voices mode is on"),
-        _("Switch multiple simultaneous voices mode on and off, for voicing content without it being interrupted "
-          "by user interface voicing. Not all speech engines support several voices playing at the same time. "
-          "However, you can often use different speech engines simultaneously."),
-        wxT("ENABLE_MULTIPLEVOICES"), policy.m_enableMultipleVoices);
+    VoToggleMenuItem* voicesToggle =
+        new VoToggleMenuItem(_("Multiple voices mode is off"), _("Multiple voices mode is on"),
+                             _("Switch multiple simultaneous voices mode on and off, for voicing content "
+                               "without it being interrupted "
+                               "by user interface voicing. Not all speech engines support several voices "
+                               "playing at the same time. "
+                               "However, you can often use different speech engines simultaneously."),
+                             wxT("ENABLE_MULTIPLEVOICES"), policy.m_enableMultipleVoices);
     voicesToggle->SetValidator(new VoToggleValidator(&policy.m_enableMultipleVoices));
     menu->AddItem(voicesToggle);
 
@@ -260,21 +265,21 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
                                                   engineIndex == wxNOT_FOUND ? 0 : engineIndex));
 
         const wxArrayString voices = tts.GetAvailableVoices();
-        VoChoiceMenuItem* voiceItem = new VoChoiceMenuItem(_("Voice: %VALUE%"), _("Choose a voice."),
-                                                           wxT("VOICE") + suffix, voices, voices, voices,
-                                                           VoiceIndex(voices, tts.GetVoice()));
+        VoChoiceMenuItem* voiceItem =
+            new VoChoiceMenuItem(_("Voice: %VALUE%"), _("Choose a voice."), wxT("VOICE") + suffix, voices,
+                                 voices, voices, VoiceIndex(voices, tts.GetVoice()));
         channelMenu->AddItem(voiceItem);
         (c == 0 ? m_mainVoiceItem : m_contentVoiceItem) = voiceItem;
 
-        VoRangeMenuItem* volume =
-            new VoRangeMenuItem(_("Volume: %VALUE%%"), _("Set the volume to a value between 1 (quiet) and 100 (loud)."),
-                                wxT("VOLUME") + suffix, 1, 100, settings.m_volume);
+        VoRangeMenuItem* volume = new VoRangeMenuItem(
+            _("Volume: %VALUE%%"), _("Set the volume to a value between 1 (quiet) and 100 (loud)."),
+            wxT("VOLUME") + suffix, 1, 100, settings.m_volume);
         volume->SetValidator(new VoRangeValidator(&settings.m_volume));
         channelMenu->AddItem(volume);
 
-        VoRangeMenuItem* speed =
-            new VoRangeMenuItem(_("Speed: %VALUE%%"), _("Set the volume to a value between 1 (slow) and 100 (fast)."),
-                                wxT("SPEED") + suffix, 1, 100, settings.m_speed);
+        VoRangeMenuItem* speed = new VoRangeMenuItem(
+            _("Speed: %VALUE%%"), _("Set the volume to a value between 1 (slow) and 100 (fast)."),
+            wxT("SPEED") + suffix, 1, 100, settings.m_speed);
         speed->SetValidator(new VoRangeValidator(&settings.m_speed));
         channelMenu->AddItem(speed);
 
@@ -333,7 +338,8 @@ bool VoSpeechProgramLocationValidator::TransferDataToMenu()
 bool VoSpeechProgramLocationValidator::TransferDataFromMenu()
 {
     VoFolderMenuItem* item = VoCastIfKindOf<VoFolderMenuItem>(GetMenuItem());
-    if (item && m_textToSpeech && !m_transferring && m_textToSpeech->HasCapability(wxTTS_CAP_PROGRAM_LOCATION))
+    if (item && m_textToSpeech && !m_transferring &&
+        m_textToSpeech->HasCapability(wxTTS_CAP_PROGRAM_LOCATION))
         m_textToSpeech->SetProgramLocation(item->GetPath());
     return true;
 }

@@ -96,7 +96,8 @@ private:
 class VoSpeechDataLocationValidator : public VoValidator
 {
 public:
-    explicit VoSpeechDataLocationValidator(wxTextToSpeech* textToSpeech = nullptr) : m_textToSpeech(textToSpeech)
+    explicit VoSpeechDataLocationValidator(wxTextToSpeech* textToSpeech = nullptr)
+        : m_textToSpeech(textToSpeech)
     {
     }
 

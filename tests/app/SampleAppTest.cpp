@@ -395,10 +395,10 @@ TEST_F(SampleAppTest, SpeechSettingsSurviveARestart)
         EXPECT_EQ(espeak->GetProgramLocation(), chosen[c].program);
         EXPECT_EQ(espeak->GetDataLocation(), chosen[c].data);
         // In force in the engine, not only in the record.
-        EXPECT_EQ(espeak->GetSpeed(),
-                  wxTTSHandler::PercentToNative(chosen[c].speed, espeak->GetMinSpeed(), espeak->GetMaxSpeed()));
-        EXPECT_EQ(espeak->GetVolume(),
-                  wxTTSHandler::PercentToNative(chosen[c].volume, espeak->GetMinVolume(), espeak->GetMaxVolume()));
+        EXPECT_EQ(espeak->GetSpeed(), wxTTSHandler::PercentToNative(chosen[c].speed, espeak->GetMinSpeed(),
+                                                                    espeak->GetMaxSpeed()));
+        EXPECT_EQ(espeak->GetVolume(), wxTTSHandler::PercentToNative(chosen[c].volume, espeak->GetMinVolume(),
+                                                                     espeak->GetMaxVolume()));
     }
     CloseAndExit(frame);
     EXPECT_EQ(StoreContents(), saved);

@@ -97,7 +97,8 @@ TEST(SpeechDialogsKeys, TheEditorOpenedFromThePanelAddsAWordAndKeepsItsReplaceme
                 ExpectTextEntry(wxT("Zebra")));
             EXPECT_TRUE(PumpUntil([&] { return HasFocusWithin(editor->GetReplacementText()); }));
             sim.Text("zee bra");
-            EXPECT_TRUE(PumpUntil([&] { return editor->GetReplacementText()->GetValue() == wxT("zee bra"); }));
+            EXPECT_TRUE(
+                PumpUntil([&] { return editor->GetReplacementText()->GetValue() == wxT("zee bra"); }));
             edited = true;
             sim.Char(WXK_ESCAPE);
             // Never left hanging in its loop.

@@ -149,8 +149,8 @@ TEST_F(SpeechSettingsItemTest, BuildsTheMenuFromTheSpeechObjectsState)
                                         "Main voice settings", "Content voice settings", "Go Up"}));
     Activate("CONTENTCHANNELITEM");
     EXPECT_EQ(Labels(m_controller->GetCurrentMenu()),
-              (std::vector<std::string>{"Speech engine: eSpeak", "Voice: en-GB-x-rp", "Volume: 50%", "Speed: 50%",
-                                        "Program location: " + FakeEngine::Path().utf8_string(),
+              (std::vector<std::string>{"Speech engine: eSpeak", "Voice: en-GB-x-rp", "Volume: 50%",
+                                        "Speed: 50%", "Program location: " + FakeEngine::Path().utf8_string(),
                                         "Voice data location: " + (TestHome() + wxT("/voices")).utf8_string(),
                                         "Go Up"}));
     auto* engines = VoCastIfKindOf<VoChoiceMenuItem>(Item("SPEECHENGINE_CONTENT"));
@@ -307,7 +307,8 @@ TEST_F(SpeechSettingsItemTest, VoicesThatCannotSpeakAtOnceSwitchMultipleVoicesOf
     // Both channels on one engine that cannot mix their voices.
     for (int c = 0; c < 2; ++c)
     {
-        auto* recorder = static_cast<RecordingHandler*>(Speech().GetTextToSpeech(c, false).FindHandler(wxT("Recorder")));
+        auto* recorder =
+            static_cast<RecordingHandler*>(Speech().GetTextToSpeech(c, false).FindHandler(wxT("Recorder")));
         recorder->m_concurrent = false;
         Speech().GetTextToSpeech(c, false).SetEngine(wxT("Recorder"));
     }
