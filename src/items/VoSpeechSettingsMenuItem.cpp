@@ -41,6 +41,18 @@ int VoiceIndex(const wxArrayString& voices, const wxString& voice)
     return index == wxNOT_FOUND ? -1 : index;
 }
 
+// Gives a voice choice the engine's current list and voice.
+void RefillVoices(VoChoiceMenuItem* voiceItem, const wxTextToSpeech& tts, VoMenuController* controller)
+{
+    if (!voiceItem)
+        return;
+    const wxArrayString voices = tts.GetAvailableVoices();
+    voiceItem->SetChoices(voices, voices, voices);
+    voiceItem->SetSelection(VoiceIndex(voices, tts.GetVoice()));
+    if (VoActivator* activator = voiceItem->GetActivator())
+        activator->UpdateItem(controller, voiceItem);
+}
+
 // Redraws a row whose value was changed behind its activator's back.
 void RefreshRow(VoMenuController* controller, VoMenuItem* item)
 {
@@ -129,13 +141,7 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
 
     if (auto* activator = VoCastIfKindOf<VoSpeechSettingsActivator>(GetActivator()))
     {
-        if (VoChoiceMenuItem* voiceItem = activator->GetVoiceItem(channel))
-        {
-            const wxArrayString voices = tts.GetAvailableVoices();
-            voiceItem->SetChoices(voices, voices, voices);
-            voiceItem->SetSelection(VoiceIndex(voices, tts.GetVoice()));
-            RefreshRow(m_controller, voiceItem);
-        }
+        RefillVoices(activator->GetVoiceItem(channel), tts, m_controller);
     }
     CheckMultipleVoices();
 }
@@ -286,13 +292,13 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
         VoFileMenuItem* program = new VoFileMenuItem(
             _("Program location: %FILE%"), _("Choose a command for the engine, where applicable."),
             wxT("COMMAND_LOCATION") + suffix, tts.GetProgramLocation(), wxT("*"), 0);
-        program->SetValidator(new VoSpeechProgramLocationValidator(&tts));
+        program->SetValidator(new VoSpeechProgramLocationValidator(&tts, voiceItem));
         channelMenu->AddItem(program);
 
         VoFolderMenuItem* data = new VoFolderMenuItem(
             _("Voice data location: %FOLDER%"), _("Choose a data location for the engine, where applicable."),
             wxT("DATA_LOCATION") + suffix, tts.GetDataLocation(), wxT("*"), 0);
-        data->SetValidator(new VoSpeechDataLocationValidator(&tts));
+        data->SetValidator(new VoSpeechDataLocationValidator(&tts, voiceItem));
         channelMenu->AddItem(data);
 
         channelMenu->AddItem(new VoGoUpMenuItem);
@@ -338,15 +344,21 @@ bool VoSpeechProgramLocationValidator::TransferDataToMenu()
 bool VoSpeechProgramLocationValidator::TransferDataFromMenu()
 {
     VoFolderMenuItem* item = VoCastIfKindOf<VoFolderMenuItem>(GetMenuItem());
-    if (item && m_textToSpeech && !m_transferring &&
-        m_textToSpeech->HasCapability(wxTTS_CAP_PROGRAM_LOCATION))
-        m_textToSpeech->SetProgramLocation(item->GetPath());
+    if (!item || !m_textToSpeech || m_transferring ||
+        !m_textToSpeech->HasCapability(wxTTS_CAP_PROGRAM_LOCATION) ||
+        item->GetPath() == m_textToSpeech->GetProgramLocation())
+        return true;
+    m_textToSpeech->SetProgramLocation(item->GetPath());
+    // A program may bring its own voices folder. Without a controller: the
+    // row is redrawn when its menu is next updated.
+    RefillVoices(VoCastIfKindOf<VoChoiceMenuItem>(m_voiceItem.get()), *m_textToSpeech, nullptr);
     return true;
 }
 
 VoValidator* VoSpeechProgramLocationValidator::Clone() const
 {
-    VoSpeechProgramLocationValidator* copy = new VoSpeechProgramLocationValidator(m_textToSpeech);
+    VoSpeechProgramLocationValidator* copy =
+        new VoSpeechProgramLocationValidator(m_textToSpeech, m_voiceItem.get());
     copy->Copy(*this);
     return copy;
 }
@@ -361,14 +373,19 @@ bool VoSpeechDataLocationValidator::TransferDataToMenu()
 bool VoSpeechDataLocationValidator::TransferDataFromMenu()
 {
     VoFolderMenuItem* item = VoCastIfKindOf<VoFolderMenuItem>(GetMenuItem());
-    if (item && m_textToSpeech && !m_transferring && m_textToSpeech->HasCapability(wxTTS_CAP_DATA_LOCATION))
-        m_textToSpeech->SetDataLocation(item->GetPath());
+    if (!item || !m_textToSpeech || m_transferring ||
+        !m_textToSpeech->HasCapability(wxTTS_CAP_DATA_LOCATION) ||
+        item->GetPath() == m_textToSpeech->GetDataLocation())
+        return true;
+    m_textToSpeech->SetDataLocation(item->GetPath());
+    RefillVoices(VoCastIfKindOf<VoChoiceMenuItem>(m_voiceItem.get()), *m_textToSpeech, nullptr);
     return true;
 }
 
 VoValidator* VoSpeechDataLocationValidator::Clone() const
 {
-    VoSpeechDataLocationValidator* copy = new VoSpeechDataLocationValidator(m_textToSpeech);
+    VoSpeechDataLocationValidator* copy =
+        new VoSpeechDataLocationValidator(m_textToSpeech, m_voiceItem.get());
     copy->Copy(*this);
     return copy;
 }

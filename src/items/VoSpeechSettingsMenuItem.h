@@ -70,12 +70,14 @@ private:
 };
 
 // The engine's program, on a file item: shown and editable only for engines
-// that run a program.
+// that run a program. A new program may bring its own voices folder, so the
+// channel's voice choice, when given, is refilled after a change.
 class VoSpeechProgramLocationValidator : public VoValidator
 {
 public:
-    explicit VoSpeechProgramLocationValidator(wxTextToSpeech* textToSpeech = nullptr)
-        : m_textToSpeech(textToSpeech)
+    explicit VoSpeechProgramLocationValidator(wxTextToSpeech* textToSpeech = nullptr,
+                                              VoMenuItem* voiceItem = nullptr)
+        : m_textToSpeech(textToSpeech), m_voiceItem(voiceItem)
     {
     }
 
@@ -85,6 +87,7 @@ public:
 
 private:
     wxTextToSpeech* m_textToSpeech;
+    wxWeakRef<VoMenuItem> m_voiceItem;
     bool m_transferring = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoSpeechProgramLocationValidator);
@@ -92,12 +95,14 @@ private:
 };
 
 // The engine's voice data folder, on a folder item: shown and editable only
-// for engines that have one.
+// for engines that have one. The channel's voice choice, when given, is
+// refilled from a new folder.
 class VoSpeechDataLocationValidator : public VoValidator
 {
 public:
-    explicit VoSpeechDataLocationValidator(wxTextToSpeech* textToSpeech = nullptr)
-        : m_textToSpeech(textToSpeech)
+    explicit VoSpeechDataLocationValidator(wxTextToSpeech* textToSpeech = nullptr,
+                                           VoMenuItem* voiceItem = nullptr)
+        : m_textToSpeech(textToSpeech), m_voiceItem(voiceItem)
     {
     }
 
@@ -107,6 +112,7 @@ public:
 
 private:
     wxTextToSpeech* m_textToSpeech;
+    wxWeakRef<VoMenuItem> m_voiceItem;
     bool m_transferring = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoSpeechDataLocationValidator);

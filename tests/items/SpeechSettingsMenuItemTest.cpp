@@ -343,3 +343,27 @@ TEST_F(SpeechSettingsItemTest, VoicesThatCannotSpeakAtOnceSwitchMultipleVoicesOf
     m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
     EXPECT_EQ(Item("ENABLE_MULTIPLEVOICES")->GetLabel(), wxT("Multiple voices mode is off"));
 }
+
+TEST_F(SpeechSettingsItemTest, ANewVoicesFolderRefillsTheVoiceChoice)
+{
+    const wxString other = TestHome() + wxT("/other-voices");
+    WriteTextFile(other + wxT("/fr"), "name fr\n");
+    WriteTextFile(other + wxT("/roa/it"), "name it\n");
+    Open("MAINCHANNELITEM");
+    auto* data = VoCastIfKindOf<VoFolderMenuItem>(Item("DATA_LOCATION_MAIN"));
+    ASSERT_TRUE(data);
+    // What the folder item does with the folder chosen in its modal menu.
+    data->SetPath(other);
+    EXPECT_EQ(Speech().GetTextToSpeech(0, false).GetDataLocation(), other);
+    auto* voices = VoCastIfKindOf<VoChoiceMenuItem>(Item("VOICE_MAIN"));
+    ASSERT_TRUE(voices);
+    ASSERT_EQ(voices->GetIds().size(), 2u);
+    EXPECT_EQ(voices->GetIds()[0], wxT("fr"));
+    EXPECT_EQ(voices->GetIds()[1], wxT("it"));
+    m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
+    EXPECT_EQ(voices->GetLabel(), wxT("Voice: none"));
+    Choose("VOICE_MAIN", "it");
+    EXPECT_EQ(OptionValue(Utter(0), "-v"), "it");
+    // The content channel keeps its own folder.
+    EXPECT_EQ(Speech().GetTextToSpeech(1, false).GetDataLocation(), TestHome() + wxT("/voices"));
+}
