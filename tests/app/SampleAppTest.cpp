@@ -351,6 +351,7 @@ TEST_F(SampleAppTest, SpeechSettingsSurviveARestart)
         s.m_volume = chosen[c].volume;
         s.m_pitch = chosen[c].pitch;
         s.m_testText = chosen[c].testText;
+        s.m_engine = "eSpeak";
         ASSERT_TRUE(s.Apply());
         wxTTSHandler* espeak = speech.GetTextToSpeech(c, false).FindHandler("eSpeak");
         espeak->SetVoice(chosen[c].voice);

@@ -42,9 +42,12 @@ protected:
             wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
             ASSERT_NE(espeak, nullptr);
             espeak->SetProgramLocation(vo::test::FakeEngine::Path());
+            // The eSpeak program, whichever engine the platform starts with.
             wxTTSSpeechSettings& settings = speech.GetSpeechSettings(channel, false);
+            m_engineBefore[channel] = settings.m_engine;
+            settings.m_engine = "eSpeak";
             settings.m_speed = 50;
-            settings.Apply();
+            ASSERT_TRUE(settings.Apply());
         }
     }
     void TearDown() override
@@ -54,8 +57,13 @@ protected:
         EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
         app.OnExit();
         Speech().GetPolicy().SetVerbosity(3);
-        Speech().GetSpeechSettings(0, false).m_speed = 50;
-        Speech().GetSpeechSettings(0, false).Apply();
+        for (int channel : {0, 1})
+        {
+            wxTTSSpeechSettings& settings = Speech().GetSpeechSettings(channel, false);
+            settings.m_engine = m_engineBefore[channel];
+            settings.m_speed = 50;
+            settings.Apply();
+        }
     }
 
     VoSpeech& Speech() { return app.GetViewManager().GetSpeech(); }
@@ -96,6 +104,7 @@ protected:
     vo::test::FakeEngine m_engine;
     wxUIActionSimulator m_sim;
     SampleMainFrame* m_frame = nullptr;
+    wxString m_engineBefore[2];
 };
 
 } // namespace

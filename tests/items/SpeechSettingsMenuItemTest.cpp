@@ -155,7 +155,11 @@ TEST_F(SpeechSettingsItemTest, BuildsTheMenuFromTheSpeechObjectsState)
                                         "Go Up"}));
     auto* engines = VoCastIfKindOf<VoChoiceMenuItem>(Item("SPEECHENGINE_CONTENT"));
     ASSERT_TRUE(engines);
-    EXPECT_EQ(engines->GetIds().size(), 3u);
+    // The facade's registry, whatever engines it holds.
+    const wxArrayString names = Speech().GetTextToSpeech(1, false).GetEngineNames();
+    ASSERT_EQ(engines->GetIds().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(engines->GetIds()[i], names[i]);
 }
 
 TEST_F(SpeechSettingsItemTest, AFasterSpeedIsHeardOnTheVeryNextUtteranceOfEitherChannel)
