@@ -6,6 +6,7 @@
 #include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
 #include "items/VoShortcutsMenuItem.h"
+#include "items/VoSpeechSettingsMenuItem.h"
 #include "items/VoTextMenuItem.h"
 #include "items/VoToggleMenuItem.h"
 #include "items/VoVisualSettingsMenuItem.h"
@@ -283,6 +284,8 @@ VoMenu* SampleMainFrame::CreateMenus()
 
     VoSampleApp& app = wxGetApp();
     VoViewManager& viewManager = app.GetViewManager();
+    homeMenu->AddItem(
+        new VoSpeechSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(new VoShortcutsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech(),

@@ -142,7 +142,8 @@ TEST_F(FolderVisualKeysTest, VisualSettingsShowAtOnceAreSavedAndComeBackAtTheNex
     StartInItemTests();
     Press(WXK_ESCAPE);
     Press(WXK_DOWN);
-    Press(WXK_DOWN, "\nSelecting 3, Visual Settings.\n");
+    Press(WXK_DOWN);
+    Press(WXK_DOWN, "\nSelecting 4, Visual Settings.\n");
     Press(WXK_RETURN, "\nMenu Visual Settings;\n There are 5 items: \n"
                       " Item 1, choice, Text size: 12 (selected).\n"
                       " Item 2, choice, Text colour: Default.\n"

@@ -43,12 +43,13 @@ wxApp* vo::test::CreateTestApp()
 namespace
 {
 
-const std::string kHomeMenuListing = " There are 5 items: \n"
+const std::string kHomeMenuListing = " There are 6 items: \n"
                                      " Item 1, Menu item tests (selected).\n"
                                      " Item 2, Dialog tests.\n"
-                                     " Item 3, Visual Settings.\n"
-                                     " Item 4, Shortcut Settings.\n"
-                                     " Item 5, Exit.\n";
+                                     " Item 3, Speech Settings.\n"
+                                     " Item 4, Visual Settings.\n"
+                                     " Item 5, Shortcut Settings.\n"
+                                     " Item 6, Exit.\n";
 
 // Answers the refusal message box and records what it said.
 class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal>
@@ -198,9 +199,9 @@ TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->GetTitleCtrl()->GetValue(), "Main Menu");
     VoMenuListCtrl* list = container->GetMenuListCtrl();
-    ASSERT_EQ(list->GetItemCount(), 5);
+    ASSERT_EQ(list->GetItemCount(), 6);
     EXPECT_EQ(list->GetItemText(0), "Menu item tests");
-    EXPECT_EQ(list->GetItemText(4), "Exit");
+    EXPECT_EQ(list->GetItemText(5), "Exit");
     EXPECT_TRUE(vo::test::HasFocusWithin(list));
     EXPECT_EQ(container->GetViewPagerCtrl()->GetPageText(container->GetViewPagerCtrl()->GetSelection()),
               "Summary");
@@ -251,12 +252,13 @@ TEST_F(MainFrameKeysTest, DescribeKeysSpeakTheContextAndTheItem)
               "\nItem 1, Menu item tests.\n Test a variety of menu item types from here.\n");
 
     EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
-    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 5 items: \n"
+    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 6 items: \n"
                            " Item 1, Menu item tests.\n"
                            " Item 2, Dialog tests (selected).\n"
-                           " Item 3, Visual Settings.\n"
-                           " Item 4, Shortcut Settings.\n"
-                           " Item 5, Exit.\n");
+                           " Item 3, Speech Settings.\n"
+                           " Item 4, Visual Settings.\n"
+                           " Item 5, Shortcut Settings.\n"
+                           " Item 6, Exit.\n");
 }
 
 TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
@@ -329,10 +331,8 @@ TEST_F(MainFrameKeysTest, ExitItemClosesTheProgram)
 {
     ASSERT_NE(Start(), nullptr);
     Utterances();
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
+    for (int i = 0; i < 5; ++i)
+        Say(WXK_DOWN);
     m_sim.Char(WXK_RETURN);
     EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
     app.OnExit();

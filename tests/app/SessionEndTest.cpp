@@ -133,7 +133,7 @@ TEST_F(SessionEndTest, LastWordsAreHeardForAtMostThreeSeconds)
         int engineMs;
         bool finishes;
     } cases[] = {
-        {2500, true},   // "Activating 4, Exit." ends by itself after the program
+        {2500, true},   // "Activating 6, Exit." ends by itself after the program
         {20000, false}, // a long utterance is cut after three seconds
     };
     for (const auto& c : cases)
@@ -150,11 +150,11 @@ TEST_F(SessionEndTest, LastWordsAreHeardForAtMostThreeSeconds)
         // Choosing "Exit" in the home menu, by keys.
         const std::string window = XDoTool(display.Name(), std::string("search --name '^") + kTitle + "$'");
         ASSERT_FALSE(window.empty());
-        XDoTool(display.Name(), "windowfocus --sync " + window + " key --delay 150 Down Down Down Return");
+        XDoTool(display.Name(), "windowfocus --sync " + window + " key --delay 150 Down Down Down Down Down Return");
         ASSERT_EQ(sample.Wait(), 0) << vo::test::FileBytes(m_home + "/sample.out");
 
         vo::test::FakeEngineRun exitWords;
-        ASSERT_TRUE(WaitForSpeech("Activating 4, Exit.", exitWords, 1000));
+        ASSERT_TRUE(WaitForSpeech("Activating 6, Exit.", exitWords, 1000));
         EXPECT_TRUE(vo::test::ProcessAlive(exitWords.pid)) << "the last words were cut off with the program";
         EXPECT_TRUE(vo::test::PumpUntil([&] { return !vo::test::ProcessAlive(exitWords.pid); }, 6000));
         EXPECT_EQ(EngineFinished(exitWords.pid), c.finishes);

@@ -25,11 +25,13 @@
 namespace
 {
 
-const std::string kHomeMenu = "Home menu is Main Menu;\n There are 4 items: \n"
+const std::string kHomeMenu = "Home menu is Main Menu;\n There are 6 items: \n"
                               " Item 1, Menu item tests (selected).\n"
                               " Item 2, Dialog tests.\n"
-                              " Item 3, Visual Settings.\n"
-                              " Item 4, Exit.\n";
+                              " Item 3, Speech Settings.\n"
+                              " Item 4, Visual Settings.\n"
+                              " Item 5, Shortcut Settings.\n"
+                              " Item 6, Exit.\n";
 const std::string kWelcome = "\nWelcome to the Vorna sample!\n";
 const std::string kProblem = "The settings could not be read; defaults are in use.\n";
 

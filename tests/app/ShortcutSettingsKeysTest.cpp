@@ -95,7 +95,7 @@ protected:
     // From the home menu into "General Shortcuts".
     void OpenGeneralShortcuts()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             Say(WXK_DOWN);
         EXPECT_EQ(Say(WXK_RETURN), "\nMenu Shortcut Settings;\n There are 4 items: \n"
                                    " Item 1, General Shortcuts (selected).\n"
