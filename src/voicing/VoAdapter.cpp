@@ -33,23 +33,23 @@ wxBEGIN_EVENT_TABLE(VoAdapter, wxEvtHandler)
     EVT_MENU(XRCID("GO HOME"), VoAdapter::OnGoHome)
     EVT_MENU(XRCID("GO UP"), VoAdapter::OnGoUp)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace
+    namespace
 {
 
-void TerminateText(wxString& text)
-{
-    // A piece that was empty leaves a trailing space, which would end up
-    // before the full stop.
-    text.Trim(true);
-    VoStandardSpeechEventHandler::Terminate(text, wxT("."));
-}
+    void TerminateText(wxString & text)
+    {
+        // A piece that was empty leaves a trailing space, which would end up
+        // before the full stop.
+        text.Trim(true);
+        VoStandardSpeechEventHandler::Terminate(text, wxT("."));
+    }
 
-// The windows already restyled by the colour change in progress. The
-// toolkit forwards the change to the children by itself as well; a window
-// that had it from its adapter's forward takes no second copy.
-std::unordered_set<const wxWindow*>* g_restyled = nullptr;
+    // The windows already restyled by the colour change in progress. The
+    // toolkit forwards the change to the children by itself as well; a window
+    // that had it from its adapter's forward takes no second copy.
+    std::unordered_set<const wxWindow*>* g_restyled = nullptr;
 
 } // namespace
 
@@ -345,7 +345,8 @@ void VoAdapter::OnKeyDown(wxKeyEvent& event)
     }
     wxShortcutItem key;
     key.m_keyCode = code;
-    key.m_flags = (event.AltDown() ? 0x1 : 0) | (event.ControlDown() ? 0x2 : 0) | (event.ShiftDown() ? 0x4 : 0);
+    key.m_flags =
+        (event.AltDown() ? 0x1 : 0) | (event.ControlDown() ? 0x2 : 0) | (event.ShiftDown() ? 0x4 : 0);
     const wxShortcutItemArray matches = m_shortcutManager->FindClashes(key);
     const wxShortcutItem* command = nullptr;
     // A disabled shortcut is not a shortcut.

@@ -123,108 +123,108 @@ wxEND_EVENT_TABLE()
 wxBEGIN_EVENT_TABLE(VoHyperlinkCtrlAdapter, VoAdapter)
     EVT_HYPERLINK(wxID_ANY, VoHyperlinkCtrlAdapter::OnHyperlink)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace
+    namespace
 {
 
-void Terminate(wxString& text, const wxChar* terminator = wxT("."))
-{
-    // An empty piece leaves a trailing space that would stand before the
-    // terminator.
-    text.Trim(true);
-    VoStandardSpeechEventHandler::Terminate(text, terminator);
-}
-
-// Appends " " and the piece when the piece is not empty (no space at the
-// start of an empty text).
-void Append(wxString& text, const wxString& piece)
-{
-    if (piece.empty())
-        return;
-    if (!text.empty())
-        text << wxT(" ");
-    text << piece;
-}
-
-// The note for a disabled window.
-void AppendUnavailable(wxString& text, const wxWindow* window)
-{
-    if (!window || window->IsEnabled())
-        return;
-    Terminate(text);
-    Append(text, _("not available."));
-}
-
-wxString EnabledWord(bool on)
-{
-    return on ? _("enabled") : _("disabled");
-}
-
-// The state of the item-holding controls: name, content, unavailable.
-wxString ItemState(const wxString& name, const wxString& content, const wxWindow* window)
-{
-    wxString text = VoStripMnemonics(name);
-    Append(text, content);
-    if (window && !window->IsEnabled())
-        Append(text, _("not available."));
-    return text;
-}
-
-// Name, content and the unavailable note as a sentence of its own.
-wxString ContentState(const wxString& name, const wxString& content, const wxWindow* window)
-{
-    wxString text = VoStripMnemonics(name);
-    Append(text, content);
-    AppendUnavailable(text, window);
-    return text;
-}
-
-// The state of the range controls: name, range, value, unavailable.
-wxString RangeState(const wxString& name, int minimum, int maximum, const wxString& content,
-                    const wxWindow* window)
-{
-    wxString text = VoStripMnemonics(name);
-    Terminate(text);
-    Append(text, wxString::Format(_("A value between %d and %d."), minimum, maximum));
-    Append(text, content);
-    AppendUnavailable(text, window);
-    return text;
-}
-
-// The items of a list, choice or combo box in full.
-wxString ListItems(const wxItemContainerImmutable& items, const wxCheckListBox* checks,
-                   const std::function<bool(unsigned)>& isSelected)
-{
-    wxString text;
-    for (unsigned i = 0; i < items.GetCount(); ++i)
+    void Terminate(wxString & text, const wxChar* terminator = wxT("."))
     {
-        text << wxT(" ") << wxString::Format(wxT("%d"), int(i + 1)) << wxT(". ") << items.GetString(i);
-        Terminate(text, wxT(";"));
-        if (checks)
-            text << wxT(" ") << (checks->IsChecked(i) ? _("Checked.") : _("Not checked."));
-        if (isSelected(i))
-            text << wxT(" ") << _("Selected.");
+        // An empty piece leaves a trailing space that would stand before the
+        // terminator.
+        text.Trim(true);
+        VoStandardSpeechEventHandler::Terminate(text, terminator);
     }
-    return text;
-}
 
-wxString MenuLabel(wxMenuBar* menuBar, int index)
-{
-    if (!menuBar || index < 0 || index >= int(menuBar->GetMenuCount()))
-        return wxEmptyString;
-    return wxStripMenuCodes(menuBar->GetMenuLabel(index), wxStrip_All);
-}
+    // Appends " " and the piece when the piece is not empty (no space at the
+    // start of an empty text).
+    void Append(wxString & text, const wxString& piece)
+    {
+        if (piece.empty())
+            return;
+        if (!text.empty())
+            text << wxT(" ");
+        text << piece;
+    }
 
-int MenuIndex(wxMenuBar* menuBar, const wxMenu* menu)
-{
-    if (!menuBar || !menu)
+    // The note for a disabled window.
+    void AppendUnavailable(wxString & text, const wxWindow* window)
+    {
+        if (!window || window->IsEnabled())
+            return;
+        Terminate(text);
+        Append(text, _("not available."));
+    }
+
+    wxString EnabledWord(bool on)
+    {
+        return on ? _("enabled") : _("disabled");
+    }
+
+    // The state of the item-holding controls: name, content, unavailable.
+    wxString ItemState(const wxString& name, const wxString& content, const wxWindow* window)
+    {
+        wxString text = VoStripMnemonics(name);
+        Append(text, content);
+        if (window && !window->IsEnabled())
+            Append(text, _("not available."));
+        return text;
+    }
+
+    // Name, content and the unavailable note as a sentence of its own.
+    wxString ContentState(const wxString& name, const wxString& content, const wxWindow* window)
+    {
+        wxString text = VoStripMnemonics(name);
+        Append(text, content);
+        AppendUnavailable(text, window);
+        return text;
+    }
+
+    // The state of the range controls: name, range, value, unavailable.
+    wxString RangeState(const wxString& name, int minimum, int maximum, const wxString& content,
+                        const wxWindow* window)
+    {
+        wxString text = VoStripMnemonics(name);
+        Terminate(text);
+        Append(text, wxString::Format(_("A value between %d and %d."), minimum, maximum));
+        Append(text, content);
+        AppendUnavailable(text, window);
+        return text;
+    }
+
+    // The items of a list, choice or combo box in full.
+    wxString ListItems(const wxItemContainerImmutable& items, const wxCheckListBox* checks,
+                       const std::function<bool(unsigned)>& isSelected)
+    {
+        wxString text;
+        for (unsigned i = 0; i < items.GetCount(); ++i)
+        {
+            text << wxT(" ") << wxString::Format(wxT("%d"), int(i + 1)) << wxT(". ") << items.GetString(i);
+            Terminate(text, wxT(";"));
+            if (checks)
+                text << wxT(" ") << (checks->IsChecked(i) ? _("Checked.") : _("Not checked."));
+            if (isSelected(i))
+                text << wxT(" ") << _("Selected.");
+        }
+        return text;
+    }
+
+    wxString MenuLabel(wxMenuBar * menuBar, int index)
+    {
+        if (!menuBar || index < 0 || index >= int(menuBar->GetMenuCount()))
+            return wxEmptyString;
+        return wxStripMenuCodes(menuBar->GetMenuLabel(index), wxStrip_All);
+    }
+
+    int MenuIndex(wxMenuBar * menuBar, const wxMenu* menu)
+    {
+        if (!menuBar || !menu)
+            return -1;
+        for (size_t i = 0; i < menuBar->GetMenuCount(); ++i)
+            if (menuBar->GetMenu(i) == menu)
+                return int(i);
         return -1;
-    for (size_t i = 0; i < menuBar->GetMenuCount(); ++i)
-        if (menuBar->GetMenu(i) == menu)
-            return int(i);
-    return -1;
-}
+    }
 
 } // namespace
 
@@ -707,7 +707,8 @@ wxString VoListBoxAdapter::GetContentText(bool brief) const
     {
         const int selection = list->HasMultipleSelection() ? wxNOT_FOUND : list->GetSelection();
         if (selection != wxNOT_FOUND)
-            text << wxT(" ") << wxString::Format(_("Selection is %d: %s"), selection + 1, list->GetString(selection))
+            text << wxT(" ")
+                 << wxString::Format(_("Selection is %d: %s"), selection + 1, list->GetString(selection))
                  << wxT(".");
         return text;
     }
@@ -795,7 +796,8 @@ wxString VoTreeCtrlAdapter::GetContentText(bool brief) const
     {
         const wxTreeItemId selection = tree->HasFlag(wxTR_MULTIPLE) ? wxTreeItemId() : tree->GetSelection();
         if (selection.IsOk())
-            text << wxT(" ") << wxString::Format(_("Selection is %s"), tree->GetItemText(selection)) << wxT(".");
+            text << wxT(" ") << wxString::Format(_("Selection is %s"), tree->GetItemText(selection))
+                 << wxT(".");
         return text;
     }
     if (count == 0)
@@ -885,7 +887,8 @@ wxString VoChoiceAdapter::GetContentText(bool brief) const
     if (brief)
     {
         if (selection != wxNOT_FOUND)
-            text << wxT(" ") << wxString::Format(_("Selection is %d: %s"), selection + 1, choice->GetString(selection))
+            text << wxT(" ")
+                 << wxString::Format(_("Selection is %d: %s"), selection + 1, choice->GetString(selection))
                  << wxT(".");
         return text;
     }
@@ -983,7 +986,8 @@ wxString VoHtmlWindowAdapter::GetContentText(bool brief) const
     wxHtmlWindow* html = WindowAs<wxHtmlWindow>();
     if (!html)
         return wxEmptyString;
-    const wxString text = html->ToText();
+    wxString text = html->ToText();
+    text.Trim(false).Trim(true);
     return brief ? VoCutLongText(text) : text;
 }
 
@@ -1019,7 +1023,8 @@ wxString VoNotebookAdapter::GetContentText(bool brief) const
     }
     const int selection = book->GetSelection();
     if (selection != wxNOT_FOUND)
-        text << wxString::Format(_(" The current tab is %d, %s."), selection + 1, book->GetPageText(selection));
+        text << wxString::Format(_(" The current tab is %d, %s."), selection + 1,
+                                 book->GetPageText(selection));
     text.Trim(false);
     return text;
 }
@@ -1031,7 +1036,8 @@ void VoNotebookAdapter::OnPageChanged(wxBookCtrlEvent& event)
     if (!book || !IsOwnEvent(event) || event.GetSelection() < 0 ||
         size_t(event.GetSelection()) >= book->GetPageCount())
         return;
-    Say(wxString::Format(_("changed page to %s."), book->GetPageText(event.GetSelection())), VoSPEECH_PURGE, 2);
+    Say(wxString::Format(_("changed page to %s."), book->GetPageText(event.GetSelection())), VoSPEECH_PURGE,
+        2);
 }
 
 // Hyperlink

@@ -91,7 +91,8 @@ void VoSummaryViewPanel::CreateControls()
     m_previousButton->SetHelpText(_("Reads the previous sentence."));
     m_buttonSizer->Add(m_previousButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);
 
-    m_nextButton = new wxButton(this, ID_NEXT_SENTENCE, _(">>"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_nextButton =
+        new wxButton(this, ID_NEXT_SENTENCE, _(">>"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_nextButton->SetHelpText(_("Reads the next sentence."));
     m_buttonSizer->Add(m_nextButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
 

@@ -34,32 +34,32 @@ wxEND_EVENT_TABLE()
 wxBEGIN_EVENT_TABLE(VoSearchCtrlAdapter, VoTextCtrlAdapter)
     EVT_TEXT_ENTER(wxID_ANY, VoSearchCtrlAdapter::OnTextEnter)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace
+    namespace
 {
 
-enum
-{
-    UNIT_WORD,
-    UNIT_SENTENCE,
-    UNIT_PARAGRAPH
-};
+    enum
+    {
+        UNIT_WORD,
+        UNIT_SENTENCE,
+        UNIT_PARAGRAPH
+    };
 
-void Terminate(wxString& text)
-{
-    text.Trim(true);
-    VoStandardSpeechEventHandler::Terminate(text, wxT("."));
-}
+    void Terminate(wxString & text)
+    {
+        text.Trim(true);
+        VoStandardSpeechEventHandler::Terminate(text, wxT("."));
+    }
 
-wxString CharacterCountText(size_t count)
-{
-    if (count == 0)
-        return _("There are no characters.");
-    if (count == 1)
-        return _("There is 1 character.");
-    return wxString::Format(_("There are %d characters."), int(count));
-}
+    wxString CharacterCountText(size_t count)
+    {
+        if (count == 0)
+            return _("There are no characters.");
+        if (count == 1)
+            return _("There is 1 character.");
+        return wxString::Format(_("There are %d characters."), int(count));
+    }
 
 } // namespace
 
@@ -282,9 +282,9 @@ wxString VoTextCtrlAdapter::GetStateText(bool brief) const
 {
     if (!m_textCtrl)
         return wxEmptyString;
+    // A label's own colon gives way to the full stop.
     wxString text = GetName();
-    if (!text.empty())
-        text << wxT(".");
+    Terminate(text);
     wxString content = GetContentText(brief);
     if (!content.empty())
     {
@@ -596,6 +596,6 @@ void VoSearchCtrlAdapter::OnTextEnter(wxCommandEvent& event)
     if (!entry || !IsOwnEvent(event))
         return;
     const wxString value = entry->GetValue();
-    Say(wxString::Format(_("activating search string %s."), value.empty() ? _("empty") : value), VoSPEECH_PURGE,
-        2);
+    Say(wxString::Format(_("activating search string %s."), value.empty() ? _("empty") : value),
+        VoSPEECH_PURGE, 2);
 }

@@ -102,11 +102,11 @@ bool VoVoiceAdaptationHandler::Unadapt(wxWindow* window, VoAdaptedWindows& adapt
 bool VoStandardControlsVoiceAdaptationHandler::CanAdapt(wxWindow* window) const
 {
     static const wxClassInfo* const kinds[] = {
-        wxCLASSINFO(wxDialog),       wxCLASSINFO(wxPanel),        wxCLASSINFO(wxFrame),
-        wxCLASSINFO(wxButton),       wxCLASSINFO(wxCheckBox),     wxCLASSINFO(wxRadioButton),
-        wxCLASSINFO(wxListBox),      wxCLASSINFO(wxComboBox),     wxCLASSINFO(wxChoice),
-        wxCLASSINFO(wxSpinCtrl),     wxCLASSINFO(wxToggleButton), wxCLASSINFO(wxListCtrl),
-        wxCLASSINFO(wxTreeCtrl),     wxCLASSINFO(wxSlider),       wxCLASSINFO(wxHtmlWindow),
+        wxCLASSINFO(wxDialog),       wxCLASSINFO(wxPanel),         wxCLASSINFO(wxFrame),
+        wxCLASSINFO(wxButton),       wxCLASSINFO(wxCheckBox),      wxCLASSINFO(wxRadioButton),
+        wxCLASSINFO(wxListBox),      wxCLASSINFO(wxComboBox),      wxCLASSINFO(wxChoice),
+        wxCLASSINFO(wxSpinCtrl),     wxCLASSINFO(wxToggleButton),  wxCLASSINFO(wxListCtrl),
+        wxCLASSINFO(wxTreeCtrl),     wxCLASSINFO(wxSlider),        wxCLASSINFO(wxHtmlWindow),
         wxCLASSINFO(wxBookCtrlBase), wxCLASSINFO(wxHyperlinkCtrl), wxCLASSINFO(wxStaticText),
         wxCLASSINFO(wxStaticBox),
     };
@@ -164,15 +164,15 @@ VoAdapter* VoStandardControlsVoiceAdaptationHandler::CreateAdapter(wxWindow* win
 
 bool VoTextCtrlVoiceAdaptationHandler::CanAdapt(wxWindow* window) const
 {
-    return IsKind(window, wxCLASSINFO(wxSearchCtrl)) || IsKind(window, wxCLASSINFO(wxTextCtrlBase));
+    return IsKind(window, wxCLASSINFO(wxSearchCtrl)) || IsKind(window, wxCLASSINFO(wxTextCtrl));
 }
 
 VoAdapter* VoTextCtrlVoiceAdaptationHandler::CreateAdapter(wxWindow* window) const
 {
     if (IsKind(window, wxCLASSINFO(wxSearchCtrl)))
         return new VoSearchCtrlAdapter;
-    if (IsKind(window, wxCLASSINFO(wxTextCtrlBase)))
-        return new VoTextCtrlAdapter(static_cast<wxTextCtrlBase*>(window));
+    if (IsKind(window, wxCLASSINFO(wxTextCtrl)))
+        return new VoTextCtrlAdapter(static_cast<wxTextCtrl*>(window));
     return nullptr;
 }
 
