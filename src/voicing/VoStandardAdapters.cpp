@@ -582,10 +582,14 @@ wxString VoCheckBoxAdapter::GetStateText(bool) const
         return wxEmptyString;
     wxString text = GetName();
     Terminate(text);
-    if (box->Is3State() && box->Get3StateValue() == wxCHK_UNDETERMINED)
+    // A three-state box asserts on IsChecked.
+    const wxCheckBoxState state = box->Is3State() ? box->Get3StateValue()
+                                  : box->IsChecked() ? wxCHK_CHECKED
+                                                     : wxCHK_UNCHECKED;
+    if (state == wxCHK_UNDETERMINED)
         Append(text, _("undetermined state"));
     else
-        Append(text, EnabledWord(box->IsChecked()));
+        Append(text, EnabledWord(state == wxCHK_CHECKED));
     AppendUnavailable(text, box);
     return text;
 }
