@@ -42,7 +42,6 @@ public:
 private:
     void Watch(wxWindow* window);
     void Unwatch(wxWindow* window);
-    bool IsRecorded(const wxWindow* window) const;
     void OnWindowDestroy(wxWindowDestroyEvent& event);
 
     wxWindow* m_window = nullptr;

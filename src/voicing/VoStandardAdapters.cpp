@@ -583,7 +583,7 @@ wxString VoCheckBoxAdapter::GetStateText(bool) const
     wxString text = GetName();
     Terminate(text);
     // A three-state box asserts on IsChecked.
-    const wxCheckBoxState state = box->Is3State() ? box->Get3StateValue()
+    const wxCheckBoxState state = box->Is3State()    ? box->Get3StateValue()
                                   : box->IsChecked() ? wxCHK_CHECKED
                                                      : wxCHK_UNCHECKED;
     if (state == wxCHK_UNDETERMINED)
