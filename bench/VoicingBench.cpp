@@ -152,8 +152,14 @@ wxFrame* Tree(int n)
 void BM_Adapt(benchmark::State& state)
 {
     wxFrame* frame = Tree(int(state.range(0)));
+    VoVisualSettings& settings = VoViewManager::Get()->GetVisualSettings();
     for (auto _ : state)
     {
+        // Each run restyles every window: the text size differs from the
+        // one the last run applied.
+        state.PauseTiming();
+        settings.SetTextSize(settings.GetTextSize() == 12 ? 13 : 12);
+        state.ResumeTiming();
         VoSelfVoicing voicing(frame);
         voicing.Adapt();
         state.PauseTiming();

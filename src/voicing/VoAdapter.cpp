@@ -304,7 +304,13 @@ bool VoAdapter::ApplyTextSize()
     wxFont font = window->GetFont();
     if (!font.IsOk())
         return false;
-    font.SetPointSize(manager->GetVisualSettings().GetTextSize());
+    // Most windows have the size already (inherited from a parent restyled
+    // first); setting a font costs a text measurement, so only a change is
+    // made.
+    const int size = manager->GetVisualSettings().GetTextSize();
+    if (font.GetPointSize() == size)
+        return true;
+    font.SetPointSize(size);
     window->SetFont(font);
     return true;
 }
@@ -316,8 +322,12 @@ bool VoAdapter::ApplyColours()
     if (!manager || !window)
         return false;
     const VoVisualSettings& settings = manager->GetVisualSettings();
-    window->SetBackgroundColour(settings.GetWindowColour());
-    window->SetForegroundColour(settings.GetTextColour());
+    const wxColour background = settings.GetWindowColour();
+    const wxColour foreground = settings.GetTextColour();
+    if (window->GetBackgroundColour() != background)
+        window->SetBackgroundColour(background);
+    if (window->GetForegroundColour() != foreground)
+        window->SetForegroundColour(foreground);
     return true;
 }
 

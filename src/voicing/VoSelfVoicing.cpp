@@ -111,14 +111,13 @@ bool VoSelfVoicing::UnadaptWindow(wxWindow* window, bool recurse)
 
 void VoSelfVoicing::Watch(wxWindow* window)
 {
-    // Bound once per window (a window has one record at most).
-    window->Unbind(wxEVT_DESTROY, &VoSelfVoicing::OnWindowDestroy, this);
-    window->Bind(wxEVT_DESTROY, &VoSelfVoicing::OnWindowDestroy, this);
+    // Bound once per window: a window has one record at most.
+    window->Bind(wxEVT_DESTROY, m_destroyWatcher);
 }
 
 void VoSelfVoicing::Unwatch(wxWindow* window)
 {
-    window->Unbind(wxEVT_DESTROY, &VoSelfVoicing::OnWindowDestroy, this);
+    window->Unbind(wxEVT_DESTROY, m_destroyWatcher);
 }
 
 void VoSelfVoicing::OnWindowDestroy(wxWindowDestroyEvent& event)
