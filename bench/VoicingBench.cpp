@@ -83,9 +83,30 @@ bool PressAndWait(const char* name, int keyCode, int modifiers)
     return true;
 }
 
-// Both figures in one benchmark, interleaved, so that they share the load
-// of the machine: a Tab in the dialog, then Down or Up in the menu.
-void BM_FocusChangeAgainstMenuKey(benchmark::State& state)
+// The menu's figure: Down or Up in the main window's menu list.
+void BM_MenuKeyToEngineStart(benchmark::State& state)
+{
+    g_frame->Raise();
+    RunLoopUntil([] { return g_frame->IsActive(); }, 3000);
+    g_frame->GetContainerCtrl()->GetMenuListCtrl()->SetFocus();
+    RunLoopUntil([] { return false; }, 50);
+    bool down = true;
+    for (auto _ : state)
+    {
+        const long long t0 = NowNs();
+        if (!PressAndWait("Menu key press", down ? WXK_DOWN : WXK_UP, wxMOD_NONE))
+        {
+            state.SkipWithError("the menu key was not spoken");
+            break;
+        }
+        down = !down;
+        state.SetIterationTime((NowNs() - t0) / 1e9);
+    }
+}
+
+// Tab and Shift+Tab between the first two controls of a voiced dialog of
+// 200 controls.
+void BM_FocusChangeToEngineStart(benchmark::State& state)
 {
     VoicedDialog* dialog = new VoicedDialog(g_frame, 200);
     dialog->Bind(wxEVT_CHAR_HOOK,
@@ -94,34 +115,28 @@ void BM_FocusChangeAgainstMenuKey(benchmark::State& state)
                      g_keyArrivedNs = NowNs();
                      e.Skip();
                  });
+    dialog->Show();
+    dialog->Raise();
+    RunLoopUntil([&] { return dialog->IsActive(); }, 3000);
+    dialog->m_first[0]->SetFocus();
+    RunLoopUntil([] { return false; }, 100);
     bool forward = true;
     for (auto _ : state)
     {
-        dialog->Show();
-        dialog->Raise();
-        RunLoopUntil([&] { return dialog->IsActive(); }, 3000);
-        dialog->m_first[forward ? 0 : 1]->SetFocus();
-        RunLoopUntil([] { return false; }, 30);
         const long long t0 = NowNs();
-        if (!PressAndWait("Tab in a dialog of 200 controls", WXK_TAB, forward ? wxMOD_NONE : wxMOD_SHIFT))
+        // Shift+Tab is kept apart: the simulator's modifier presses add
+        // their own pauses before the key reaches the program.
+        if (!PressAndWait(forward ? "Tab in a dialog of 200 controls" : "Shift+Tab in that dialog", WXK_TAB,
+                          forward ? wxMOD_NONE : wxMOD_SHIFT))
         {
             state.SkipWithError("the focus change was not spoken");
             break;
         }
         forward = !forward;
-        dialog->Hide();
-        g_frame->Raise();
-        RunLoopUntil([] { return g_frame->IsActive(); }, 3000);
-        g_frame->GetContainerCtrl()->GetMenuListCtrl()->SetFocus();
-        RunLoopUntil([] { return false; }, 30);
-        if (!PressAndWait("Menu key press", forward ? WXK_DOWN : WXK_UP, wxMOD_NONE))
-        {
-            state.SkipWithError("the menu key was not spoken");
-            break;
-        }
         state.SetIterationTime((NowNs() - t0) / 1e9);
     }
     dialog->Destroy();
+    RunLoopUntil([] { return false; }, 50);
 }
 
 // A frame holding a panel of n controls (buttons and check boxes), kept for
@@ -225,10 +240,9 @@ int main(int argc, char** argv)
     RunLoopUntil([&] { return g_engine->Runs(&ignored) > 0; }, 3000);
     RunLoopUntil([] { return false; }, 300);
 
-    benchmark::RegisterBenchmark("FocusChangeAgainstMenuKey", BM_FocusChangeAgainstMenuKey)
-        ->Iterations(100)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    for (auto* b : {benchmark::RegisterBenchmark("MenuKeyToEngineStart", BM_MenuKeyToEngineStart),
+                    benchmark::RegisterBenchmark("FocusChangeToEngineStart", BM_FocusChangeToEngineStart)})
+        b->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
     for (auto* b : {benchmark::RegisterBenchmark("Adapt", BM_Adapt),
                     benchmark::RegisterBenchmark("Unadapt", BM_Unadapt)})
         b->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
