@@ -1,6 +1,7 @@
 #include "app/SampleMainFrame.h"
 
 #include "app/VoSampleApp.h"
+#include "dialogs/VoMessageDialog.h"
 #include "menu/VoActivator.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -39,6 +40,7 @@ wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
     EVT_CHAR_HOOK(SampleMainFrame::OnCharHook)
     EVT_CLOSE(SampleMainFrame::OnClose)
     EVT_MENU(wxID_EXIT, SampleMainFrame::OnExit)
+    EVT_MENU(SampleMainFrame::ID_TEST_MESSAGE_DIALOG, SampleMainFrame::OnTestMessageDialog)
     EVT_MENU(SampleMainFrame::ID_TEST_LOG_DIALOG, SampleMainFrame::OnTestLogDialog)
 wxEND_EVENT_TABLE()
 
@@ -281,6 +283,13 @@ void SampleMainFrame::OnDescribeItem(wxCommandEvent&)
 void SampleMainFrame::OnExit(wxCommandEvent&)
 {
     Close();
+}
+
+void SampleMainFrame::OnTestMessageDialog(wxCommandEvent&)
+{
+    VoMessageBox(_("This is an example of the message dialog, that works in much the same way as the standard "
+                   "message box."),
+                 _("Testing Message Dialog"), wxYES | wxNO | wxOK | wxCANCEL | VoMESSAGE_NO_TO_ALL, this);
 }
 
 void SampleMainFrame::OnTestLogDialog(wxCommandEvent&)

@@ -93,6 +93,8 @@ bool VoAdapter::DescribeContext(bool includeKind, bool brief)
         const wxString help = GetHelpText();
         if (!help.empty())
         {
+            // The state ends its sentence before the help begins.
+            TerminateText(text);
             text << wxT(" ") << help;
             TerminateText(text);
         }
