@@ -2,6 +2,7 @@
 #include "tts/wxTTSTransformer.h"
 
 #include "app/SampleMainFrame.h"
+#include "dialogs/VoHelpProvider.h"
 #include "menu/VoMenuController.h"
 #include "speech/VoSpeech.h"
 
@@ -58,6 +59,10 @@ bool VoSampleApp::OnInit()
     AddImageHandler<wxPNGHandler>(wxBITMAP_TYPE_PNG);
     AddImageHandler<wxJPEGHandler>(wxBITMAP_TYPE_JPEG);
     AddImageHandler<wxGIFHandler>(wxBITMAP_TYPE_GIF);
+
+    // Help texts of windows are spoken and shown by the framework's
+    // provider.
+    delete wxHelpProvider::Set(new VoHelpProvider(&m_viewManager.GetSpeech()));
 
     DefineShortcuts();
     LoadSettings();

@@ -53,6 +53,12 @@ wxEND_EVENT_TABLE()
 
 } // namespace
 
+wxWindow*& VoCurrentHelpToolTip()
+{
+    static wxWindow* current = nullptr;
+    return current;
+}
+
 VoAdapter::VoAdapter(wxWindow* window, VoSpeech* speech) : m_window(window), m_speech(speech)
 {
     if (VoViewManager* manager = VoViewManager::Get())
@@ -370,6 +376,15 @@ void VoAdapter::OnKeyDown(wxKeyEvent& event)
         }
     if (!command)
     {
+        // GTK raises no help event for F1: ask for the focused window's
+        // help here, as other toolkits do.
+        if (code == WXK_F1 && key.m_flags == 0)
+        {
+            wxHelpEvent help(wxEVT_HELP, m_window->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+            help.SetEventObject(m_window);
+            if (m_window->GetEventHandler()->ProcessEvent(help))
+                return;
+        }
         event.Skip();
         return;
     }
@@ -385,6 +400,14 @@ void VoAdapter::OnKeyDown(wxKeyEvent& event)
 void VoAdapter::OnSetFocus(wxFocusEvent& event)
 {
     event.Skip();
+    // Help shown for the control left behind goes with the focus.
+    wxWindow*& tooltip = VoCurrentHelpToolTip();
+    if (tooltip)
+    {
+        wxWindow* old = tooltip;
+        tooltip = nullptr;
+        old->Destroy();
+    }
     DescribeContext(true, true);
 }
 
