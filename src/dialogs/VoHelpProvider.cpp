@@ -1,5 +1,6 @@
 #include "dialogs/VoHelpProvider.h"
 
+#include "menu/VoCastIfKindOf.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
 #include "voicing/VoAdapter.h"
@@ -40,7 +41,7 @@ wxEND_EVENT_TABLE()
     {
         if (!window->IsShown())
             return nullptr;
-        if (wxNotebook* book = wxDynamicCast(window, wxNotebook))
+        if (wxNotebook* book = VoCastIfKindOf<wxNotebook>(window))
             if (wxWindow* page = book->GetCurrentPage())
                 if (wxWindow* found = WindowAtPoint(page, point))
                     return found;

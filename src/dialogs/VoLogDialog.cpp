@@ -1,6 +1,7 @@
 #include "dialogs/VoLogDialog.h"
 
 #include "dialogs/VoMessageDialog.h"
+#include "menu/VoCastIfKindOf.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
 
@@ -78,7 +79,7 @@ void VoLogGui::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
         m_hasMessages = true;
         break;
     case wxLOG_Status:
-        if (wxFrame* frame = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : nullptr)
+        if (wxFrame* frame = wxTheApp ? VoCastIfKindOf<wxFrame>(wxTheApp->GetTopWindow()) : nullptr)
             frame->SetStatusText(msg);
         break;
     default:
