@@ -2,6 +2,7 @@
 
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
+#include "dialogs/VoMessageDialog.h"
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
@@ -48,6 +49,7 @@ wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
     EVT_CHAR_HOOK(SampleMainFrame::OnCharHook)
     EVT_CLOSE(SampleMainFrame::OnClose)
     EVT_MENU(wxID_EXIT, SampleMainFrame::OnExit)
+    EVT_MENU(SampleMainFrame::ID_TEST_MESSAGE_DIALOG, SampleMainFrame::OnTestMessageDialog)
     EVT_MENU(SampleMainFrame::ID_TEST_LOG_DIALOG, SampleMainFrame::OnTestLogDialog)
 wxEND_EVENT_TABLE()
 
@@ -150,6 +152,8 @@ void SampleMainFrame::CreateControls()
     controller->SetViewManager(&viewManager);
     m_containerCtrl->SetMenuController(controller);
     m_containerCtrl->GetMenuListCtrl()->SetMenuController(controller);
+
+    m_selfVoicing.Adapt(this, 0);
 
     VoMenu* homeMenu = CreateMenus();
     homeMenu->TransferDataToMenu(false);
@@ -376,6 +380,13 @@ void SampleMainFrame::OnDescribeItem(wxCommandEvent&)
 void SampleMainFrame::OnExit(wxCommandEvent&)
 {
     Close();
+}
+
+void SampleMainFrame::OnTestMessageDialog(wxCommandEvent&)
+{
+    VoMessageBox(_("This is an example of the message dialog, that works in much the same way as the standard "
+                   "message box."),
+                 _("Testing Message Dialog"), wxYES | wxNO | wxOK | wxCANCEL | VoMESSAGE_NO_TO_ALL, this);
 }
 
 void SampleMainFrame::OnTestLogDialog(wxCommandEvent&)

@@ -3,6 +3,8 @@
 // the framework together and refuses to close while a menu choice is open.
 #pragma once
 
+#include "voicing/VoSelfVoicing.h"
+
 #include <wx/frame.h>
 #include <wx/icon.h>
 
@@ -44,6 +46,7 @@ public:
     static wxIcon GetIconResource(const wxString& name);
 
     VoContainerCtrl* GetContainerCtrl() const { return m_containerCtrl; }
+    const VoSelfVoicing& GetSelfVoicing() const { return m_selfVoicing; }
 
 protected:
     void OnStopSpeech(wxCommandEvent& event);
@@ -55,6 +58,7 @@ protected:
     void OnDescribeContext(wxCommandEvent& event);
     void OnDescribeItem(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnTestMessageDialog(wxCommandEvent& event);
     void OnTestLogDialog(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -64,6 +68,9 @@ private:
     VoMenuController* GetMenuController() const;
 
     VoContainerCtrl* m_containerCtrl = nullptr;
+    // Voices the frame's menu bar and buttons; the container speaks through
+    // the menu controller and is left to it.
+    VoSelfVoicing m_selfVoicing;
 
     wxDECLARE_DYNAMIC_CLASS(SampleMainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -4,6 +4,7 @@
 #include "app/SampleMainFrame.h"
 #include "app/VoSessionSignals.h"
 #include "app/VoSettingsStore.h"
+#include "dialogs/VoHelpProvider.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -93,6 +94,10 @@ bool VoSampleApp::OnInit()
     AddImageHandler<wxPNGHandler>(wxBITMAP_TYPE_PNG);
     AddImageHandler<wxJPEGHandler>(wxBITMAP_TYPE_JPEG);
     AddImageHandler<wxGIFHandler>(wxBITMAP_TYPE_GIF);
+
+    // Help texts of windows are spoken and shown by the framework's
+    // provider.
+    delete wxHelpProvider::Set(new VoHelpProvider(&m_viewManager.GetSpeech()));
 
     DefineShortcuts();
     LoadSettings();

@@ -1,36 +1,33 @@
-// A text control for the framework's own dialogs. It keeps the speech object,
-// channel and shortcut manager it is given, for the reading commands that
-// voice it.
+// A text control that carries its own voicing adapter, for windows that want
+// a voiced text field without a self-voicing manager of their own (and whose
+// manager then leaves the field alone).
 #pragma once
 
 #include <wx/textctrl.h>
 
 class VoSpeech;
-class wxShortcutManager;
+class VoTextCtrlAdapter;
 
 class VoTextCtrl : public wxTextCtrl
 {
 public:
-    VoTextCtrl() {}
+    VoTextCtrl() = default;
     VoTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value = wxEmptyString,
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+               const wxValidator& validator = wxDefaultValidator, const wxString& name = wxT("text"));
+    // Removes and deletes the adapter before the control goes.
+    ~VoTextCtrl() override;
 
-    // The window is named "text".
     bool Create(wxWindow* parent, wxWindowID id, const wxString& value = wxEmptyString,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                const wxValidator& validator = wxDefaultValidator, const wxString& name = wxT("text"));
 
-    void SetSpeech(VoSpeech* speech) { m_speech = speech; }
-    VoSpeech* GetSpeech() const { return m_speech; }
-    void SetChannel(int channel) { m_channel = channel; }
-    int GetChannel() const { return m_channel; }
-    void SetShortcutManager(wxShortcutManager* manager) { m_shortcutManager = manager; }
-    wxShortcutManager* GetShortcutManager() const { return m_shortcutManager; }
+    void SetSpeech(VoSpeech* speech);
+    void SetChannel(int channel);
+    VoTextCtrlAdapter* GetAdapter() const { return m_adapter; }
 
 private:
-    VoSpeech* m_speech = nullptr;
-    int m_channel = -1;
-    wxShortcutManager* m_shortcutManager = nullptr;
+    VoTextCtrlAdapter* m_adapter = nullptr;
 
-    wxDECLARE_DYNAMIC_CLASS(VoTextCtrl);
-    wxDECLARE_NO_COPY_CLASS(VoTextCtrl);
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoTextCtrl);
 };
