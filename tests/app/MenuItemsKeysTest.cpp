@@ -191,9 +191,14 @@ TEST_F(MenuItemsKeysTest, RangeSubmenuFollowsTheValueAndRefusesNumbersOutsideThe
     m_script.Then([this] { return Title() == "Incorrect range value" && Quiet(); },
                   [this]
                   {
-                      EXPECT_EQ(TakeUtterances(),
-                                std::vector<std::string>{"\nMenu Incorrect range value;\n There is 1 item: \n"
-                                                         " Item 1, Incorrect range value (selected).\n"});
+                      // Before the alert only the voiced field may have spoken, when the
+                      // test gave it the focus.
+                      const std::vector<std::string> texts = TakeUtterances();
+                      ASSERT_FALSE(texts.empty());
+                      EXPECT_EQ(texts.back(), "\nMenu Incorrect range value;\n There is 1 item: \n"
+                                              " Item 1, Incorrect range value (selected).\n");
+                      for (size_t i = 0; i + 1 < texts.size(); ++i)
+                          EXPECT_EQ(texts[i], "\ntext. Please enter a value between 1 and 50.\n 49.\n");
                       EXPECT_EQ(Current()->GetDescription(),
                                 "Sorry, 51 was not within 1 and 50. Select this item to continue.");
                       EXPECT_EQ(Depth(), 1);
