@@ -1,6 +1,7 @@
 #!/bin/sh
 # Starts or stops the private sound server of the audio tests: a PulseAudio
-# with one null sink "out" and nothing else. The sink runs at 22,050 Hz mono,
+# with one null sink "out" and nothing else, and a speech-dispatcher with the
+# system's configuration that plays into it (socket RUNTIME_DIR/speechd.sock). The sink runs at 22,050 Hz mono,
 # espeak-ng's own format, so what is recorded from "out.monitor" is exactly
 # what was played into it. The server lives in RUNTIME_DIR and is reached
 # with PULSE_SERVER=unix:RUNTIME_DIR/native; it touches no user's sound set-up
@@ -15,6 +16,10 @@ if [ -z "$cmd" ] || [ -z "$dir" ]; then
 fi
 
 stop_server() {
+  if [ -f "$dir/speechd.pid" ]; then
+    kill "$(cat "$dir/speechd.pid")" 2>/dev/null || true
+    rm -f "$dir/speechd.pid"
+  fi
   if [ -f "$dir/pid" ]; then
     pid=$(cat "$dir/pid")
     if kill "$pid" 2>/dev/null; then
@@ -54,7 +59,21 @@ start)
     fi
     sleep 0.05
   done
-  echo "test sound server at unix:$dir/native"
+  HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config" PULSE_SERVER="unix:$dir/native" \
+    setsid speech-dispatcher -s -t 0 -c unix_socket -S "$dir/speechd.sock" -P "$dir/speechd.pid" \
+      -L "$dir/speechd-logs" </dev/null >"$dir/speechd.log" 2>&1 &
+  i=0
+  until [ -S "$dir/speechd.sock" ] && [ -s "$dir/speechd.pid" ]; do
+    i=$((i + 1))
+    if [ $i -gt 100 ]; then
+      echo "the test speech-dispatcher did not start:" >&2
+      cat "$dir/speechd.log" >&2
+      stop_server
+      exit 1
+    fi
+    sleep 0.05
+  done
+  echo "test sound server at unix:$dir/native, speech-dispatcher at unix_socket:$dir/speechd.sock"
   ;;
 stop)
   stop_server

@@ -3,6 +3,7 @@
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
 
 #include <wx/config.h>
@@ -63,6 +64,8 @@ wxString VoSpeech::GetDefaultEngineName()
 
 wxString VoSpeech::GetFallbackEngineName(const wxString& engine)
 {
+    if (engine == wxTTSSpeechDispatcherHandler::EngineName)
+        return GetDefaultEngineName();
     if (engine == wxTTSEspeakLibHandler::EngineName)
         return wxT("eSpeak");
     return wxString();
@@ -71,26 +74,34 @@ wxString VoSpeech::GetFallbackEngineName(const wxString& engine)
 bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch)
 {
     wxTTSSpeechSettings& settings = ch.m_settings;
-    const wxString fallback = GetFallbackEngineName(settings.m_engine);
-    wxTTSHandler* chosen = ch.m_textToSpeech.FindHandler(settings.m_engine);
-    if (fallback.empty() || !chosen || chosen->Init())
-        return settings.Apply();
-
-    // Told once per engine, not once per channel or per settings load. The
-    // record keeps the user's choice, so it is saved and used again where
-    // the engine can play.
-    if (m_toldFallbacks.insert(settings.m_engine).second)
+    wxString engine = settings.m_engine;
+    for (int step = 0; step < 3; ++step)
     {
-        wxString why;
-        if (auto* lib = wxDynamicCast(chosen, wxTTSEspeakLibHandler))
-            why = lib->GetInitError();
-        // An information, not a fault: verbose, so that it opens no message
-        // box at start-up, when the speech front end is built before the
-        // program's own log target.
-        wxLogVerbose(_("Speaking through %s: %s cannot be used (%s)."), fallback, settings.m_engine, why);
+        const wxString fallback = GetFallbackEngineName(engine);
+        wxTTSHandler* chosen = ch.m_textToSpeech.FindHandler(engine);
+        if (fallback.empty() || !chosen || chosen->Init())
+            break;
+        // Told once per engine, not once per channel or per settings load.
+        if (m_toldFallbacks.insert(engine).second)
+        {
+            wxString why;
+            if (auto* lib = wxDynamicCast(chosen, wxTTSEspeakLibHandler))
+                why = lib->GetInitError();
+            else if (auto* spd = wxDynamicCast(chosen, wxTTSSpeechDispatcherHandler))
+                why = spd->GetInitError();
+            // An information, not a fault: verbose, so that it opens no
+            // message box at start-up, when the speech front end is built
+            // before the program's own log target.
+            wxLogVerbose(_("Speaking through %s: %s cannot be used (%s)."), fallback, engine, why);
+        }
+        engine = fallback;
     }
+    if (engine == settings.m_engine)
+        return settings.Apply();
+    // The record keeps the user's choice, so it is saved and used again
+    // where the engine can speak.
     wxTTSSpeechSettings instead = settings;
-    instead.m_engine = fallback;
+    instead.m_engine = engine;
     return instead.Apply();
 }
 
@@ -372,7 +383,8 @@ bool VoSpeech::InitEngines()
     // channel must have its engines when the user switches it on later.
     for (VoSpeechChannel& ch : m_channels)
     {
-        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler};
+        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
+                                    new wxTTSSpeechDispatcherHandler};
         for (wxTTSHandler* handler : handlers)
         {
             // A second call finds the engines already there.

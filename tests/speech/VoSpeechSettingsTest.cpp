@@ -177,6 +177,33 @@ TEST(SpeechEngines, AStoredChoiceIsKeptThroughTheFallback)
     EXPECT_EQ(log.m_messages.size(), 1u);
 }
 
+// speech-dispatcher not running: the default engine speaks instead, and
+// where that cannot play either, the eSpeak program; each told once.
+TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
+{
+    {
+        auto store = OpenStore();
+        store->Write(wxT("SpeechMain/Engine"), wxT("Speech Dispatcher"));
+        store->Write(wxT("SpeechContent/Engine"), wxT("Speech Dispatcher"));
+    }
+    VoSpeech speech;
+    MessageCounter log;
+    {
+        auto store = OpenStore();
+        speech.LoadSettings(*store);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxT("eSpeak"));
+        EXPECT_EQ(speech.GetSpeechSettings(c, false).m_engine, wxT("Speech Dispatcher"));
+    }
+    wxLog::FlushActive();
+    ASSERT_EQ(log.m_messages.size(), 1u); // the built-in engine was told at construction
+    EXPECT_TRUE(log.m_messages[0].StartsWith(
+        wxT("Speaking through espeak-ng (built in): Speech Dispatcher cannot be used (")))
+        << log.m_messages[0];
+}
+
 TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
 {
     VoSpeech speech;
@@ -196,6 +223,7 @@ TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
         wxArrayString names;
         names.Add(wxT("eSpeak"));
         names.Add(wxTTSEspeakLibHandler::EngineName);
+        names.Add(wxT("Speech Dispatcher"));
         EXPECT_EQ(tts.GetEngineNames(), names);
         EXPECT_EQ(tts.GetEngine(), wxT("eSpeak")); // no sound server here
         EXPECT_EQ(speech.GetSpeechSettings(c, false).m_textToSpeech, &tts);

@@ -1,13 +1,12 @@
 #include "support/SinkRecorder.h"
 
-#include "support/TestSupport.h"
-
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <wx/ffile.h>
-#include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +19,14 @@ wxString TestSoundServer()
     wxString server;
     wxGetEnv(wxT("PULSE_SERVER"), &server);
     return server;
+}
+
+wxString TestSpeechDispatcher()
+{
+    wxString server = TestSoundServer();
+    if (!server.StartsWith(wxT("unix:"), &server) || !server.EndsWith(wxT("/native"), &server))
+        return wxString();
+    return wxT("unix_socket:") + server + wxT("/speechd.sock");
 }
 
 bool SinkRecorder::Start(wxString* error)
@@ -46,6 +53,7 @@ bool SinkRecorder::Start(wxString* error)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_samples.clear();
+        m_arrivals.clear();
     }
     m_thread = std::thread([this, stream] { Run(stream); });
     // The monitor delivers silence from the start: wait for the first block so
@@ -64,8 +72,10 @@ void SinkRecorder::Run(pa_simple* stream)
         int err = 0;
         if (pa_simple_read(stream, block, sizeof block, &err) < 0)
             break;
+        const auto now = std::chrono::steady_clock::now();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_samples.insert(m_samples.end(), block, block + kBlock);
+        m_arrivals.push_back(now);
     }
     pa_simple_free(stream);
 }
@@ -87,6 +97,14 @@ size_t SinkRecorder::Count() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_samples.size();
+}
+
+std::chrono::steady_clock::time_point SinkRecorder::ArrivalOf(size_t sample) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_arrivals.empty())
+        return std::chrono::steady_clock::now();
+    return m_arrivals[std::min(sample / kBlock, m_arrivals.size() - 1)];
 }
 
 bool SinkRecorder::WaitForSound(int timeoutMs) const
@@ -169,24 +187,6 @@ double BestCorrelation(const std::vector<short>& a, const std::vector<short>& b,
             best = std::max(best, ab / std::sqrt(aa * bb));
     }
     return best;
-}
-
-std::vector<short> RenderWithProgram(const std::vector<wxString>& options, const wxString& text)
-{
-    const wxString wav = TestHome() + wxT("/program-render.wav");
-    std::vector<wxString> args = {wxT("espeak-ng")};
-    args.insert(args.end(), options.begin(), options.end());
-    args.push_back(wxT("-w"));
-    args.push_back(wav);
-    args.push_back(wxT("--"));
-    args.push_back(text);
-    std::vector<const wchar_t*> argv;
-    for (const wxString& a : args)
-        argv.push_back(a.wc_str());
-    argv.push_back(nullptr);
-    if (wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NOEVENTS) != 0)
-        return {};
-    return ReadWav(wav);
 }
 
 } // namespace vo::test

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // Waits until at least ms of audio have been recorded after now.
     void RecordFor(int ms) const;
     size_t Count() const;
+    // When the block holding the sample arrived here (the last block's time
+    // for indexes past the end).
+    std::chrono::steady_clock::time_point ArrivalOf(size_t sample) const;
 
 private:
     void Run(::pa_simple* stream);
@@ -50,10 +54,14 @@ private:
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<short> m_samples;
+    std::vector<std::chrono::steady_clock::time_point> m_arrivals; // one per block
 };
 
 // The test server's address from PULSE_SERVER, empty when it is not set.
 wxString TestSoundServer();
+// The address of the speech-dispatcher started beside it, in the form of
+// SPEECHD_ADDRESS; empty without a test sound server.
+wxString TestSpeechDispatcher();
 
 // Index of the first and one past the last 2 ms block with sound, in
 // samples; first == last when there is none.
@@ -72,8 +80,5 @@ std::vector<short> ReadWav(const wxString& path, int* rate = nullptr);
 // Highest normalised correlation of b against a over shifts of b by up to
 // maxShift samples either way, over their common part.
 double BestCorrelation(const std::vector<short>& a, const std::vector<short>& b, int maxShift);
-
-// Renders text with the espeak-ng program to a WAV file and returns its samples.
-std::vector<short> RenderWithProgram(const std::vector<wxString>& options, const wxString& text);
 
 } // namespace vo::test
