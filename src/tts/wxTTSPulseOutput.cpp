@@ -150,7 +150,9 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
             pa_buffer_attr attr;
             attr.maxlength = static_cast<uint32_t>(-1);
             attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatencyMs * 1000, &spec));
-            attr.prebuf = static_cast<uint32_t>(-1);
+            // Playback starts once this much is there, well before the whole
+            // target buffer is full.
+            attr.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(StartMs * 1000, &spec));
             attr.minreq = static_cast<uint32_t>(-1);
             attr.fragsize = static_cast<uint32_t>(-1);
             const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(

@@ -23,9 +23,13 @@ struct pa_threaded_mainloop;
 class wxTTSPulseOutput
 {
 public:
-    // The buffer the stream asks the server for: small, so that new speech
-    // starts and old speech ends within this time.
-    static constexpr int TargetLatencyMs = 20;
+    // The buffer the stream asks the server for: small, so that old speech
+    // ends soon after a stop, yet enough to ride out this process being
+    // late to refill it on a loaded machine (20 ms left gaps here).
+    static constexpr int TargetLatencyMs = 40;
+    // What must be buffered before playback starts: new speech is heard
+    // this soon after its first samples.
+    static constexpr int StartMs = 10;
     // Longest wait for the server while opening.
     static constexpr int OpenTimeoutMs = 2000;
 

@@ -189,4 +189,20 @@ double BestCorrelation(const std::vector<short>& a, const std::vector<short>& b,
     return best;
 }
 
+std::vector<short> RenderWithProgram(const wxString& wav, const std::vector<wxString>& options,
+                                     const wxString& text)
+{
+    std::vector<wxString> args = {wxT("espeak-ng")};
+    args.insert(args.end(), options.begin(), options.end());
+    for (const wxString& a : {wxString(wxT("-w")), wav, wxString(wxT("--")), text})
+        args.push_back(a);
+    std::vector<const wchar_t*> argv;
+    for (const wxString& a : args)
+        argv.push_back(a.wc_str());
+    argv.push_back(nullptr);
+    if (wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NOEVENTS) != 0)
+        return {};
+    return ReadWav(wav);
+}
+
 } // namespace vo::test

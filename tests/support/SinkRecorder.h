@@ -77,6 +77,10 @@ SoundSpan FindSound(const std::vector<short>& samples, size_t from = 0);
 // Samples of a 16-bit mono WAV file (empty when it cannot be read).
 std::vector<short> ReadWav(const wxString& path, int* rate = nullptr);
 
+// Renders text with the espeak-ng program into the WAV file; its samples.
+std::vector<short> RenderWithProgram(const wxString& wav, const std::vector<wxString>& options,
+                                     const wxString& text);
+
 // Highest normalised correlation of b against a over shifts of b by up to
 // maxShift samples either way, over their common part.
 double BestCorrelation(const std::vector<short>& a, const std::vector<short>& b, int maxShift);

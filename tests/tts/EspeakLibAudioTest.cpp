@@ -23,24 +23,6 @@ const wxString kSentence = wxT("The quick brown fox jumps over the lazy dog.");
 const wxString kLong = wxT("This is a long text that keeps speaking for several seconds, so that there is "
                            "time to stop it, to pause it and to resume it while it is being heard.");
 
-// Renders text with the espeak-ng program to a WAV file; its samples.
-std::vector<short> RenderWithProgram(const std::vector<wxString>& options, const wxString& text)
-{
-    const wxString wav = TestHome() + wxT("/program-render.wav");
-    std::vector<wxString> args = {wxT("espeak-ng")};
-    args.insert(args.end(), options.begin(), options.end());
-    for (const wxChar* a : {wxT("-w"), wav.wc_str(), wxT("--")})
-        args.push_back(a);
-    args.push_back(text);
-    std::vector<const wchar_t*> argv;
-    for (const wxString& a : args)
-        argv.push_back(a.wc_str());
-    argv.push_back(nullptr);
-    if (wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NOEVENTS) != 0)
-        return {};
-    return ReadWav(wav);
-}
-
 bool WaitUntil(const std::function<bool()>& cond, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -95,7 +77,8 @@ protected:
     // The program's rendering with the handler's current settings.
     std::vector<short> Program(const wxString& text)
     {
-        return RenderWithProgram({wxT("-v"),
+        return RenderWithProgram(TestHome() + wxT("/program-render.wav"),
+                                 {wxT("-v"),
                                   wxTTSEspeakHandler::GetEngineVoiceName(m_handler->GetVoice()) +
                                       wxTTSEspeakHandler::GetVariantSuffix(m_handler->GetVoiceVariant()),
                                   wxT("-s"), wxString::Format("%d", m_handler->GetSpeed()), wxT("-a"),
