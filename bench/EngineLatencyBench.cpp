@@ -4,13 +4,15 @@
 // from an interrupting request to the new utterance's first sound. The
 // engines take turns within each round, so that all see the same load. The
 // floor is the same sentence, rendered beforehand, written into the same
-// kind of stream. Starts the private sound server itself unless PULSE_SERVER
-// is set. Needs the toolkit (process ends): run under xvfb-run.
+// kind of stream. speech-dispatcher takes part when the one beside the
+// private sound server answers. Starts the private sound server (and its
+// speech-dispatcher) itself unless PULSE_SERVER is set. Needs the toolkit (process ends): run under xvfb-run.
 #include "support/SinkRecorder.h"
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSEspeakSynthesizer.h"
 #include "tts/wxTTSPulseOutput.h"
+#include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
 
@@ -120,9 +122,10 @@ size_t WaitForSoundAfter(SinkRecorder& recorder, size_t from, int timeoutMs)
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < end)
     {
-        const vo::test::SoundSpan span = FindSound(recorder.Samples(), from);
+        size_t start = 0;
+        const vo::test::SoundSpan span = FindSound(recorder.SamplesFrom(from, start));
         if (!span.Empty())
-            return span.first;
+            return start + span.first;
         if (wxTheApp)
             wxTheApp->Yield(true);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -132,10 +135,12 @@ size_t WaitForSoundAfter(SinkRecorder& recorder, size_t from, int timeoutMs)
 
 // The first sound after a silent block that follows sample from: the new
 // utterance after the old one was cut.
-size_t FirstSoundAfterGap(const std::vector<short>& samples, size_t from)
+size_t FirstSoundAfterGap(const SinkRecorder& recorder, size_t from)
 {
+    size_t start = 0;
+    const std::vector<short> samples = recorder.SamplesFrom(from, start);
     bool gap = false;
-    for (size_t b = from - from % kBlock; b + kBlock <= samples.size(); b += kBlock)
+    for (size_t b = 0; b + kBlock <= samples.size(); b += kBlock)
     {
         int peak = 0;
         for (size_t i = b; i < b + kBlock; ++i)
@@ -143,9 +148,17 @@ size_t FirstSoundAfterGap(const std::vector<short>& samples, size_t from)
         if (peak < vo::test::kSoundThreshold)
             gap = true;
         else if (gap)
-            return b;
+            return start + b;
     }
     return 0;
+}
+
+// The end of the sound after sample from, or 0 when there is none.
+size_t SoundEndAfter(const SinkRecorder& recorder, size_t from)
+{
+    size_t start = 0;
+    const vo::test::SoundSpan span = FindSound(recorder.SamplesFrom(from, start));
+    return span.Empty() ? 0 : start + span.last;
 }
 
 double Median(std::vector<double> v)
@@ -183,6 +196,15 @@ void BM_EngineLatency(benchmark::State& state)
         return;
     }
 
+    // speech-dispatcher: the one started beside the private sound server.
+    wxTextToSpeech spdTts;
+    spdTts.SetTransformer(&transformer);
+    auto* spd = new wxTTSSpeechDispatcherHandler;
+    spdTts.AddHandler(spd);
+    if (!vo::test::TestSpeechDispatcher().empty())
+        wxSetEnv(wxT("SPEECHD_ADDRESS"), vo::test::TestSpeechDispatcher());
+    const bool haveSpd = spdTts.SetEngine(wxTTSSpeechDispatcherHandler::EngineName);
+
     // The floor: the library's rendering of the sentences, made beforehand.
     std::map<wxString, std::vector<short>> rendered;
     for (const wxString& text : {kSentence, kOther})
@@ -214,6 +236,11 @@ void BM_EngineLatency(benchmark::State& state)
          },
          [&] { floor.Stop(); }},
     };
+    if (haveSpd)
+        engines.push_back(
+            {"speechd", [&](const wxString& t) { spd->Speak(t, wxTTS_SPEAK_ASYNC); }, [&] { spd->Stop(); }});
+    else
+        std::fprintf(stderr, "speech-dispatcher left out: %s\n", (const char*)spd->GetInitError().utf8_str());
 
     std::map<std::string, std::vector<double>> first, silent, stopCall, interrupt;
     for (auto _ : state)
@@ -238,10 +265,9 @@ void BM_EngineLatency(benchmark::State& state)
                 stopCall[e.name].push_back(Ms(Clock::now() - stopped));
                 Pump(150);
                 timeline.Update();
-                const std::vector<short> samples = recorder.Samples();
-                const vo::test::SoundSpan tail = FindSound(samples, timeline.SampleAt(stopped));
-                silent[e.name].push_back(
-                    tail.Empty() ? 0.0 : std::max(0.0, Ms(timeline.TimeOf(tail.last) - stopped)));
+                const size_t tail = SoundEndAfter(recorder, timeline.SampleAt(stopped));
+                silent[e.name].push_back(tail == 0 ? 0.0
+                                                   : std::max(0.0, Ms(timeline.TimeOf(tail) - stopped)));
 
                 // A new request while speaking: it cuts the old speech.
                 e.speak(kOther);
@@ -252,7 +278,7 @@ void BM_EngineLatency(benchmark::State& state)
                 e.speak(kSentence);
                 Pump(150);
                 timeline.Update();
-                const size_t next = FirstSoundAfterGap(recorder.Samples(), timeline.SampleAt(cut));
+                const size_t next = FirstSoundAfterGap(recorder, timeline.SampleAt(cut));
                 if (next)
                     interrupt[e.name].push_back(Ms(timeline.TimeOf(next) - cut));
                 e.stop();
@@ -273,6 +299,7 @@ void BM_EngineLatency(benchmark::State& state)
     }
     programTts.SetTransformer(nullptr);
     libTts.SetTransformer(nullptr);
+    spdTts.SetTransformer(nullptr);
 }
 BENCHMARK(BM_EngineLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 

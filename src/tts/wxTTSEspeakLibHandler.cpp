@@ -147,8 +147,10 @@ wxString wxTTSEspeakLibHandler::GetDefaultVoice() const
 
 wxArrayString wxTTSEspeakLibHandler::GetAvailableVoices() const
 {
-    if (m_voices.empty() && m_synth)
-        m_voices = m_synth->ListVoices();
+    // Listed also before the engine is selected (the settings show them).
+    wxTTSEspeakSynthesizer* synth = m_synth ? m_synth : wxTTSEspeakSynthesizer::Get();
+    if (m_voices.empty() && synth)
+        m_voices = synth->ListVoices();
     return m_voices;
 }
 

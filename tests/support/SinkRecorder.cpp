@@ -93,6 +93,13 @@ std::vector<short> SinkRecorder::Samples() const
     return m_samples;
 }
 
+std::vector<short> SinkRecorder::SamplesFrom(size_t from, size_t& start) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    start = std::min(from - from % kBlock, m_samples.size() - m_samples.size() % kBlock);
+    return std::vector<short>(m_samples.begin() + static_cast<long>(start), m_samples.end());
+}
+
 size_t SinkRecorder::Count() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -110,13 +117,14 @@ std::chrono::steady_clock::time_point SinkRecorder::ArrivalOf(size_t sample) con
 bool SinkRecorder::WaitForSound(int timeoutMs) const
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    size_t checked = 0;
+    size_t checked = Count();
     while (std::chrono::steady_clock::now() < deadline)
     {
-        const std::vector<short> s = Samples();
-        if (!FindSound(s, checked).Empty())
+        size_t start = 0;
+        const std::vector<short> s = SamplesFrom(checked, start);
+        if (!FindSound(s).Empty())
             return true;
-        checked = s.size() - s.size() % kBlock;
+        checked = start + s.size() - s.size() % kBlock;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;

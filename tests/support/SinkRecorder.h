@@ -37,6 +37,9 @@ public:
 
     // Everything recorded so far.
     std::vector<short> Samples() const;
+    // What was recorded from the block holding sample from on; that block
+    // begins at the returned start.
+    std::vector<short> SamplesFrom(size_t from, size_t& start) const;
     // Waits (without pumping events) until the recording holds sound, or
     // until timeoutMs passed; true when it does.
     bool WaitForSound(int timeoutMs) const;

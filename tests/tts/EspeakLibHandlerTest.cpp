@@ -72,8 +72,10 @@ TEST_F(EspeakLibHandlerTest, WithoutASoundServerItDoesNotStartAndSaysWhy)
     EXPECT_FALSE(m_handler->Pause());
 
     // The library itself is there: its voices, by voice file name as the
-    // program handler lists them, without the MBROLA ones.
-    const wxArrayString voices = m_handler->GetAvailableVoices();
+    // program handler lists them, without the MBROLA ones; also on a
+    // handler never selected.
+    const wxArrayString voices = wxTTSEspeakLibHandler().GetAvailableVoices();
+    EXPECT_EQ(m_handler->GetAvailableVoices(), voices);
     EXPECT_GT(voices.size(), 100u);
     EXPECT_NE(voices.Index(wxT("en-GB-x-rp")), wxNOT_FOUND);
     EXPECT_NE(voices.Index(wxT("de")), wxNOT_FOUND);
