@@ -85,9 +85,9 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch)
         if (m_toldFallbacks.insert(engine).second)
         {
             wxString why;
-            if (auto* lib = wxDynamicCast(chosen, wxTTSEspeakLibHandler))
+            if (auto* lib = dynamic_cast<wxTTSEspeakLibHandler*>(chosen))
                 why = lib->GetInitError();
-            else if (auto* spd = wxDynamicCast(chosen, wxTTSSpeechDispatcherHandler))
+            else if (auto* spd = dynamic_cast<wxTTSSpeechDispatcherHandler*>(chosen))
                 why = spd->GetInitError();
             // An information, not a fault: verbose, so that it opens no
             // message box at start-up, when the speech front end is built

@@ -169,6 +169,11 @@ bool wxTTSSpeechDispatcherHandler::HasCapability(int capability) const
 
 wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableVoices() const
 {
+    // Listing takes the library about a second (thousands of voices, parsed
+    // in quadratic time): once per output module.
+    const wxString module = GetPropertyString(wxT("Output module"));
+    if (!m_voices.empty() && module == m_voicesModule)
+        return m_voices;
     wxArrayString names;
     if (!m_state->connection)
         return names;
@@ -177,6 +182,8 @@ wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableVoices() const
         if ((*v)->name)
             names.Add(wxString::FromUTF8((*v)->name));
     free_spd_voices(voices);
+    m_voices = names;
+    m_voicesModule = module;
     return names;
 }
 

@@ -59,6 +59,8 @@ private:
 
     std::shared_ptr<State> m_state;
     wxString m_initError;
+    mutable wxArrayString m_voices; // of the module m_voicesModule
+    mutable wxString m_voicesModule;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxTTSSpeechDispatcherHandler);
 };

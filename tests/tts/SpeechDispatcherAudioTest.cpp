@@ -111,10 +111,11 @@ TEST_F(SpeechDispatcherAudioTest, SpeedAndVoiceChangeWhatIsHeard)
     EXPECT_LT(double(fast.size()), 0.75 * double(normal.size()));
 
     m_handler->SetSpeed(50, wxTTS_UNITS_PERCENT);
-    const wxArrayString voices = m_handler->GetAvailableVoices();
-    ASSERT_FALSE(voices.empty());
-    const int german = voices.Index(wxT("German"));
-    m_handler->SetVoice(german != wxNOT_FOUND ? voices[german] : voices.Last());
+    // Its espeak-ng module's German voice. (Listing the voices is left out:
+    // the library parses the list of thousands in quadratic time, slow in
+    // the sanitizer build.)
+    EXPECT_NE(m_handler->GetAvailableModules().Index(wxT("espeak-ng")), wxNOT_FOUND);
+    m_handler->SetVoice(wxT("German"));
     const std::vector<short> other = Hear(kSentence);
     ASSERT_FALSE(other.empty());
     EXPECT_LT(BestCorrelation(other, normal, 2 * kBlock), 0.3) << "the voice did not change";
