@@ -32,6 +32,9 @@ public:
     bool Pause() override;
     bool Resume() override;
     bool HasCapability(int capability) const override;
+    // The server speaks one message at a time: a second channel's message
+    // waits for the first instead of sounding beside it.
+    bool CanSpeakConcurrently(const wxString&, const wxString&) const override { return false; }
 
     // The voice and output module "" are the user's configured defaults.
     wxString GetDefaultVoice() const override { return wxString(); }

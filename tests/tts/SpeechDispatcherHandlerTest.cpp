@@ -17,6 +17,8 @@ TEST(SpeechDispatcherHandler, OffersVoicesSpeedVolumeAndPitchOnItsOwnScales)
     // The user's own configuration decides unless a voice or module is set.
     EXPECT_TRUE(handler.GetVoice().empty());
     EXPECT_TRUE(handler.HasProperty(wxT("Output module")));
+    // One message at a time: both channels on it means multiple voices off.
+    EXPECT_FALSE(handler.CanSpeakConcurrently(wxT("a"), wxT("b")));
     for (int code = 0; code <= 12; ++code)
         EXPECT_EQ(handler.HasCapability(code),
                   code == 3 || code == 4 || code == 5 || (code >= 7 && code <= 9))
