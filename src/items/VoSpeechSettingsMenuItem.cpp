@@ -120,10 +120,12 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
         tts.SetSpeed(settings.m_speed, wxTTS_UNITS_PERCENT);
         tts.SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
         tts.SetPitch(settings.m_pitch, wxTTS_UNITS_PERCENT);
+        // Kept: the choice menu's return to this menu purges the queue before
+        // the new engine has said a word.
         if (m_controller)
             m_controller->EmitSpeechEvent(wxT("TEXT"),
                                           wxString::Format(_("Selected speech engine %s"), displayName), 0,
-                                          channel == 1 ? VoSPEECH_CONTENT : 0);
+                                          VoSPEECH_KEEP | (channel == 1 ? VoSPEECH_CONTENT : 0));
         settings.m_engine = name;
     }
     else

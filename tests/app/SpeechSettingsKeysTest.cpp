@@ -1,7 +1,8 @@
 // The sample's "Speech Settings" walked with real key presses, speaking
 // through the eSpeak handler into the fake engine: the speed raised on the
 // main voice is heard in the very utterance that announces it and in every
-// move after it, and the verbosity lowered to 1 silences the next moves.
+// move after it, the verbosity lowered to 1 silences the next moves, and
+// choosing an engine is announced.
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
 #include "menu/VoMenu.h"
@@ -11,6 +12,7 @@
 #include "tts/wxTTSHandler.h"
 
 #include "AppStateGuard.h"
+#include "SampleKeysFixture.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 
@@ -145,4 +147,29 @@ TEST_F(SpeechSettingsKeysTest, VerbosityOneSilencesTheNextMoves)
     m_sim.Char(WXK_DOWN);
     vo::test::PumpFor(300);
     EXPECT_EQ(m_engine.RunCount(), before) << "a move is not announced at verbosity 1";
+}
+
+// The engine's announcement is queued inside the modal choice menu, whose
+// return to the channel menu purges the queue: it must still be heard, before
+// the menu's own words.
+using SpeechEngineKeysTest = vo::test::SampleKeysTest;
+
+TEST_F(SpeechEngineKeysTest, ChoosingAnEngineIsHeardBeforeTheChannelMenuComesBack)
+{
+    StartInItemTests();
+    Press(WXK_ESCAPE);
+    Press(WXK_DOWN);
+    Press(WXK_DOWN, "\nSelecting 3, Speech Settings.\n");
+    Press(WXK_RETURN);
+    for (int i = 0; i < 3; ++i)
+        Press(WXK_DOWN);
+    Press(WXK_RETURN);
+    Press(WXK_RETURN,
+          "\nMenu Choice;\n There are 2 items: \n Item 1, eSpeak (selected).\n Item 2, Cancel.\n");
+    Press(WXK_RETURN, vo::test::Lines{"\nActivating 1, eSpeak.\n",
+                                      "\nSelected speech engine eSpeak\nBack to menu Main voice settings;\n"
+                                      " The selection is 1, choice, Speech engine: eSpeak.\n"});
+    Run();
+    EXPECT_EQ(Title(), "Main voice settings");
+    EXPECT_EQ(app.GetViewManager().GetSpeech().GetTextToSpeech(0, false).GetEngine(), "eSpeak");
 }
