@@ -139,6 +139,8 @@ void SampleMainFrame::CreateControls()
     m_containerCtrl->SetMenuController(controller);
     m_containerCtrl->GetMenuListCtrl()->SetMenuController(controller);
 
+    m_selfVoicing.Adapt(this, 0);
+
     VoMenu* homeMenu = CreateMenus();
     homeMenu->TransferDataToMenu(false);
     viewManager.ShowInitialMenu(homeMenu);

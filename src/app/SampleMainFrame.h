@@ -3,6 +3,8 @@
 // the framework together and refuses to close while a menu choice is open.
 #pragma once
 
+#include "voicing/VoSelfVoicing.h"
+
 #include <wx/frame.h>
 #include <wx/icon.h>
 
@@ -43,6 +45,7 @@ public:
     static wxIcon GetIconResource(const wxString& name);
 
     VoContainerCtrl* GetContainerCtrl() const { return m_containerCtrl; }
+    const VoSelfVoicing& GetSelfVoicing() const { return m_selfVoicing; }
 
 protected:
     void OnStopSpeech(wxCommandEvent& event);
@@ -63,6 +66,9 @@ private:
     VoMenuController* GetMenuController() const;
 
     VoContainerCtrl* m_containerCtrl = nullptr;
+    // Voices the frame's menu bar and buttons; the container speaks through
+    // the menu controller and is left to it.
+    VoSelfVoicing m_selfVoicing;
 
     wxDECLARE_DYNAMIC_CLASS(SampleMainFrame);
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,616 @@
+#include "voicing/VoAdapter.h"
+
+#include "menu/VoMenuController.h"
+#include "menu/VoViewManager.h"
+#include "settings/VoVisualSettings.h"
+#include "settings/wxShortcutManager.h"
+#include "speech/VoSpeech.h"
+#include "speech/VoSpeechEventHandler.h"
+#include "voicing/VoSelfVoicing.h"
+
+#include <wx/control.h>
+#include <wx/menuitem.h>
+#include <wx/stattext.h>
+#include <wx/xrc/xmlres.h>
+
+#include <unordered_set>
+
+wxIMPLEMENT_ABSTRACT_CLASS(VoAdapter, wxEvtHandler);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(VoAdapter, wxEvtHandler)
+    EVT_CHAR(VoAdapter::OnChar)
+    EVT_KEY_DOWN(VoAdapter::OnKeyDown)
+    EVT_SET_FOCUS(VoAdapter::OnSetFocus)
+    EVT_SYS_COLOUR_CHANGED(VoAdapter::OnSysColourChanged)
+    EVT_IDLE(VoAdapter::OnIdle)
+    EVT_MENU(XRCID("DESCRIBECONTEXT"), VoAdapter::OnDescribeContext)
+    EVT_MENU(XRCID("DESCRIBECONTAINERWINDOW"), VoAdapter::OnDescribeContainerWindow)
+    EVT_MENU(XRCID("STOPSPEECH"), VoAdapter::OnStopSpeech)
+    EVT_MENU(XRCID("PAUSERESUMESPEECH"), VoAdapter::OnPauseResumeSpeech)
+    EVT_MENU(XRCID("SKIPFORWARD"), VoAdapter::OnSkipForward)
+    EVT_MENU(XRCID("SKIPBACK"), VoAdapter::OnSkipBack)
+    EVT_MENU(XRCID("GO HOME"), VoAdapter::OnGoHome)
+    EVT_MENU(XRCID("GO UP"), VoAdapter::OnGoUp)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    namespace
+{
+
+    void TerminateText(wxString & text)
+    {
+        // A piece that was empty leaves a trailing space, which would end up
+        // before the full stop.
+        text.Trim(true);
+        VoStandardSpeechEventHandler::Terminate(text, wxT("."));
+    }
+
+    // The windows already restyled by the colour change in progress. The
+    // toolkit forwards the change to the children by itself as well; a window
+    // that had it from its adapter's forward takes no second copy.
+    std::unordered_set<const wxWindow*>* g_restyled = nullptr;
+
+} // namespace
+
+VoAdapter::VoAdapter(wxWindow* window, VoSpeech* speech) : m_window(window), m_speech(speech)
+{
+    if (VoViewManager* manager = VoViewManager::Get())
+    {
+        if (!m_speech)
+            m_speech = &manager->GetSpeech();
+        m_shortcutManager = manager->GetShortcutManager();
+    }
+}
+
+// Description pieces
+
+wxString VoAdapter::GetName() const
+{
+    return GetNameFromLabel();
+}
+
+wxString VoAdapter::GetHelpText() const
+{
+    if (!m_window)
+        return wxEmptyString;
+    return m_window->GetHelpTextAtPoint(wxDefaultPosition, wxHelpEvent::Origin_Unknown);
+}
+
+bool VoAdapter::UpdateLayout(int)
+{
+    return false;
+}
+
+bool VoAdapter::DescribeContext(bool includeKind, bool brief)
+{
+    wxString text;
+    if (includeKind)
+        text << GetKindName() << wxT(".");
+    text << wxT(" ") << GetStateText(brief);
+    if (!brief)
+    {
+        const wxString help = GetHelpText();
+        if (!help.empty())
+        {
+            text << wxT(" ") << help;
+            TerminateText(text);
+        }
+    }
+    TerminateText(text);
+    if (!text.empty())
+        Say(text, VoSPEECH_PURGE, 1);
+    return true;
+}
+
+bool VoAdapter::DescribeWindow(bool brief)
+{
+    wxString text;
+    DescribeWindowRecursively(GetWindow(), brief, text);
+    if (!text.empty())
+        Say(text, VoSPEECH_PURGE, 1);
+    return true;
+}
+
+bool VoAdapter::DescribeWindowRecursively(wxWindow* window, bool brief, wxString& text)
+{
+    if (!window)
+        return false;
+    VoAdapter* adapter = FindAdapter(window);
+    if (window->IsShownOnScreen() && adapter && adapter->IsDescribedInWindow() &&
+        adapter->GetWindow() == adapter->m_window)
+    {
+        const wxString kind = adapter->GetKindName();
+        if (!kind.empty())
+        {
+            text << wxT(" ") << kind;
+            TerminateText(text);
+        }
+        if (!brief)
+        {
+            const wxString help = adapter->GetHelpText();
+            if (!help.empty())
+            {
+                text << wxT(" ") << help;
+                TerminateText(text);
+            }
+        }
+        const wxString state = adapter->GetStateText(brief);
+        if (!state.empty())
+        {
+            text << wxT(" ") << state;
+            TerminateText(text);
+        }
+    }
+    if (window->IsShown())
+    {
+        for (wxWindow* child : window->GetChildren())
+            DescribeWindowRecursively(child, brief, text);
+    }
+    return true;
+}
+
+// Speaking
+
+bool VoAdapter::Say(const wxString& text, int flags, int level)
+{
+    if (!m_speech)
+        return false;
+    if (ResolveChannel(VoCHANNEL_DEFAULT) == VoCHANNEL_CONTENT)
+        flags |= VoSPEECH_CONTENT;
+    return m_speech->Say(text, flags, level);
+}
+
+bool VoAdapter::SayOnChannel(int channel, const wxString& text, int flags, int level)
+{
+    if (ResolveChannel(channel) == VoCHANNEL_CONTENT)
+        flags |= VoSPEECH_CONTENT;
+    return Say(text, flags, level);
+}
+
+bool VoAdapter::StopSpeech(int channel)
+{
+    if (!m_speech)
+        return false;
+    if (channel == VoCHANNEL_ALL)
+    {
+        m_speech->StopChannel(VoCHANNEL_MAIN);
+        m_speech->StopChannel(VoCHANNEL_CONTENT);
+    }
+    else if (channel == VoCHANNEL_DEFAULT)
+        m_speech->StopSpeech();
+    else
+        m_speech->StopChannel(ResolveChannel(channel));
+    return true;
+}
+
+bool VoAdapter::PauseOrResumeSpeech(int channel)
+{
+    if (!m_speech)
+        return false;
+    if (channel == VoCHANNEL_ALL)
+    {
+        m_speech->PauseOrResumeChannel(VoCHANNEL_MAIN);
+        m_speech->PauseOrResumeChannel(VoCHANNEL_CONTENT);
+    }
+    else if (channel == VoCHANNEL_DEFAULT)
+        m_speech->PauseOrResume();
+    else
+        m_speech->PauseOrResumeChannel(ResolveChannel(channel));
+    return true;
+}
+
+bool VoAdapter::SkipForward(int channel)
+{
+    if (!m_speech)
+        return false;
+    // The facade's own skip test (the capability engines report).
+    wxTextToSpeech& tts = m_speech->GetTextToSpeech(ResolveChannel(channel), true);
+    if (tts.CanPause() && tts.CanSkip())
+        tts.Skip(1);
+    return true;
+}
+
+bool VoAdapter::SkipBack(int channel)
+{
+    if (!m_speech)
+        return false;
+    wxTextToSpeech& tts = m_speech->GetTextToSpeech(ResolveChannel(channel), true);
+    if (tts.CanPause() && tts.CanSkip())
+        tts.Skip(-1);
+    return true;
+}
+
+bool VoAdapter::IsSpeaking(int channel) const
+{
+    return m_speech && m_speech->GetTextToSpeech(ResolveChannel(channel), true).IsSpeaking();
+}
+
+bool VoAdapter::IsSpeakingOrPaused(int channel) const
+{
+    if (!m_speech)
+        return false;
+    const wxTextToSpeech& tts = m_speech->GetTextToSpeech(ResolveChannel(channel), true);
+    return tts.IsSpeaking() || tts.IsPaused();
+}
+
+bool VoAdapter::CanPause(int channel) const
+{
+    return IsSpeaking(channel) && !IsPaused(channel);
+}
+
+bool VoAdapter::IsPaused(int channel) const
+{
+    return m_speech && m_speech->GetTextToSpeech(ResolveChannel(channel), true).IsPaused();
+}
+
+int VoAdapter::ResolveChannel(int channel) const
+{
+    if (channel == VoCHANNEL_DEFAULT)
+        channel = m_channel;
+    return channel == VoCHANNEL_MAIN || channel == VoCHANNEL_CONTENT ? channel : VoCHANNEL_MAIN;
+}
+
+// Names
+
+wxString VoAdapter::GetNameFromLabel() const
+{
+    if (!m_window || !m_window->GetParent())
+        return wxEmptyString;
+    wxWindow* previous = m_window->GetPrevSibling();
+    if (previous && previous->IsKindOf(wxCLASSINFO(wxStaticText)) && previous->IsShownOnScreen())
+        return wxStripMenuCodes(previous->GetLabel(), wxStrip_All);
+    return wxEmptyString;
+}
+
+wxString VoAdapter::GetControlLabel() const
+{
+    if (!m_name.empty())
+        return m_name;
+    wxWindow* window = GetWindow();
+    if (window && window->IsKindOf(wxCLASSINFO(wxControl)))
+        return window->GetLabel();
+    if (m_window && m_window->IsKindOf(wxCLASSINFO(wxControl)))
+        return m_window->GetLabel();
+    return wxEmptyString;
+}
+
+VoAdapter* VoAdapter::GetActiveAdapter()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    VoAdapter* adapter = focus ? FindAdapter(focus) : nullptr;
+    return adapter ? adapter : this;
+}
+
+// Visual settings
+
+bool VoAdapter::ApplyVisualSettings(int flags)
+{
+    if (!GetWindow())
+        return true;
+    if (flags & VoVISUAL_TEXT_SIZE)
+        ApplyTextSize();
+    if (flags & (VoVISUAL_TEXT_COLOUR | VoVISUAL_WINDOW_COLOUR | VoVISUAL_PANEL_COLOUR))
+        ApplyColours();
+    return true;
+}
+
+bool VoAdapter::ApplyTextSize()
+{
+    VoViewManager* manager = VoViewManager::Get();
+    wxWindow* window = GetWindow();
+    if (!manager || !window)
+        return false;
+    wxFont font = window->GetFont();
+    if (!font.IsOk())
+        return false;
+    font.SetPointSize(manager->GetVisualSettings().GetTextSize());
+    window->SetFont(font);
+    return true;
+}
+
+bool VoAdapter::ApplyColours()
+{
+    VoViewManager* manager = VoViewManager::Get();
+    wxWindow* window = GetWindow();
+    if (!manager || !window)
+        return false;
+    const VoVisualSettings& settings = manager->GetVisualSettings();
+    window->SetBackgroundColour(settings.GetWindowColour());
+    window->SetForegroundColour(settings.GetTextColour());
+    return true;
+}
+
+bool VoAdapter::IsOwnEvent(const wxEvent& event) const
+{
+    return m_window && event.GetId() == m_window->GetId();
+}
+
+// Events
+
+void VoAdapter::OnChar(wxKeyEvent& event)
+{
+    event.Skip();
+    if (EchoesKeys())
+        Say(GetKeyName(event.GetKeyCode()), 0, 4);
+}
+
+void VoAdapter::OnKeyDown(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (!m_shortcutManager || !m_window || code == WXK_SHIFT || code == WXK_ALT || code == WXK_CONTROL)
+    {
+        event.Skip();
+        return;
+    }
+    wxShortcutItem key;
+    key.m_keyCode = code;
+    key.m_flags =
+        (event.AltDown() ? 0x1 : 0) | (event.ControlDown() ? 0x2 : 0) | (event.ShiftDown() ? 0x4 : 0);
+    const wxShortcutItemArray matches = m_shortcutManager->FindClashes(key);
+    const wxShortcutItem* command = nullptr;
+    // A disabled shortcut is not a shortcut.
+    for (const wxShortcutItem& item : matches)
+        if (item.IsEnabled())
+        {
+            command = &item;
+            break;
+        }
+    if (!command)
+    {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent commandEvent(wxEVT_MENU, command->GetId());
+    commandEvent.SetEventObject(m_window);
+    m_dispatching = true;
+    const bool processed = ProcessEvent(commandEvent);
+    m_dispatching = false;
+    if (!processed)
+        event.Skip();
+}
+
+void VoAdapter::OnSetFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    DescribeContext(true, true);
+}
+
+void VoAdapter::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    if (!m_window || (g_restyled && g_restyled->count(m_window)))
+        return; // the toolkit's second copy: consumed here
+
+    std::unordered_set<const wxWindow*> restyled;
+    const bool outermost = !g_restyled;
+    if (outermost)
+        g_restyled = &restyled;
+    g_restyled->insert(m_window);
+
+    const int flags = event.GetId() ? event.GetId() : 0xFFFF;
+    ApplyVisualSettings(flags);
+    for (wxWindow* child : m_window->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        wxSysColourChangedEvent forward;
+        forward.SetEventObject(child);
+        forward.SetId(flags);
+        child->GetEventHandler()->ProcessEvent(forward);
+    }
+    // The window's own handlers see the change too, while the pass is on.
+    if (wxEvtHandler* next = GetNextHandler())
+        next->ProcessEventLocally(event);
+    UpdateLayout(flags);
+    m_window->Refresh(true);
+
+    if (outermost)
+        g_restyled = nullptr;
+}
+
+void VoAdapter::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+}
+
+void VoAdapter::OnDescribeContext(wxCommandEvent& event)
+{
+    if (!IsOwnCommand())
+    {
+        event.Skip();
+        return;
+    }
+    GetActiveAdapter()->DescribeContext(true, false);
+}
+
+void VoAdapter::OnDescribeContainerWindow(wxCommandEvent& event)
+{
+    if (!IsOwnCommand())
+    {
+        event.Skip();
+        return;
+    }
+    VoAdapter* outermost = this;
+    for (wxWindow* window = GetWindow(); window; window = window->GetParent())
+    {
+        VoAdapter* adapter = FindAdapter(window);
+        if (adapter && adapter->m_window == adapter->GetWindow())
+            outermost = adapter;
+        if (window->IsTopLevel())
+            break;
+    }
+    outermost->DescribeWindow(true);
+}
+
+void VoAdapter::OnStopSpeech(wxCommandEvent& event)
+{
+    if (!IsOwnCommand())
+    {
+        event.Skip();
+        return;
+    }
+    GetActiveAdapter()->StopSpeech(VoCHANNEL_DEFAULT);
+}
+
+void VoAdapter::OnPauseResumeSpeech(wxCommandEvent& event)
+{
+    if (!IsOwnCommand())
+    {
+        event.Skip();
+        return;
+    }
+    GetActiveAdapter()->PauseOrResumeSpeech(VoCHANNEL_DEFAULT);
+}
+
+void VoAdapter::OnSkipForward(wxCommandEvent& event)
+{
+    if (!IsOwnCommand())
+    {
+        event.Skip();
+        return;
+    }
+    GetActiveAdapter()->SkipForward(VoCHANNEL_DEFAULT);
+}
+
+void VoAdapter::OnSkipBack(wxCommandEvent& event)
+{
+    if (!IsOwnCommand())
+    {
+        event.Skip();
+        return;
+    }
+    GetActiveAdapter()->SkipBack(VoCHANNEL_DEFAULT);
+}
+
+void VoAdapter::OnGoHome(wxCommandEvent& event)
+{
+    VoViewManager* manager = VoViewManager::Get();
+    VoMenuController* controller = manager ? manager->GetMenuController() : nullptr;
+    if (!IsOwnCommand() || !controller)
+    {
+        event.Skip();
+        return;
+    }
+    controller->GoHome();
+}
+
+void VoAdapter::OnGoUp(wxCommandEvent& event)
+{
+    VoViewManager* manager = VoViewManager::Get();
+    VoMenuController* controller = manager ? manager->GetMenuController() : nullptr;
+    if (!IsOwnCommand() || !controller)
+    {
+        event.Skip();
+        return;
+    }
+    controller->GoUp();
+}
+
+// Key names
+
+wxString VoAdapter::GetKeyName(int keyCode)
+{
+    struct KeyWord
+    {
+        int code;
+        const char* word;
+    };
+    static const KeyWord table[] = {
+        {127, "delete"},
+        {8, "back"},
+        {322, "insert"},
+        {13, "return"},
+        {366, "page up"},
+        {367, "page down"},
+        {314, "left"},
+        {316, "right"},
+        {315, "up"},
+        {317, "down"},
+        {313, "home"},
+        {312, "end"},
+        {32, "space"},
+        {9, "tab"},
+        {27, "escape"},
+        {303, "cancel"},
+        {305, "clear"},
+        {309, "menu"},
+        {310, "pause"},
+        {311, "capital"},
+        {318, "select"},
+        {319, "print"},
+        {320, "execute"},
+        {321, "snapshot"},
+        {323, "help"},
+        {335, "add"},
+        {336, "separator"},
+        {337, "subtract"},
+        {338, "decimal"},
+        {339, "divide"},
+        {364, "num lock"},
+        {365, "scroll lock"},
+        {368, "space"},
+        {369, "tab"},
+        {370, "return"},
+        {375, "home"},
+        {376, "leftt"},
+        {377, "up"},
+        {378, "right"},
+        {379, "down"},
+        {380, "page up"},
+        {381, "page down"},
+        {382, "end"},
+        {383, "begin"},
+        {384, "insert"},
+        {385, "delete"},
+        {386, "equals"},
+        {387, "multiply"},
+        {388, "add"},
+        {389, "separator"},
+        {390, "subtract"},
+        {391, "decimal"},
+        {392, "divide"},
+        {393, "left"},
+        {394, "right"},
+        {395, "menu"},
+        {396, "command"},
+        {124, "pipe"},
+        {92, "backslash"},
+        {96, "backquote"},
+        {33, "exclamation"},
+        {34, "double quotes"},
+        {163, "pound"},
+        {36, "dollar"},
+        {37, "percent"},
+        {94, "circumflex"},
+        {38, "ampersand"},
+        {42, "asterisk"},
+        {40, "open parenthesis"},
+        {41, "close parenthesis"},
+        {95, "underscore"},
+        {45, "hyphen"},
+        {43, "plus"},
+        {61, "equals"},
+        {123, "open curly bracket"},
+        {125, "close curly bracket"},
+        {91, "open square bracket"},
+        {93, "close square bracket"},
+        {64, "at"},
+        {39, "single quote"},
+        {126, "tilde"},
+        {35, "hash"},
+        {44, "comma"},
+        {46, "stop"},
+        {60, "less than"},
+        {62, "more than"},
+        {63, "question mark"},
+        {47, "forward slash"},
+    };
+    for (const KeyWord& entry : table)
+        if (entry.code == keyCode)
+            return wxString::FromUTF8(entry.word);
+    if (keyCode >= WXK_F1 && keyCode <= WXK_F15)
+        return wxString::Format(wxT("function %d"), keyCode - WXK_F1 + 1);
+    if (keyCode <= 0)
+        return wxEmptyString;
+    return wxString(wxUniChar(keyCode));
+}

@@ -1,0 +1,78 @@
+// The self-voicing manager of one window tree: it walks the tree, lets the
+// voice adaptation handlers attach adapters, and removes exactly the adapters
+// it attached again (at Unadapt, at its destruction, or when a window goes).
+// A window that wants to speak holds one of these and calls Adapt(this, 0)
+// once its controls exist.
+#pragma once
+
+#include "voicing/VoVoiceAdaptationHandler.h"
+
+#include <wx/event.h>
+#include <wx/module.h>
+
+class wxShortcutManager;
+class wxWindow;
+class wxWindowDestroyEvent;
+class VoAdapter;
+class VoSpeech;
+
+class VoSelfVoicing : public wxEvtHandler
+{
+public:
+    // Null speech and shortcut manager mean the view manager's; without a
+    // view manager the adapters work silently.
+    explicit VoSelfVoicing(wxWindow* window = nullptr, VoSpeech* speech = nullptr,
+                           wxShortcutManager* shortcutManager = nullptr);
+    ~VoSelfVoicing() override;
+
+    // Flag 0x1 also installs the shortcut manager's accelerator table on the
+    // window. False when already adapted or without a window.
+    virtual bool Adapt(wxWindow* window = nullptr, int flags = 0);
+    virtual bool Unadapt();
+    virtual bool AdaptWindow(wxWindow* window, bool recurse);
+    virtual bool UnadaptWindow(wxWindow* window, bool recurse);
+
+    bool IsAdapted() const { return m_adapted; }
+    wxWindow* GetWindow() const { return m_window; }
+    VoSpeech* GetSpeech() const { return m_speech; }
+    wxShortcutManager* GetShortcutManager() const { return m_shortcutManager; }
+    // The adapters this manager attached and that are still in place.
+    const VoAdaptedWindows& GetAdaptedWindows() const { return m_adaptedWindows; }
+
+private:
+    void Watch(wxWindow* window);
+    void Unwatch(wxWindow* window);
+    bool IsRecorded(const wxWindow* window) const;
+    void OnWindowDestroy(wxWindowDestroyEvent& event);
+
+    wxWindow* m_window = nullptr;
+    VoSpeech* m_speech = nullptr;
+    wxShortcutManager* m_shortcutManager = nullptr;
+    bool m_adapted = false;
+    VoAdaptedWindows m_adaptedWindows;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoSelfVoicing);
+};
+
+// Registers the stock handlers at start-up and deletes them at exit.
+class VoSelfVoicingModule : public wxModule
+{
+public:
+    bool OnInit() override;
+    void OnExit() override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoSelfVoicingModule);
+};
+
+// The first adapter in the window's event handler chain, or null.
+VoAdapter* FindAdapter(wxWindow* window);
+// True when the handler is in the window's chain.
+bool IsInHandlerChain(wxWindow* window, const wxEvtHandler* handler);
+// For windows that create their own adapter: sets its window, pushes it and
+// applies the visual settings. The caller keeps the ownership and must
+// remove it (DetachAdapter) before the window goes.
+void AttachAdapter(wxWindow* window, VoAdapter* adapter);
+// Removes the adapter from the window's chain if it is there; the caller
+// deletes it.
+void DetachAdapter(wxWindow* window, VoAdapter* adapter);

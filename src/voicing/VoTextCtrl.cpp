@@ -1,0 +1,53 @@
+#include "voicing/VoTextCtrl.h"
+
+#include "menu/VoViewManager.h"
+#include "speech/VoSpeechEvent.h"
+#include "voicing/VoSelfVoicing.h"
+#include "voicing/VoTextCtrlAdapter.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VoTextCtrl, wxTextCtrl);
+
+VoTextCtrl::VoTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                       const wxSize& size, long style, const wxValidator& validator, const wxString& name)
+{
+    Create(parent, id, value, pos, size, style, validator, name);
+}
+
+VoTextCtrl::~VoTextCtrl()
+{
+    if (!m_adapter)
+        return;
+    // Speech about a control that is going is stopped, when the speech
+    // object is the view manager's and so known to be alive still (a
+    // window may outlive the view manager). The adapter leaves the chain
+    // wherever it is in it, or the toolkit would find a pushed handler on a
+    // destroyed window.
+    VoViewManager* manager = VoViewManager::Get();
+    if (GetEventHandler() == m_adapter && manager && m_adapter->GetSpeech() == &manager->GetSpeech())
+        m_adapter->StopSpeech(VoCHANNEL_DEFAULT);
+    DetachAdapter(this, m_adapter);
+    delete m_adapter;
+    m_adapter = nullptr;
+}
+
+bool VoTextCtrl::Create(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                        const wxSize& size, long style, const wxValidator& validator, const wxString& name)
+{
+    if (!wxTextCtrl::Create(parent, id, value, pos, size, style, validator, name))
+        return false;
+    m_adapter = new VoTextCtrlAdapter(this);
+    AttachAdapter(this, m_adapter);
+    return true;
+}
+
+void VoTextCtrl::SetSpeech(VoSpeech* speech)
+{
+    if (m_adapter)
+        m_adapter->SetSpeech(speech);
+}
+
+void VoTextCtrl::SetChannel(int channel)
+{
+    if (m_adapter)
+        m_adapter->SetChannel(channel);
+}
