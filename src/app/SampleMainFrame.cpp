@@ -1,6 +1,11 @@
 #include "app/SampleMainFrame.h"
 
+#include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
+#include "items/VoChoiceMenuItem.h"
+#include "items/VoRangeMenuItem.h"
+#include "items/VoTextMenuItem.h"
+#include "items/VoToggleMenuItem.h"
 #include "menu/VoActivator.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -155,6 +160,64 @@ VoMenu* SampleMainFrame::CreateMenus()
         VoMenuItem* item = new VoMenuItem(_("Menu item tests"),
                                           _("Test a variety of menu item types from here."), wxEmptyString);
         VoMenu* menu = new VoMenu(_("Menu item tests"), _("Test a variety of menu item types from here."));
+
+        VoSampleApp& app = wxGetApp();
+        menu->AddItem(new VoMenuItem(_("Test modal choice menu"), _("Test the modal choice menu"),
+                                     wxEmptyString, new TestChoiceActivator));
+
+        {
+            wxArrayString labels, ids, descriptions;
+            labels.Add(_("This is the first choice"));
+            labels.Add(_("Another choice"));
+            labels.Add(_("And a third choice"));
+            ids.Add(wxS("ONE"));
+            ids.Add(wxS("TWO"));
+            ids.Add(wxS("THREE"));
+            descriptions.Add(_("Please select this choice if you wish."));
+            descriptions.Add(_("The second choice is also up for grabs."));
+            descriptions.Add(_("Select the final choice if you feel it is appropriate."));
+            app.m_stringValue = _("Another choice.");
+            VoChoiceMenuItem* choice =
+                new VoChoiceMenuItem(_("Test the choice menu item: %VALUE%"),
+                                     _("Test VoChoiceMenuItem. The current value is %VALUE%."), wxEmptyString,
+                                     labels, ids, descriptions, 0);
+            choice->SetValidator(new VoChoiceValidator(&app.m_stringValue));
+            menu->AddItem(choice);
+        }
+
+        const struct
+        {
+            wxString label;
+            wxString description;
+            int style;
+        } texts[] = {
+            {_("Test the text menu item: %VALUE%"),
+             _("Test VoTextMenuItem. Please enter a value. Currently, the value is %VALUE%"), 0},
+            {_("Test the multiline text menu item: %VALUE%"),
+             _("Test VoTextMenuItem in multiline mode. Please enter a value. Currently, the value is "
+               "%VALUE%"),
+             VoTEXT_MULTILINE},
+        };
+        for (const auto& row : texts)
+        {
+            VoTextMenuItem* text = new VoTextMenuItem(
+                row.label, row.description, wxEmptyString, _("Enter a string"),
+                _("This is just a test. Please enter a string."), app.m_stringValue, row.style);
+            text->SetValidator(new VoTextValidator(&app.m_stringValue));
+            menu->AddItem(text);
+        }
+
+        VoToggleMenuItem* toggle = new VoToggleMenuItem(
+            _("Test the toggle menu item (is off)"), _("Test the toggle menu item (is on)"),
+            _("This is a toggle item, called VoToggleMenuItem."), wxEmptyString, app.m_toggleValue);
+        toggle->SetValidator(new VoToggleValidator(&app.m_toggleValue));
+        menu->AddItem(toggle);
+
+        VoRangeMenuItem* range = new VoRangeMenuItem(_("Test the range menu item (is %VALUE%)"),
+                                                     _("This is a range item, called VoRangeMenuItem."),
+                                                     wxEmptyString, 1, 50, app.m_rangeValue);
+        range->SetValidator(new VoRangeValidator(&app.m_rangeValue));
+        menu->AddItem(range);
 
         VoMenuItem* disabled =
             new VoMenuItem(_("Disabled item"), _("This is a disabled item"), wxEmptyString);

@@ -298,6 +298,10 @@ void wxTTSTransformer::UpdateIndex()
     m_indexMask = capacity - 1;
     for (size_t i = 0; i < m_words.GetCount(); ++i)
     {
+        // An entry still waiting for its replacement (the editor adds words
+        // so) must not make the word vanish from speech.
+        if (m_replacements[i].empty())
+            continue;
         const wxString& word = m_words[i];
         std::uint64_t h = kHashSeed;
         for (wxUniChar c : word)
@@ -351,7 +355,7 @@ int wxTTSTransformer::FindWordLinear(const wxString& lowerWord) const
 {
     for (size_t i = 0; i < m_words.GetCount(); ++i)
     {
-        if (m_words[i] == lowerWord)
+        if (m_words[i] == lowerWord && !m_replacements[i].empty())
             return int(i);
     }
     return -1;
@@ -862,6 +866,32 @@ void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacem
     m_words.Insert(word.Lower(), index);
     m_replacements.Insert(replacement, index);
     m_indexStale = true;
+}
+
+void wxTTSTransformer::SetReplacement(size_t index, const wxString& replacement)
+{
+    if (index >= m_replacements.GetCount())
+        return;
+    m_replacements[index] = replacement;
+    m_indexStale = true;
+}
+
+bool wxTTSTransformer::IsWord(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (wxUniChar c : text)
+    {
+        if (!LowerWordChar(wchar_t(c.GetValue())))
+            return false;
+    }
+    return true;
+}
+
+int wxTTSTransformer::FindWord(const wxString& word) const
+{
+    const int index = m_words.Index(word.Lower(), true, false);
+    return index == wxNOT_FOUND ? -1 : index;
 }
 
 void wxTTSTransformer::RemoveWord(size_t index)

@@ -86,8 +86,17 @@ public:
     void AddWord(const wxString& word, const wxString& replacement);
     void InsertWord(const wxString& word, const wxString& replacement, size_t index);
     void RemoveWord(size_t index);
+    // Replaces the replacement of entry index (nothing when out of range).
+    void SetReplacement(size_t index, const wxString& replacement);
+    // Lookups: entries whose replacement is empty are skipped.
     bool HasWord(const wxString& word) const;
     wxString GetReplacement(const wxString& word) const; // empty when none
+    // Index of the first entry holding the word, whatever its replacement;
+    // -1 when none.
+    int FindWord(const wxString& word) const;
+    // True when the text is one run of the characters substitution matches
+    // (letters and digits): only such a word can ever be replaced.
+    static bool IsWord(const wxString& text);
 
     const wxArrayString& GetWords() const { return m_words; }
     const wxArrayString& GetReplacements() const { return m_replacements; }

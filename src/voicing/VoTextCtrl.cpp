@@ -51,3 +51,24 @@ void VoTextCtrl::SetChannel(int channel)
     if (m_adapter)
         m_adapter->SetChannel(channel);
 }
+
+VoSpeech* VoTextCtrl::GetSpeech() const
+{
+    return m_adapter ? m_adapter->GetSpeech() : nullptr;
+}
+
+int VoTextCtrl::GetChannel() const
+{
+    return m_adapter ? m_adapter->GetChannel() : VoCHANNEL_MAIN;
+}
+
+void VoTextCtrl::SetShortcutManager(wxShortcutManager* manager)
+{
+    if (m_adapter)
+        m_adapter->SetShortcutManager(manager);
+}
+
+wxShortcutManager* VoTextCtrl::GetShortcutManager() const
+{
+    return m_adapter ? m_adapter->GetShortcutManager() : nullptr;
+}

@@ -7,6 +7,7 @@
 
 class VoSpeech;
 class VoTextCtrlAdapter;
+class wxShortcutManager;
 
 class VoTextCtrl : public wxTextCtrl
 {
@@ -23,7 +24,11 @@ public:
                 const wxValidator& validator = wxDefaultValidator, const wxString& name = wxT("text"));
 
     void SetSpeech(VoSpeech* speech);
+    VoSpeech* GetSpeech() const;
     void SetChannel(int channel);
+    int GetChannel() const;
+    void SetShortcutManager(wxShortcutManager* manager);
+    wxShortcutManager* GetShortcutManager() const;
     VoTextCtrlAdapter* GetAdapter() const { return m_adapter; }
 
 private:

@@ -1,6 +1,6 @@
 // The application object lives for the whole test program. A fixture holds
-// one of these so that the frame geometry and shortcuts a test changes in it
-// are put back when the test ends.
+// one of these so that the frame geometry, the shortcuts and the values of the
+// sample items that a test changes in it are put back when the test ends.
 #pragma once
 
 #include "app/VoSampleApp.h"
@@ -10,7 +10,9 @@ class AppStateGuard
 public:
     AppStateGuard()
         : m_rect(wxGetApp().m_frameRect), m_status(wxGetApp().m_frameStatus),
-          m_shortcuts(wxGetApp().m_shortcutManager)
+          m_shortcuts(wxGetApp().m_shortcutManager), m_folderValue(wxGetApp().m_folderValue),
+          m_fileValue(wxGetApp().m_fileValue), m_stringValue(wxGetApp().m_stringValue),
+          m_toggleValue(wxGetApp().m_toggleValue), m_rangeValue(wxGetApp().m_rangeValue)
     {
     }
     ~AppStateGuard()
@@ -19,6 +21,11 @@ public:
         app.m_frameRect = m_rect;
         app.m_frameStatus = m_status;
         app.m_shortcutManager = m_shortcuts;
+        app.m_folderValue = m_folderValue;
+        app.m_fileValue = m_fileValue;
+        app.m_stringValue = m_stringValue;
+        app.m_toggleValue = m_toggleValue;
+        app.m_rangeValue = m_rangeValue;
     }
     AppStateGuard(const AppStateGuard&) = delete;
     AppStateGuard& operator=(const AppStateGuard&) = delete;
@@ -27,4 +34,9 @@ private:
     wxRect m_rect;
     int m_status;
     wxShortcutManager m_shortcuts;
+    wxString m_folderValue;
+    wxString m_fileValue;
+    wxString m_stringValue;
+    bool m_toggleValue;
+    int m_rangeValue;
 };

@@ -222,8 +222,7 @@ TEST_F(MainFrameKeysTest, GoHomeFromTwoLevelsDownShowsTheHomeMenuAndTheSummary)
 
     Say(WXK_RETURN);
     EXPECT_EQ(Controller()->GetCurrentMenu(), tests);
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
+    Say(WXK_END);
     Say(WXK_RETURN);
     ASSERT_EQ(Controller()->GetCurrentMenu(), deep);
 

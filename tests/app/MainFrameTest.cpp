@@ -140,7 +140,9 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
         std::vector<std::string> labels;
     } expected[] = {
         {{"Menu item tests", "Dialog tests", "Exit"}},
-        {{"Disabled item", "Go Up"}},
+        {{"Test modal choice menu", "Test the choice menu item: %VALUE%", "Test the text menu item: %VALUE%",
+          "Test the multiline text menu item: %VALUE%", "Test the toggle menu item (is on)",
+          "Test the range menu item (is %VALUE%)", "Disabled item", "Go Up"}},
         {{"Test a self-voiced dialog", "Test a log dialog", "Test the message box dialog", "Go Up"}},
     };
     const VoMenu* menus[] = {home, home->GetItem(0)->GetSubMenu(), home->GetItem(1)->GetSubMenu()};
@@ -155,9 +157,40 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     EXPECT_EQ(menus[2]->GetDescription(), "Test a variety of dialogs from here.");
     EXPECT_EQ(home->GetItem(2)->GetStyle(), VoMENUITEM_BOLD);
     EXPECT_EQ(home->GetItem(2)->GetDescription(), "Quit the program");
-    EXPECT_FALSE(menus[1]->GetItem(0)->IsEnabled());
-    EXPECT_TRUE(menus[1]->GetItem(1)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
+    EXPECT_FALSE(menus[1]->GetItem(6)->IsEnabled());
+    EXPECT_TRUE(menus[1]->GetItem(7)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
     EXPECT_TRUE(menus[2]->GetItem(3)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
+}
+
+TEST_F(MainFrameTest, MenuItemTestsShowTheApplicationValuesOnceEntered)
+{
+    VoMenuController* controller = app.GetViewManager().GetMenuController();
+    VoMenu* tests = controller->GetTopMenu()->GetItem(0)->GetSubMenu();
+    ASSERT_TRUE(controller->ActivateItem(controller->GetTopMenu()->GetItem(0)));
+    ASSERT_EQ(controller->GetCurrentMenu(), tests);
+    // "Another choice." (with its full stop) is no label of the choice item,
+    // which keeps its first value; the text items show the string itself.
+    EXPECT_EQ(app.m_stringValue, "Another choice.");
+    const char* const labels[] = {
+        "Test modal choice menu",
+        "Test the choice menu item: This is the first choice",
+        "Test the text menu item: Another choice.",
+        "Test the multiline text menu item: Another choice.",
+        "Test the toggle menu item (is on)",
+        "Test the range menu item (is 5)",
+    };
+    for (size_t i = 0; i < std::size(labels); ++i)
+        EXPECT_EQ(tests->GetItem(i)->GetLabel().utf8_string(), labels[i]) << i;
+    EXPECT_EQ(tests->GetItem(1)->GetDescription(),
+              "Test VoChoiceMenuItem. The current value is This is the first choice.");
+    EXPECT_EQ(tests->GetItem(3)->GetStyle(), 0x10) << "the multi-line text item";
+
+    // The variables are the application's.
+    app.m_rangeValue = 7;
+    app.m_toggleValue = false;
+    controller->UpdateMenuItems(tests);
+    EXPECT_EQ(tests->GetItem(4)->GetLabel(), "Test the toggle menu item (is off)");
+    EXPECT_EQ(tests->GetItem(5)->GetLabel(), "Test the range menu item (is 7)");
 }
 
 TEST_F(MainFrameTest, DialogTestItemsSendTheTestCommandsToTheFrame)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "speech/VoSpeech.h"
+#include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSTransformer.h"
 
 #include <wx/config.h>
@@ -16,6 +17,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 
 wxApp* vo::test::CreateTestApp()
 {
@@ -258,4 +262,144 @@ TEST_F(SampleAppTest, LoadsTheUsersPronunciationFileAtStartUp)
     EXPECT_TRUE(transformer->TransformText("Open the vorna gui", spoken, wxTTS_TRANSFORM_SUBSTITUTE));
     EXPECT_EQ(spoken, "Open the Vor nah gooey");
     CloseAndExit(frame);
+}
+
+namespace
+{
+
+// Every key of the store with its value, as "group/key=value".
+std::vector<std::string> StoreContents()
+{
+    wxConfig store("Vorna Simple Sample", "Quorvane Software");
+    std::vector<std::string> entries;
+    std::function<void(const wxString&)> walk = [&](const wxString& path)
+    {
+        store.SetPath(path);
+        wxString name;
+        long index = 0;
+        for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
+            entries.push_back((path + "/" + name + "=" + store.Read(name, wxString())).utf8_string());
+        wxArrayString groups;
+        for (bool more = store.GetFirstGroup(name, index); more; more = store.GetNextGroup(name, index))
+            groups.Add(name);
+        for (const wxString& group : groups)
+            walk(path == "/" ? "/" + group : path + "/" + group);
+        store.SetPath(path);
+    };
+    walk("/");
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The speech state a test changes, put back afterwards for the tests that
+// follow in this program.
+class SpeechStateGuard
+{
+public:
+    explicit SpeechStateGuard(VoSpeech& speech) : m_speech(speech), m_policy(speech.GetPolicy())
+    {
+        for (int c = 0; c < 2; ++c)
+            m_settings[c] = speech.GetSpeechSettings(c, false);
+    }
+    ~SpeechStateGuard()
+    {
+        m_speech.GetPolicy().m_enableSpeech = m_policy.m_enableSpeech;
+        m_speech.GetPolicy().m_enableMultipleVoices = m_policy.m_enableMultipleVoices;
+        m_speech.GetPolicy().m_verbosity = m_policy.m_verbosity;
+        for (int c = 0; c < 2; ++c)
+        {
+            m_speech.GetSpeechSettings(c, false) = m_settings[c];
+            m_speech.GetSpeechSettings(c, false).Apply();
+            wxTTSHandler* espeak = m_speech.GetTextToSpeech(c, false).FindHandler("eSpeak");
+            wxTTSEspeakHandler fresh;
+            espeak->SetVoice(fresh.GetVoice());
+            espeak->SetVoiceVariant(fresh.GetVoiceVariant());
+            espeak->SetDataLocation(fresh.GetDataLocation());
+            espeak->SetProgramLocation(fresh.GetProgramLocation());
+        }
+    }
+
+private:
+    VoSpeech& m_speech;
+    VoSpeechPolicy m_policy;
+    wxTTSSpeechSettings m_settings[2];
+};
+
+} // namespace
+
+TEST_F(SampleAppTest, SpeechSettingsSurviveARestart)
+{
+    VoSpeech& speech = app.GetViewManager().GetSpeech();
+    SpeechStateGuard guard(speech);
+    const struct
+    {
+        int speed, volume, pitch;
+        const char *voice, *variant, *program, *data, *testText;
+    } chosen[2] = {
+        {71, 33, 20, "de", "Female 2", "/opt/a/speak", "/opt/a/voices", "Main test."},
+        {12, 90, 64, "en-GB-x-rp", "Croak", "/opt/b/speak", "/opt/b/voices", "Content test."},
+    };
+
+    wxFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    speech.GetPolicy().m_verbosity = 5;
+    speech.GetPolicy().m_enableMultipleVoices = false;
+    for (int c = 0; c < 2; ++c)
+    {
+        wxTTSSpeechSettings& s = speech.GetSpeechSettings(c, false);
+        s.m_speed = chosen[c].speed;
+        s.m_volume = chosen[c].volume;
+        s.m_pitch = chosen[c].pitch;
+        s.m_testText = chosen[c].testText;
+        ASSERT_TRUE(s.Apply());
+        wxTTSHandler* espeak = speech.GetTextToSpeech(c, false).FindHandler("eSpeak");
+        espeak->SetVoice(chosen[c].voice);
+        espeak->SetVoiceVariant(chosen[c].variant);
+        espeak->SetDataLocation(chosen[c].data);
+        espeak->SetProgramLocation(chosen[c].program);
+    }
+    CloseAndExit(frame);
+    const std::vector<std::string> saved = StoreContents();
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "/SpeechContent/eSpeakVoiceVariant=Croak"), saved.end());
+
+    // As in a new process: nothing of it left in memory.
+    speech.GetPolicy().m_verbosity = 3;
+    speech.GetPolicy().m_enableMultipleVoices = true;
+    for (int c = 0; c < 2; ++c)
+    {
+        speech.GetSpeechSettings(c, false) = wxTTSSpeechSettings();
+        speech.GetSpeechSettings(c, false).m_textToSpeech = &speech.GetTextToSpeech(c, false);
+        wxTTSHandler* espeak = speech.GetTextToSpeech(c, false).FindHandler("eSpeak");
+        espeak->SetVoice("xx");
+        espeak->SetVoiceVariant("None");
+        espeak->SetDataLocation("");
+        espeak->SetProgramLocation("");
+    }
+
+    frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(speech.GetPolicy().GetVerbosity(), 5);
+    EXPECT_FALSE(speech.GetPolicy().IsMultipleVoicesEnabled());
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE(c);
+        const wxTTSSpeechSettings& s = speech.GetSpeechSettings(c, false);
+        EXPECT_EQ(s.m_speed, chosen[c].speed);
+        EXPECT_EQ(s.m_volume, chosen[c].volume);
+        EXPECT_EQ(s.m_pitch, chosen[c].pitch);
+        EXPECT_EQ(s.m_testText, chosen[c].testText);
+        EXPECT_EQ(s.m_engine, "eSpeak");
+        wxTTSHandler* espeak = speech.GetTextToSpeech(c, false).FindHandler("eSpeak");
+        EXPECT_EQ(espeak->GetVoice(), chosen[c].voice);
+        EXPECT_EQ(espeak->GetVoiceVariant(), chosen[c].variant);
+        EXPECT_EQ(espeak->GetProgramLocation(), chosen[c].program);
+        EXPECT_EQ(espeak->GetDataLocation(), chosen[c].data);
+        // In force in the engine, not only in the record.
+        EXPECT_EQ(espeak->GetSpeed(),
+                  wxTTSHandler::PercentToNative(chosen[c].speed, espeak->GetMinSpeed(), espeak->GetMaxSpeed()));
+        EXPECT_EQ(espeak->GetVolume(),
+                  wxTTSHandler::PercentToNative(chosen[c].volume, espeak->GetMinVolume(), espeak->GetMaxVolume()));
+    }
+    CloseAndExit(frame);
+    EXPECT_EQ(StoreContents(), saved);
 }

@@ -46,6 +46,8 @@ class UnexpectedModalHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (AllowRealModalDialogs::Allows(dialog))
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_str().data()
                       << "\" (class " << dialog->GetClassInfo()->GetClassName() << ")";
         return wxID_CANCEL;

@@ -10,7 +10,40 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace vo::test {
+
+namespace
+{
+std::vector<const wxClassInfo*>& AllowedDialogClasses()
+{
+    static std::vector<const wxClassInfo*> classes;
+    return classes;
+}
+} // namespace
+
+AllowRealModalDialogs::AllowRealModalDialogs(const wxClassInfo* dialogClass) : m_class(dialogClass)
+{
+    AllowedDialogClasses().push_back(dialogClass);
+}
+
+AllowRealModalDialogs::~AllowRealModalDialogs()
+{
+    std::vector<const wxClassInfo*>& classes = AllowedDialogClasses();
+    auto it = std::find(classes.begin(), classes.end(), m_class);
+    if (it != classes.end())
+        classes.erase(it);
+}
+
+bool AllowRealModalDialogs::Allows(const wxObject* dialog)
+{
+    for (const wxClassInfo* info : AllowedDialogClasses())
+        if (dialog && dialog->IsKindOf(info))
+            return true;
+    return false;
+}
 
 void PumpOnce()
 {

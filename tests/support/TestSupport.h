@@ -11,6 +11,8 @@
 #include <vector>
 
 class wxApp;
+class wxClassInfo;
+class wxObject;
 class wxTopLevelWindow;
 class wxUIActionSimulator;
 class wxWindow;
@@ -67,6 +69,24 @@ bool HaveEspeak();
 // True when the test command demands the real engine (VORNA_REQUIRE_ESPEAK=1):
 // a test that needs it then fails without it instead of skipping itself.
 bool EspeakRequired();
+
+// While one of these lives, modal dialogs of the class given (or derived
+// from it) run for real instead of failing the test, so that a key test can
+// drive them with real key presses.
+class AllowRealModalDialogs
+{
+public:
+    explicit AllowRealModalDialogs(const wxClassInfo* dialogClass);
+    ~AllowRealModalDialogs();
+    AllowRealModalDialogs(const AllowRealModalDialogs&) = delete;
+    AllowRealModalDialogs& operator=(const AllowRealModalDialogs&) = delete;
+
+    // True when a live instance allows dialogs of this object's class.
+    static bool Allows(const wxObject* dialog);
+
+private:
+    const wxClassInfo* m_class;
+};
 
 // Application object the test main installs; a test executable may define
 // its own (a strong definition overrides this weak default).

@@ -127,6 +127,40 @@ TEST(TransformerList, LookupsIgnoreCaseAndFollowTheIndexState)
     EXPECT_EQ(wxString(), t.GetReplacement(wxT("absent")));
 }
 
+TEST(TransformerList, AnEntryWithoutReplacementIsSkippedByEveryLookup)
+{
+    // The editor adds a word before its replacement is typed: until then the
+    // word must still be spoken, under a fresh index and a stale one alike.
+    wxTTSTransformer t;
+    t.AddWord(wxT("zebra"), wxT(""));
+    t.AddWord(wxT("gui"), wxT("gooey"));
+    for (bool fresh : {false, true})
+    {
+        SCOPED_TRACE(fresh ? "fresh index" : "stale index");
+        if (fresh)
+            t.UpdateIndex();
+        EXPECT_FALSE(t.HasWord(wxT("zebra")));
+        EXPECT_EQ(wxString(), t.GetReplacement(wxT("zebra")));
+        EXPECT_EQ(0, t.FindWord(wxT("ZEBRA"))); // the list itself still holds it
+        wxString out;
+        EXPECT_TRUE(t.TransformText(wxT("a zebra gui"), out, wxTTS_TRANSFORM_SUBSTITUTE));
+        EXPECT_EQ(wxT("a zebra gooey"), out);
+    }
+
+    // A duplicate without a replacement does not hide the earlier one.
+    t.AddWord(wxT("gui"), wxT(""));
+    t.UpdateIndex();
+    EXPECT_EQ(wxT("gooey"), t.GetReplacement(wxT("gui")));
+
+    // Typing the replacement makes it count at once.
+    t.SetReplacement(0, wxT("zee bra"));
+    EXPECT_TRUE(t.IsIndexStale());
+    EXPECT_EQ(wxT("zee bra"), t.GetReplacement(wxT("zebra")));
+    wxString out;
+    t.TransformText(wxT("zebra"), out, wxTTS_TRANSFORM_SUBSTITUTE);
+    EXPECT_EQ(wxT("zee bra"), out);
+}
+
 TEST(TransformerList, InsertAndRemoveKeepWordsPairedWithTheirReplacements)
 {
     wxTTSTransformer t;

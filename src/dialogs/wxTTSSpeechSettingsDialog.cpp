@@ -1,0 +1,12 @@
+#include "dialogs/wxTTSSpeechSettingsDialog.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechSettingsDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsDialog, wxDialog)
+wxEND_EVENT_TABLE()
+
+wxTTSSpeechSettingsDialog::wxTTSSpeechSettingsDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                     const wxPoint& pos, const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style)
+{
+}

@@ -1,0 +1,122 @@
+// An ordinary panel that edits one speech channel's settings: the engine,
+// its program and voices folder, voice and variant, speed, volume and pitch,
+// with a test button, the custom pronunciation editor and a reset button. It
+// works on the settings record it holds and, through the record's facade,
+// directly on the engine's properties.
+#pragma once
+
+#include "tts/wxTTSSpeechSettings.h"
+
+#include <wx/panel.h>
+
+class wxButton;
+class wxChoice;
+class wxComboBox;
+class wxHyperlinkCtrl;
+class wxSpinCtrl;
+class wxTextCtrl;
+
+enum
+{
+    wxTTS_ID_SPEECH_ENGINE = 13002,
+    wxTTS_ID_ENGINE_WEB_SITE = 13003,
+    wxTTS_ID_PROGRAM_LOCATION = 13004,
+    wxTTS_ID_BROWSE_PROGRAM = 13005,
+    wxTTS_ID_DATA_LOCATION = 13006,
+    wxTTS_ID_BROWSE_DATA = 13007,
+    wxTTS_ID_VOICE = 13008,
+    wxTTS_ID_VOICE_VARIANT = 13009,
+    wxTTS_ID_SPEED = 13010,
+    wxTTS_ID_VOLUME = 13011,
+    wxTTS_ID_PITCH = 13012,
+    wxTTS_ID_TEST_TEXT = 13013,
+    wxTTS_ID_TEST_SPEECH = 13014,
+    wxTTS_ID_CUSTOM_PRONUNCIATIONS = 13015,
+    wxTTS_ID_RESET_SPEECH = 13016
+};
+
+class wxTTSSpeechSettingsPanel : public wxPanel
+{
+public:
+    wxTTSSpeechSettingsPanel() {}
+    wxTTSSpeechSettingsPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                             const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                             const wxString& name = wxT("panel"));
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                const wxString& name = wxT("panel"));
+
+    // The record the panel edits. The owner copies a channel's record in,
+    // calls UpdateEngineChoice, and copies it back once the dialog is
+    // accepted.
+    wxTTSSpeechSettings& GetSettings() { return m_settings; }
+    void SetSettings(const wxTTSSpeechSettings& settings) { m_settings = settings; }
+
+    // Fills the engine choice from the facade's engines; a record naming an
+    // engine that is not among them takes the first.
+    void UpdateEngineChoice();
+
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
+    // The file the pronunciation editor saves the edited list to (its own
+    // default unless set).
+    void SetPronunciationFile(const wxString& fileName) { m_pronunciationFile = fileName; }
+
+    wxChoice* GetEngineChoice() const { return m_engineChoice; }
+    wxHyperlinkCtrl* GetWebSiteLink() const { return m_webSiteLink; }
+    wxTextCtrl* GetProgramText() const { return m_programText; }
+    wxTextCtrl* GetDataText() const { return m_dataText; }
+    wxComboBox* GetVoiceBox() const { return m_voiceBox; }
+    wxComboBox* GetVariantBox() const { return m_variantBox; }
+    wxSpinCtrl* GetSpeedCtrl() const { return m_speedCtrl; }
+    wxSpinCtrl* GetVolumeCtrl() const { return m_volumeCtrl; }
+    wxSpinCtrl* GetPitchCtrl() const { return m_pitchCtrl; }
+    wxTextCtrl* GetTestText() const { return m_testText; }
+
+private:
+    void CreateControls();
+    // Refills the voice box from the engine, keeping what it shows.
+    void RefillVoices();
+    wxTextToSpeech* Facade() const { return m_settings.m_textToSpeech; }
+    void EnableIfCapable(wxUpdateUIEvent& event, int capability);
+
+    void OnEngineChoice(wxCommandEvent& event);
+    void OnBrowseProgram(wxCommandEvent& event);
+    void OnBrowseData(wxCommandEvent& event);
+    void OnTest(wxCommandEvent& event);
+    void OnCustomPronunciations(wxCommandEvent& event);
+    void OnReset(wxCommandEvent& event);
+    void OnUpdateProgram(wxUpdateUIEvent& event);
+    void OnUpdateData(wxUpdateUIEvent& event);
+    void OnUpdateVoice(wxUpdateUIEvent& event);
+    void OnUpdateVariant(wxUpdateUIEvent& event);
+    void OnUpdateSpeed(wxUpdateUIEvent& event);
+    void OnUpdateVolume(wxUpdateUIEvent& event);
+    void OnUpdatePitch(wxUpdateUIEvent& event);
+
+    wxChoice* m_engineChoice = nullptr;
+    wxHyperlinkCtrl* m_webSiteLink = nullptr;
+    wxTextCtrl* m_programText = nullptr;
+    wxButton* m_browseProgramButton = nullptr;
+    wxTextCtrl* m_dataText = nullptr;
+    wxButton* m_browseDataButton = nullptr;
+    wxComboBox* m_voiceBox = nullptr;
+    wxComboBox* m_variantBox = nullptr;
+    wxSpinCtrl* m_speedCtrl = nullptr;
+    wxSpinCtrl* m_volumeCtrl = nullptr;
+    wxSpinCtrl* m_pitchCtrl = nullptr;
+    wxTextCtrl* m_testText = nullptr;
+    wxButton* m_testButton = nullptr;
+    wxButton* m_pronunciationButton = nullptr;
+    wxButton* m_resetButton = nullptr;
+
+    wxTTSSpeechSettings m_settings;
+    wxString m_pronunciationFile;
+    bool m_updating = false;
+
+    wxDECLARE_DYNAMIC_CLASS(wxTTSSpeechSettingsPanel);
+    wxDECLARE_EVENT_TABLE();
+    wxDECLARE_NO_COPY_CLASS(wxTTSSpeechSettingsPanel);
+};

@@ -1,0 +1,95 @@
+// An item that holds one value out of a fixed list. Its label shows the value;
+// choosing it opens a modal choice menu of all values, and the value picked
+// there becomes the selection, goes to the bound variable and is announced
+// with a choice event that climbs the menu tree.
+#pragma once
+
+#include "menu/VoActivator.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoValidator.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class VoChoiceMenuItem : public VoMenuItem
+{
+public:
+    VoChoiceMenuItem();
+    VoChoiceMenuItem(const wxString& labelTemplate, const wxString& descriptionTemplate, const wxString& id,
+                     const wxArrayString& labels, const wxArrayString& ids, const wxArrayString& descriptions,
+                     int selection);
+
+    VoMenuItem* Clone() const override;
+
+    // No range check: the getters check.
+    virtual void SetSelection(int index);
+    // First exact match; the index, or -1 with the selection unchanged.
+    virtual int SetSelectionByLabel(const wxString& label);
+    virtual int SetSelectionById(const wxString& id);
+    // template with "%VALUE%" replaced by the current label ("none" without).
+    virtual wxString CreateLabel(const wxString& labelTemplate);
+
+    int GetSelection() const { return m_selection; }
+    // Empty when the selection is outside the lists.
+    wxString GetStringSelection() const;
+    wxString GetSelectionId() const;
+
+    const wxArrayString& GetLabels() const { return m_labels; }
+    const wxArrayString& GetIds() const { return m_ids; }
+    const wxArrayString& GetDescriptions() const { return m_descriptions; }
+    // Replaces the three lists (kept at one length: missing entries empty).
+    void SetChoices(const wxArrayString& labels, const wxArrayString& ids, const wxArrayString& descriptions);
+
+    // The choice event for the current selection, sent to this item; only
+    // for an item with an identifier.
+    bool SendChoiceEvent();
+
+    void Copy(const VoChoiceMenuItem& other);
+
+private:
+    wxArrayString m_labels;
+    wxArrayString m_ids;
+    wxArrayString m_descriptions;
+    int m_selection = -1;
+
+    wxDECLARE_DYNAMIC_CLASS(VoChoiceMenuItem);
+    wxDECLARE_NO_COPY_CLASS(VoChoiceMenuItem);
+};
+
+class VoChoiceActivator : public VoAutoUpdateActivator
+{
+public:
+    explicit VoChoiceActivator(const wxString& labelTemplate = wxEmptyString,
+                               const wxString& descriptionTemplate = wxEmptyString)
+        : VoAutoUpdateActivator(labelTemplate, descriptionTemplate)
+    {
+    }
+
+    VoActivator* Clone() const override;
+    // Runs the modal choice menu; always returns no submenu.
+    VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
+    wxString CreateLabel(const wxString& labelTemplate, bool isLabel) override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoChoiceActivator);
+    wxDECLARE_NO_COPY_CLASS(VoChoiceActivator);
+};
+
+// Binds the label of the current value to a string variable.
+class VoChoiceValidator : public VoValidator
+{
+public:
+    explicit VoChoiceValidator(wxString* labelPtr = nullptr) : m_labelPtr(labelPtr) {}
+
+    bool TransferDataFromMenu() override;
+    bool TransferDataToMenu() override;
+    VoValidator* Clone() const override;
+
+    wxString* GetLabelPtr() const { return m_labelPtr; }
+
+private:
+    wxString* m_labelPtr;
+
+    wxDECLARE_DYNAMIC_CLASS(VoChoiceValidator);
+    wxDECLARE_NO_COPY_CLASS(VoChoiceValidator);
+};

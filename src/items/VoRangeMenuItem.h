@@ -1,0 +1,112 @@
+// An item that holds an integer between a minimum and a maximum. Choosing it
+// opens a submenu that decreases, increases or asks for the number; a value
+// outside the range is answered with an alert and changes nothing. Changes go
+// to the bound variable at once and are announced with a spin control event
+// that climbs the menu tree.
+#pragma once
+
+#include "menu/VoActivator.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoValidator.h"
+
+class VoMenuController;
+
+// What a range activator does.
+enum
+{
+    VoRANGE_INCREMENT = 1,
+    VoRANGE_DECREMENT = 2,
+    VoRANGE_ENTER_NUMBER = 3,
+    VoRANGE_MENU = 4
+};
+
+class VoRangeMenuItem : public VoMenuItem
+{
+public:
+    VoRangeMenuItem();
+    VoRangeMenuItem(const wxString& labelTemplate, const wxString& descriptionTemplate, const wxString& id,
+                    int min, int max, int value);
+
+    VoMenuItem* Clone() const override;
+
+    int GetValue() const { return m_value; }
+    // No range check (a validator may show a value outside); writes the value
+    // through the validator at once.
+    void SetValue(int value);
+    int GetMin() const { return m_min; }
+    int GetMax() const { return m_max; }
+    // template with "%VALUE%", "%MINVALUE%" and "%MAXVALUE%" replaced.
+    wxString CreateLabel(const wxString& labelTemplate) const;
+    // The spin control event with value, sent to this item.
+    bool SendValueEvent(int value);
+
+    void Copy(const VoRangeMenuItem& other);
+
+private:
+    int m_min = 0;
+    int m_max = 0;
+    int m_value = 0;
+
+    wxDECLARE_DYNAMIC_CLASS(VoRangeMenuItem);
+    wxDECLARE_NO_COPY_CLASS(VoRangeMenuItem);
+};
+
+class VoRangeActivator : public VoAutoUpdateActivator
+{
+public:
+    explicit VoRangeActivator(const wxString& labelTemplate = wxEmptyString,
+                              const wxString& descriptionTemplate = wxEmptyString, int action = VoRANGE_MENU,
+                              VoMenuController* controller = nullptr, VoMenuItem* rangeItem = nullptr)
+        : VoAutoUpdateActivator(labelTemplate, descriptionTemplate), m_action(action),
+          m_controller(controller), m_rangeItem(rangeItem)
+    {
+    }
+
+    VoActivator* Clone() const override;
+    // By the action: a step, the number dialog, or (the item's own
+    // activator) a new range submenu.
+    VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
+    wxString CreateLabel(const wxString& labelTemplate, bool isLabel) override;
+    // The submenu's entries first take the range item's value from its
+    // variable, so they follow it like any item does.
+    bool BeforeDisplay(VoMenuController* controller, VoMenuItem* item) override;
+    bool UpdateItem(VoMenuController* controller, VoMenuItem* item) override;
+    // False, changing nothing, when the new value would leave the range.
+    virtual bool Step(int delta);
+    // Asks for a number; out of range it shows the alert and changes nothing.
+    virtual bool EnterValue();
+
+    int GetAction() const { return m_action; }
+    // The range item acted on: the given one, else the own item; or null.
+    VoRangeMenuItem* GetRangeItem() const;
+
+    void Copy(const VoRangeActivator& other);
+
+private:
+    VoMenu* BuildRangeMenu(VoMenuController* controller, VoRangeMenuItem* item);
+
+    int m_action;
+    VoMenuController* m_controller;
+    VoMenuItem* m_rangeItem;
+
+    wxDECLARE_DYNAMIC_CLASS(VoRangeActivator);
+    wxDECLARE_NO_COPY_CLASS(VoRangeActivator);
+};
+
+class VoRangeValidator : public VoValidator
+{
+public:
+    explicit VoRangeValidator(int* intPtr = nullptr) : m_intPtr(intPtr) {}
+
+    bool TransferDataFromMenu() override;
+    bool TransferDataToMenu() override;
+    VoValidator* Clone() const override;
+
+    int* GetIntPtr() const { return m_intPtr; }
+
+private:
+    int* m_intPtr;
+
+    wxDECLARE_DYNAMIC_CLASS(VoRangeValidator);
+    wxDECLARE_NO_COPY_CLASS(VoRangeValidator);
+};

@@ -1,0 +1,73 @@
+// An item with an on/off state that flips each time it is chosen. Its label
+// is one of two fixed texts; a change goes to the bound variable at once and
+// is announced with a check box event that climbs the menu tree.
+#pragma once
+
+#include "menu/VoActivator.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoValidator.h"
+
+class VoToggleMenuItem : public VoMenuItem
+{
+public:
+    VoToggleMenuItem();
+    VoToggleMenuItem(const wxString& offLabel, const wxString& onLabel, const wxString& description,
+                     const wxString& id, bool state);
+
+    VoMenuItem* Clone() const override;
+    // Stores the state and shows the matching label.
+    virtual void SetState(bool state);
+    bool GetState() const { return m_state; }
+
+    const wxString& GetOffLabel() const { return m_offLabel; }
+    const wxString& GetOnLabel() const { return m_onLabel; }
+
+    // The check box event with the current state, sent to this item.
+    bool SendToggleEvent();
+
+    void Copy(const VoToggleMenuItem& other);
+
+private:
+    bool m_state = false;
+    wxString m_offLabel;
+    wxString m_onLabel;
+
+    wxDECLARE_DYNAMIC_CLASS(VoToggleMenuItem);
+    wxDECLARE_NO_COPY_CLASS(VoToggleMenuItem);
+};
+
+class VoToggleActivator : public VoActivator
+{
+public:
+    VoToggleActivator() {}
+
+    VoActivator* Clone() const override;
+    // Flips the state, writes it, redraws and announces the item once with
+    // its new label; returns no submenu.
+    VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
+    // Both take the state from the variable and set the label from it.
+    bool BeforeDisplay(VoMenuController* controller, VoMenuItem* item) override;
+    bool UpdateItem(VoMenuController* controller, VoMenuItem* item) override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoToggleActivator);
+    wxDECLARE_NO_COPY_CLASS(VoToggleActivator);
+};
+
+class VoToggleValidator : public VoValidator
+{
+public:
+    explicit VoToggleValidator(bool* boolPtr = nullptr) : m_boolPtr(boolPtr) {}
+
+    bool TransferDataFromMenu() override;
+    bool TransferDataToMenu() override;
+    VoValidator* Clone() const override;
+
+    bool* GetBoolPtr() const { return m_boolPtr; }
+
+private:
+    bool* m_boolPtr;
+
+    wxDECLARE_DYNAMIC_CLASS(VoToggleValidator);
+    wxDECLARE_NO_COPY_CLASS(VoToggleValidator);
+};

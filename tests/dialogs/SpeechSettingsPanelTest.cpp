@@ -1,0 +1,450 @@
+// The speech settings panel on a real dialog: filling from the engine, the
+// transfers, engine changes (a failing one included), enabling by
+// capability, both Browse buttons, Test, Reset, the pronunciation editor and
+// the web-site link.
+#include "dialogs/wxTTSSpeechSettingsPanel.h"
+
+#include "DialogFixtures.h"
+#include "dialogs/wxTTSCustomPronunciationDialog.h"
+#include "dialogs/wxTTSSpeechSettingsDialog.h"
+#include "tts/wxTTSExternalCommandHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/hyperlink.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <wx/dir.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+using namespace vo::test;
+
+namespace
+{
+
+template <class F> F Gtk(const char* name)
+{
+    // GTK is loaded with the toolkit.
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+void Choose(wxFileDialog*, const wxString&) {}
+void Choose(wxDirDialog* dialog, const wxString& path)
+{
+    // GTK's folder chooser tells the toolkit its folder only when one is
+    // selected in it and it is accepted, as by its button.
+    static const auto select = Gtk<int (*)(void*, const char*)>("gtk_file_chooser_select_filename");
+    static const auto selected = Gtk<char* (*)(void*)>("gtk_file_chooser_get_filename");
+    static const auto release = Gtk<void (*)(void*)>("g_free");
+    static const auto respond = Gtk<void (*)(void*, int)>("gtk_dialog_response");
+    ASSERT_TRUE(select && selected && release && respond);
+    select(dialog->GetHandle(), path.utf8_str());
+    char* name = selected(dialog->GetHandle());
+    const bool ready = name && wxString::FromUTF8(name) == path;
+    release(name);
+    if (ready)
+        respond(dialog->GetHandle(), -3); // GTK_RESPONSE_ACCEPT
+}
+
+// Answers the toolkit's file or folder dialog with a path, chosen in the
+// shown dialog: GTK's chooser reports a path only once it has shown it.
+template <class Dialog> class ExpectPath : public wxExpectModalBase<Dialog, ExpectPath<Dialog>>
+{
+public:
+    explicit ExpectPath(const wxString& path, wxString* title = nullptr) : m_path(path), m_title(title) {}
+
+protected:
+    int OnInvoked(Dialog* dialog) const override
+    {
+        if (m_title)
+            *m_title = dialog->GetMessage();
+        dialog->SetPath(wxDirExists(m_path) ? wxFileName(m_path).GetPath() : m_path);
+        dialog->Show();
+        const bool chosen = PumpUntil(
+            [&]
+            {
+                Choose(dialog, m_path);
+                return dialog->GetPath() == m_path;
+            },
+            5000);
+        dialog->Hide();
+        EXPECT_TRUE(chosen) << "the dialog shows " << dialog->GetPath();
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+    wxString* m_title;
+};
+
+// Records how the editor was opened and closes it.
+class ExpectEditorOpened : public wxExpectModalBase<wxTTSCustomPronunciationDialog, ExpectEditorOpened>
+{
+public:
+    explicit ExpectEditorOpened(std::function<void(wxTTSCustomPronunciationDialog*)> check)
+        : m_check(std::move(check))
+    {
+    }
+
+protected:
+    int OnInvoked(wxTTSCustomPronunciationDialog* dialog) const override
+    {
+        m_check(dialog);
+        return wxID_OK;
+    }
+
+private:
+    std::function<void(wxTTSCustomPronunciationDialog*)> m_check;
+};
+
+// An eSpeak-style voices folder: files at the top and one level down.
+wxString MakeVoicesFolder(const wxString& root)
+{
+    WriteTextFile(root + wxT("/gmw/en-GB-x-rp"), "name en-gb-x-rp\n");
+    WriteTextFile(root + wxT("/gmw/en-US"), "name en-us\n");
+    WriteTextFile(root + wxT("/de"), "name de\n");
+    return root;
+}
+
+class SpeechSettingsPanelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_espeak = AddFakeEspeak(m_tts);
+        m_espeak->SetDataLocation(MakeVoicesFolder(TestHome() + wxT("/voices")));
+        m_failing = new ScriptedEngine(wxT("Broken"), {5, 8, 9}, false);
+        m_tts.AddHandler(m_failing);
+        // Like SAPI: voices, speed and volume, but no program, folder,
+        // variants or pitch.
+        m_limited = new ScriptedEngine(wxT("Limited"), {5, 8, 9});
+        m_tts.AddHandler(m_limited);
+        m_tts.SetTransformer(&m_transformer);
+        ASSERT_TRUE(m_tts.SetEngine(wxT("eSpeak")));
+    }
+    void TearDown() override { m_tts.SetTransformer(nullptr); }
+
+    // The panel on a dialog, filled as its owner fills it.
+    wxTTSSpeechSettingsPanel* Open(const wxString& engine = wxT("eSpeak"))
+    {
+        m_dialog = new wxTTSSpeechSettingsDialog(nullptr, wxID_ANY, wxT("Speech"));
+        wxTTSSpeechSettingsPanel* panel = new wxTTSSpeechSettingsPanel(m_dialog);
+        m_dialog->SetPanel(panel);
+        wxTTSSpeechSettings settings;
+        settings.m_engine = engine;
+        settings.m_speed = 30;
+        settings.m_textToSpeech = &m_tts;
+        panel->SetSettings(settings);
+        panel->UpdateEngineChoice();
+        panel->TransferDataToWindow();
+        m_dialog->Show();
+        return panel;
+    }
+
+    void ChooseEngine(wxTTSSpeechSettingsPanel* panel, const wxString& name)
+    {
+        panel->GetEngineChoice()->SetStringSelection(name);
+        wxCommandEvent event(wxEVT_CHOICE, wxTTS_ID_SPEECH_ENGINE);
+        event.SetString(name);
+        event.SetEventObject(panel->GetEngineChoice());
+        panel->GetEngineChoice()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxTextToSpeech m_tts;
+    wxTTSTransformer m_transformer;
+    wxTTSEspeakHandler* m_espeak = nullptr;
+    ScriptedEngine* m_failing = nullptr;
+    ScriptedEngine* m_limited = nullptr;
+    wxTTSSpeechSettingsDialog* m_dialog = nullptr;
+};
+
+} // namespace
+
+TEST_F(SpeechSettingsPanelTest, ShowsTheEngineAndItsVoicesAsTheEngineListsThem)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    EXPECT_EQ(panel->GetName(), wxT("panel"));
+    wxChoice* engines = panel->GetEngineChoice();
+    ASSERT_EQ(engines->GetCount(), 3u);
+    EXPECT_EQ(engines->GetString(0), wxT("eSpeak"));
+    EXPECT_EQ(engines->GetStringSelection(), wxT("eSpeak"));
+
+    wxComboBox* voices = panel->GetVoiceBox();
+    ASSERT_EQ(voices->GetCount(), 3u);
+    EXPECT_EQ(voices->GetString(0), wxT("de"));
+    // The engine's default is spelt "en-gb-x-rp", its voice file
+    // "en-GB-x-rp": the list's spelling is shown and selected.
+    EXPECT_EQ(m_espeak->GetVoice(), wxT("en-gb-x-rp"));
+    EXPECT_EQ(voices->GetStringSelection(), wxT("en-GB-x-rp"));
+    EXPECT_EQ(panel->GetVariantBox()->GetCount(), 13u);
+    EXPECT_EQ(panel->GetVariantBox()->GetStringSelection(), wxT("None"));
+    EXPECT_EQ(panel->GetProgramText()->GetValue(), FakeEngine::Path());
+    EXPECT_EQ(panel->GetDataText()->GetValue(), TestHome() + wxT("/voices"));
+    EXPECT_EQ(panel->GetSpeedCtrl()->GetValue(), 30);
+    EXPECT_EQ(panel->GetPitchCtrl()->GetMin(), -1);
+    EXPECT_EQ(panel->GetTestText()->GetValue(), wxT("Testing text to speech settings."));
+    EXPECT_EQ(panel->GetVoiceBox()->GetToolTipText(), wxT("The voice to use."));
+
+    // A voice the list does not hold is shown as it is.
+    m_espeak->SetVoice(wxT("xx-private"));
+    panel->TransferDataToWindow();
+    EXPECT_EQ(voices->GetValue(), wxT("xx-private"));
+    EXPECT_EQ(voices->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTestSpeaksWithThem)
+{
+    FakeEngine engine;
+    wxTTSSpeechSettingsPanel* panel = Open();
+    panel->GetVoiceBox()->SetStringSelection(wxT("de"));
+    panel->GetVariantBox()->SetStringSelection(wxT("Female 2"));
+    panel->GetSpeedCtrl()->SetValue(100);
+    panel->GetVolumeCtrl()->SetValue(25);
+    panel->GetPitchCtrl()->SetValue(0);
+    panel->GetTestText()->SetValue(wxT("Hear this."));
+    Click(m_dialog, wxTTS_ID_TEST_SPEECH);
+
+    EXPECT_EQ(m_espeak->GetVoice(), wxT("de"));
+    EXPECT_EQ(m_espeak->GetVoiceVariant(), wxT("Female 2"));
+    EXPECT_EQ(panel->GetSettings().m_speed, 100);
+    EXPECT_EQ(panel->GetSettings().m_testText, wxT("Hear this."));
+    ASSERT_TRUE(engine.WaitForRuns(1));
+    const FakeEngineRun run = engine.Runs()[0];
+    EXPECT_EQ(OptionValue(run, "-v"), "de+f2");
+    EXPECT_EQ(OptionValue(run, "-s"), "390");
+    EXPECT_EQ(OptionValue(run, "-a"), "50");
+    EXPECT_EQ(OptionValue(run, "-p"), "0");
+    EXPECT_EQ(SpokenText(run), "Hear this.");
+    PumpUntil([&] { return !m_tts.IsSpeaking(); });
+}
+
+TEST_F(SpeechSettingsPanelTest, ChangingTheEngineKeepsTheOldEnginesEditsAndShowsTheNewOne)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    panel->GetVoiceBox()->SetStringSelection(wxT("de"));
+    ChooseEngine(panel, wxT("Limited"));
+    EXPECT_EQ(m_espeak->GetVoice(), wxT("de"));
+    EXPECT_EQ(m_tts.GetEngine(), wxT("Limited"));
+    EXPECT_EQ(panel->GetSettings().m_engine, wxT("Limited"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetStringSelection(), wxT("alpha"));
+    EXPECT_EQ(panel->GetVariantBox()->GetCount(), 0u);
+
+    // Enabled by the engine's capabilities.
+    const struct
+    {
+        int id;
+        bool enabled;
+    } expected[] = {
+        {wxTTS_ID_PROGRAM_LOCATION, false}, {wxTTS_ID_BROWSE_PROGRAM, false}, {wxTTS_ID_DATA_LOCATION, false},
+        {wxTTS_ID_BROWSE_DATA, false},      {wxTTS_ID_VOICE, true},           {wxTTS_ID_VOICE_VARIANT, false},
+        {wxTTS_ID_SPEED, true},             {wxTTS_ID_VOLUME, true},          {wxTTS_ID_PITCH, false},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(IsEnabledNow(panel, e.id), e.enabled) << e.id;
+
+    ChooseEngine(panel, wxT("eSpeak"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetStringSelection(), wxT("de"));
+    for (const auto& e : expected)
+        EXPECT_TRUE(IsEnabledNow(panel, e.id)) << e.id;
+}
+
+TEST_F(SpeechSettingsPanelTest, AnEngineThatFailsToStartLeavesTheChoiceAndRecordOnTheEngineInForce)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    ChooseEngine(panel, wxT("Broken"));
+    EXPECT_EQ(m_tts.GetEngine(), wxT("eSpeak"));
+    EXPECT_EQ(panel->GetSettings().m_engine, wxT("eSpeak"));
+    EXPECT_EQ(panel->GetEngineChoice()->GetStringSelection(), wxT("eSpeak"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetStringSelection(), wxT("en-GB-x-rp"));
+}
+
+TEST_F(SpeechSettingsPanelTest, ARecordNamingAnUnknownEngineTakesTheFirstRegistered)
+{
+    wxTTSSpeechSettingsPanel* panel = Open(wxT("Microsoft SAPI"));
+    EXPECT_EQ(panel->GetSettings().m_engine, wxT("eSpeak"));
+    EXPECT_EQ(panel->GetEngineChoice()->GetStringSelection(), wxT("eSpeak"));
+
+    // Without a facade the choice is empty and the transfers fail.
+    wxTTSSpeechSettingsPanel* bare = new wxTTSSpeechSettingsPanel(m_dialog);
+    bare->UpdateEngineChoice();
+    EXPECT_EQ(bare->GetEngineChoice()->GetCount(), 0u);
+    EXPECT_FALSE(bare->TransferDataToWindow());
+    EXPECT_FALSE(bare->TransferDataFromWindow());
+    EXPECT_FALSE(IsEnabledNow(bare, wxTTS_ID_VOICE));
+}
+
+TEST_F(SpeechSettingsPanelTest, ResetBringsBackTheDefaultsButKeepsTheLocations)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    panel->GetVoiceBox()->SetStringSelection(wxT("de"));
+    panel->GetVariantBox()->SetStringSelection(wxT("Croak"));
+    panel->GetSpeedCtrl()->SetValue(90);
+    panel->GetVolumeCtrl()->SetValue(10);
+    panel->GetPitchCtrl()->SetValue(-1);
+    panel->GetProgramText()->SetValue(wxT("/opt/espeak/bin/speak"));
+    Click(m_dialog, wxTTS_ID_RESET_SPEECH);
+
+    EXPECT_EQ(panel->GetVoiceBox()->GetStringSelection(), wxT("en-GB-x-rp"));
+    EXPECT_EQ(panel->GetVariantBox()->GetStringSelection(), wxT("None"));
+    EXPECT_EQ(panel->GetSpeedCtrl()->GetValue(), 50);
+    EXPECT_EQ(panel->GetVolumeCtrl()->GetValue(), 50);
+    EXPECT_EQ(panel->GetPitchCtrl()->GetValue(), 50);
+    EXPECT_EQ(panel->GetTestText()->GetValue(), wxT("Testing the text to speech settings."));
+    EXPECT_EQ(panel->GetProgramText()->GetValue(), wxT("/opt/espeak/bin/speak"));
+    EXPECT_EQ(m_espeak->GetProgramLocation(), wxT("/opt/espeak/bin/speak"));
+    EXPECT_EQ(panel->GetDataText()->GetValue(), TestHome() + wxT("/voices"));
+}
+
+TEST_F(SpeechSettingsPanelTest, BrowsingForTheProgramNextToEspeakDataFillsTheVoicesFolderAndList)
+{
+    const wxString root = TestHome() + wxT("/espeak");
+    const wxString program = root + wxT("/bin/speak");
+    WriteTextFile(program, "#!/bin/sh\n");
+    MakeVoicesFolder(root + wxT("/espeak-data/voices"));
+    m_espeak->SetDataLocation(wxEmptyString);
+    m_espeak->SetProgramLocation(wxT("/nowhere/speak"));
+    m_espeak->SetDataLocation(wxEmptyString);
+
+    wxTTSSpeechSettingsPanel* panel = Open();
+    EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 0u);
+    EXPECT_EQ(panel->GetVoiceBox()->GetValue(), wxT("en-gb-x-rp"));
+    wxString title;
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_PROGRAM), ExpectPath<wxFileDialog>(program, &title));
+    EXPECT_EQ(title, wxT("Choose a command"));
+    EXPECT_EQ(panel->GetProgramText()->GetValue(), program);
+    EXPECT_EQ(m_espeak->GetProgramLocation(), program);
+    EXPECT_EQ(panel->GetDataText()->GetValue(), root + wxT("/espeak-data/voices"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 3u);
+    // The box keeps what it showed, now as the list spells it.
+    EXPECT_EQ(panel->GetVoiceBox()->GetStringSelection(), wxT("en-GB-x-rp"));
+}
+
+TEST_F(SpeechSettingsPanelTest, BrowsingForTheVoicesFolderSetsItAndRefillsTheVoices)
+{
+    const wxString other = TestHome() + wxT("/other-voices");
+    WriteTextFile(other + wxT("/fr"), "name fr\n");
+    wxTTSSpeechSettingsPanel* panel = Open();
+    panel->GetVoiceBox()->SetStringSelection(wxT("de"));
+    wxString title;
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_DATA), ExpectPath<wxDirDialog>(other, &title));
+    EXPECT_EQ(title, wxT("Select the voice data folder"));
+    EXPECT_EQ(panel->GetDataText()->GetValue(), other);
+    EXPECT_EQ(m_espeak->GetDataLocation(), other);
+    ASSERT_EQ(panel->GetVoiceBox()->GetCount(), 1u);
+    EXPECT_EQ(panel->GetVoiceBox()->GetString(0), wxT("fr"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetValue(), wxT("de"));
+}
+
+TEST_F(SpeechSettingsPanelTest, EditCustomPronunciationsOpensTheEditorOnTheFacadesTransformer)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    panel->SetPronunciationFile(TestHome() + wxT("/mine.txt"));
+    panel->GetVoiceBox()->SetStringSelection(wxT("de"));
+    bool opened = false;
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_CUSTOM_PRONUNCIATIONS),
+                  ExpectEditorOpened(
+                      [&](wxTTSCustomPronunciationDialog* editor)
+                      {
+                          opened = true;
+                          EXPECT_EQ(editor->GetId(), 22700);
+                          EXPECT_EQ(editor->GetTitle(), wxT("Custom Pronunciations"));
+                          // Laid out at least as large as asked for.
+                          EXPECT_GE(editor->GetSize().x, 400);
+                          EXPECT_GE(editor->GetSize().y, 300);
+                          EXPECT_EQ(editor->GetParent(), m_dialog);
+                          EXPECT_EQ(editor->GetTransformer(), &m_transformer);
+                          EXPECT_EQ(editor->GetTextToSpeech(), &m_tts);
+                          EXPECT_EQ(editor->GetFileName(), TestHome() + wxT("/mine.txt"));
+                          // The edits made on the panel are in force first.
+                          EXPECT_EQ(m_espeak->GetVoice(), wxT("de"));
+                      }));
+    EXPECT_TRUE(opened);
+
+    // Without a transformer there is nothing to edit.
+    m_tts.SetTransformer(nullptr);
+    Click(m_dialog, wxTTS_ID_CUSTOM_PRONUNCIATIONS);
+}
+
+TEST_F(SpeechSettingsPanelTest, TheWebSiteLinkTakesOnlyWebAddresses)
+{
+    const struct
+    {
+        const char* property;
+        const char* url;
+    } cases[] = {
+        {"https://example.org/espeak", "https://example.org/espeak"},
+        {"externalhttp://example.org:8080/e", "http://example.org:8080/e"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"", ""},
+    };
+    wxTTSSpeechSettingsPanel* panel = Open();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.property);
+        m_espeak->SetProperty(wxT("Web site"), wxString::FromUTF8(c.property));
+        panel->TransferDataToWindow();
+        EXPECT_EQ(std::string(panel->GetWebSiteLink()->GetURL().utf8_str()), c.url);
+        EXPECT_EQ(panel->GetWebSiteLink()->IsEnabled(), *c.url != '\0');
+    }
+}
+
+TEST(SpeechSettingsPanelEspeak, TestAtAFasterSpeedGivesShorterAudio)
+{
+    const wxString espeak = wxTTSExternalCommandHandler::FindProgram(wxT("espeak"));
+    if (espeak.empty())
+        GTEST_SKIP() << "espeak is not installed";
+
+    // The real program, told to write each utterance to a WAV file of its own.
+    const wxString out = TestHome() + wxT("/wav");
+    ASSERT_TRUE(wxFileName::Mkdir(out));
+    const wxString wrapper = TestHome() + wxT("/espeak-to-wav");
+    WriteTextFile(wrapper, std::string(wxString::Format(wxT("#!/bin/sh\nexec '%s' -w '%s/'$$.wav \"$@\"\n"),
+                                                        espeak, out)
+                                           .utf8_str()));
+    ASSERT_EQ(chmod(wrapper.fn_str(), 0700), 0);
+
+    wxTextToSpeech tts;
+    tts.AddHandler(new wxTTSEspeakHandler);
+    ASSERT_TRUE(tts.SetEngine(wxT("eSpeak")));
+    tts.SetProgramLocation(wrapper);
+
+    wxTTSSpeechSettingsDialog* dialog = new wxTTSSpeechSettingsDialog(nullptr, wxID_ANY, wxT("Speech"));
+    wxTTSSpeechSettingsPanel* panel = new wxTTSSpeechSettingsPanel(dialog);
+    wxTTSSpeechSettings settings;
+    settings.m_engine = wxT("eSpeak");
+    settings.m_textToSpeech = &tts;
+    panel->SetSettings(settings);
+    panel->UpdateEngineChoice();
+    panel->TransferDataToWindow();
+    dialog->Show();
+
+    std::vector<wxULongLong> sizes;
+    for (int speed : {10, 90})
+    {
+        SCOPED_TRACE(speed);
+        panel->GetSpeedCtrl()->SetValue(speed);
+        Click(dialog, wxTTS_ID_TEST_SPEECH);
+        wxArrayString files;
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                files.clear();
+                wxDir::GetAllFiles(out, &files, wxT("*.wav"));
+                return !tts.IsSpeaking() && files.size() == 1;
+            },
+            10000));
+        sizes.push_back(wxFileName::GetSize(files[0]));
+        EXPECT_GT(sizes.back(), 44u) << "no audio in " << files[0];
+        wxRemoveFile(files[0]);
+    }
+    EXPECT_LT(sizes[1], sizes[0]);
+    dialog->Destroy();
+}
