@@ -2,6 +2,8 @@
 #include "tts/wxTTSTransformer.h"
 
 #include "app/SampleMainFrame.h"
+#include "dialogs/VoHelpProvider.h"
+#include "dialogs/VoLogGui.h"
 #include "menu/VoMenuController.h"
 #include "speech/VoSpeech.h"
 
@@ -58,6 +60,15 @@ bool VoSampleApp::OnInit()
     AddImageHandler<wxPNGHandler>(wxBITMAP_TYPE_PNG);
     AddImageHandler<wxJPEGHandler>(wxBITMAP_TYPE_JPEG);
     AddImageHandler<wxGIFHandler>(wxBITMAP_TYPE_GIF);
+
+    // What the program logs from here on is shown in the voiced log dialog,
+    // and help texts are kept, spoken and shown by the framework's provider.
+    if (!dynamic_cast<VoLogGui*>(wxLog::GetActiveTarget()))
+        delete wxLog::SetActiveTarget(new VoLogGui);
+    if (VoHelpProvider* provider = dynamic_cast<VoHelpProvider*>(wxHelpProvider::Get()))
+        provider->SetSpeech(&m_viewManager.GetSpeech());
+    else
+        delete wxHelpProvider::Set(new VoHelpProvider(&m_viewManager.GetSpeech()));
 
     DefineShortcuts();
     LoadSettings();

@@ -1,0 +1,73 @@
+// The framework's message box: an icon, the message in a read-only text
+// field, an optional "display next time" check box and the buttons the style
+// asks for. It voices itself: it announces its kind, its message and the
+// keys that close it, and every button has a help text the adapters read.
+#pragma once
+
+#include "dialogs/VoOpeningSpeech.h"
+#include "voicing/VoSelfVoicing.h"
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+
+// Style bits beyond the toolkit's message box flags.
+enum
+{
+    VoMESSAGE_YES_TO_ALL = 0x100000,
+    VoMESSAGE_NO_TO_ALL = 0x200000,
+    VoMESSAGE_DISPLAY_NEXT_TIME = 0x400000
+};
+
+class VoMessageDialog : public wxDialog
+{
+public:
+    VoMessageDialog() = default;
+    VoMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption = _("Message"),
+                    long style = wxOK, const wxPoint& pos = wxDefaultPosition);
+
+    bool Create(wxWindow* parent, const wxString& message, const wxString& caption = _("Message"),
+                long style = wxOK, const wxPoint& pos = wxDefaultPosition);
+
+    // Labels that replace "&Yes" and "&No"; set them before Create.
+    void SetYesLabel(const wxString& label) { m_yesLabel = label; }
+    void SetNoLabel(const wxString& label) { m_noLabel = label; }
+
+    bool GetDisplayNextTime() const { return m_displayNextTime; }
+    void SetDisplayNextTime(bool display) { m_displayNextTime = display; }
+
+    const wxString& GetMessage() const { return m_message; }
+    long GetMessageStyle() const { return m_style; }
+    // What the dialog said when it was built.
+    const wxString& GetAnnouncement() const { return m_announcement; }
+
+    // The built-in 32 by 32 icons: "info.xpm", "question.xpm" and
+    // "exclamation.xpm"; any other name gives an empty bitmap.
+    static wxBitmap GetBitmapResource(const wxString& name);
+
+protected:
+    void CreateControls();
+    void OnAnswer(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+private:
+    wxString MakeAnnouncement() const;
+
+    wxString m_message;
+    long m_style = wxOK;
+    bool m_displayNextTime = true;
+    wxString m_yesLabel;
+    wxString m_noLabel;
+    wxString m_announcement;
+    VoSelfVoicing m_selfVoicing;
+    VoOpeningSpeech m_opening;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoMessageDialog);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Shows the dialog modally and gives the answer as a style bit: wxOK, wxYES,
+// wxNO, VoMESSAGE_YES_TO_ALL, VoMESSAGE_NO_TO_ALL, or wxCANCEL for anything
+// else (Escape included).
+int VoMessageBox(const wxString& message, const wxString& caption = _("Message"), long style = wxOK,
+                 wxWindow* parent = nullptr);
