@@ -201,7 +201,7 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
     buttons->Add(ok, 0, wxBOTTOM, 5);
     m_detailsButton = new wxButton(this, wxID_MORE, ms_details + wxT(" >>"));
     buttons->Add(m_detailsButton, 0, wxTOP, 4);
-    row->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT, 10);
+    row->Add(buttons, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
 
     m_topSizer->Add(row, 0, wxALL | wxEXPAND, 10);
 
@@ -374,7 +374,8 @@ void VoLogDialog::OnSave(wxCommandEvent&)
 {
     wxString name;
     bool append = false;
-    if (OpenLogFile(name, append, this) != 1)
+    const int opened = OpenLogFile(name, append, this);
+    if (opened != 1)
         return;
     // Logging is suspended while this dialog is up: the user is told at once.
     if (!SaveTo(name, append))

@@ -190,26 +190,14 @@ TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.style);
-        wxTheApp->CallAfter(
-            [&]
-            {
-                wxDialog* dialog = nullptr;
-                EXPECT_TRUE(PumpUntil(
-                    [&]
-                    {
-                        for (wxWindow* w : wxTopLevelWindows)
-                            if (wxDynamicCast(w, VoMessageDialog) && static_cast<wxDialog*>(w)->IsModal())
-                                dialog = static_cast<wxDialog*>(w);
-                        return dialog != nullptr;
-                    }));
-                if (!dialog)
-                    return;
-                EXPECT_TRUE(RaiseAndWaitActive(dialog));
-                Said();
-                for (int i = 0; i < row.tabs; ++i)
-                    Say(WXK_TAB);
-                CloseWith(row.key);
-            });
+        DriveNextModal(wxCLASSINFO(VoMessageDialog),
+                       [&](wxDialog&)
+                       {
+                           Said();
+                           for (int i = 0; i < row.tabs; ++i)
+                               Say(WXK_TAB);
+                           CloseWith(row.key);
+                       });
         EXPECT_EQ(VoMessageBox(kMessage, "Saving", row.style), row.answer);
     }
 }
