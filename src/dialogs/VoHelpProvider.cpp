@@ -7,6 +7,7 @@
 #include "voicing/VoSelfVoicing.h"
 
 #include <wx/display.h>
+#include <wx/html/htmlwin.h>
 #include <wx/eventfilter.h>
 #include <wx/mdi.h>
 #include <wx/notebook.h>
@@ -177,17 +178,11 @@ bool VoHelpProvider::ShowHelp(wxWindowBase* windowBase)
     if (text.empty())
         text = GetHelp(window);
 
-    if (m_speech && !text.empty())
-    {
-        VoSpeechEvent event;
-        event.SetEventName(wxT("TEXT"));
-        event.SetText(text);
-        event.SetLevel(2);
-        event.SetFlags(VoSPEECH_PURGE | VoSPEECH_NOW);
-        m_speech->EmitSpeech(event);
-    }
     if (text.empty())
+    {
+        // Nothing to say or show: the request goes on to the parent.
         return false;
+    }
 
     NativeToolTipsOff toolTipsOff;
     VoHelpToolTip::DestroyCurrent();
@@ -198,6 +193,20 @@ bool VoHelpProvider::ShowHelp(wxWindowBase* windowBase)
     tip->SetDestroyOnTimeout(true);
     tip->SetTimeout(10000);
     VoHelpToolTip::SetCurrent(tip);
+
+    // Help texts are HTML: what is heard is the text the tooltip shows, not
+    // its markup.
+    if (m_speech)
+    {
+        wxString spoken = tip->GetHtmlWindow() ? tip->GetHtmlWindow()->ToText() : text;
+        spoken.Trim(true).Trim(false);
+        VoSpeechEvent event;
+        event.SetEventName(wxT("TEXT"));
+        event.SetText(spoken.empty() ? text : spoken);
+        event.SetLevel(2);
+        event.SetFlags(VoSPEECH_PURGE | VoSPEECH_NOW);
+        m_speech->EmitSpeech(event);
+    }
 
     const wxSize tipSize = tip->GetSize();
     wxPoint pos = window->GetPosition();

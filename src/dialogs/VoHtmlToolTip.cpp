@@ -4,6 +4,7 @@
 
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/app.h>
 #include <wx/utils.h>
 
 namespace
@@ -55,6 +56,14 @@ wxHtmlWindow* VoHtmlToolTip::CreateHtmlWindow()
     wxHtmlWindow* html = new ToolTipHtmlWindow(this, wxSize(m_width, 100));
     html->SetBorders(4);
     return html;
+}
+
+bool VoHtmlToolTip::Destroy()
+{
+    if (!wxPendingDelete.Member(this))
+        wxPendingDelete.Append(this);
+    Hide();
+    return true;
 }
 
 void VoHtmlToolTip::SetHtml(const wxString& text)

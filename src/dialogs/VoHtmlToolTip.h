@@ -19,6 +19,10 @@ public:
 
     virtual wxHtmlWindow* CreateHtmlWindow();
 
+    // Hides the tooltip and deletes it at idle time: it is often destroyed
+    // from one of its own event handlers.
+    bool Destroy() override;
+
     // Shows text as an HTML page and sizes the popup to it.
     void SetHtml(const wxString& text);
     // Shows the popup and starts the timer that hides it.
