@@ -172,10 +172,16 @@ TEST_F(SummaryViewPanelKeysTest, WithOneVoiceTheButtonsActOnTheMainVoice)
     m_main->m_speakingAfterSpeak = true;
     EXPECT_EQ(Press(P::ID_NEXT_SENTENCE), std::vector<std::string>());
     EXPECT_EQ(m_main->m_spoken, std::vector<std::string>{"\nSecond one here."});
+    wxButton* stop = Button(P::ID_STOP);
+    stop->SetFocus();
+    EXPECT_TRUE(PumpUntil([stop] { return HasFocusWithin(stop); }));
+    EXPECT_TRUE(m_said->Settle());
+    m_main->m_speaking = true;
+    m_main->m_speakingAfterSpeak = false;
     EXPECT_TRUE(Enabled(P::ID_STOP));
     const int stops = m_main->m_stops;
-    m_main->m_speakingAfterSpeak = false;
-    Press(P::ID_STOP);
+    EXPECT_TRUE(m_keys.Char(m_sim, WXK_SPACE));
+    EXPECT_TRUE(m_said->Settle());
     EXPECT_GT(m_main->m_stops, stops);
     EXPECT_FALSE(Enabled(P::ID_STOP));
 }
