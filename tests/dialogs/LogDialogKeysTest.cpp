@@ -71,11 +71,9 @@ protected:
         VoicedDialogFixture::SetUp();
         m_log = new VoLogGui;
         m_oldLog = wxLog::SetActiveTarget(m_log);
-        m_allow = std::make_unique<AllowRealModalDialogs>(wxCLASSINFO(VoLogDialog));
     }
     void TearDown() override
     {
-        m_allow.reset();
         delete wxLog::SetActiveTarget(m_oldLog);
         VoicedDialogFixture::TearDown();
     }
@@ -83,16 +81,13 @@ protected:
     // Flushes the log with the driver running inside the dialog it shows.
     void FlushWith(const std::function<void(VoLogDialog&)>& driver)
     {
-        bool ran = false;
-        DriveNextModal(wxCLASSINFO(VoLogDialog),
-                       [&](wxDialog& dialog)
-                       {
-                           m_title = dialog.GetTitle();
-                           driver(static_cast<VoLogDialog&>(dialog));
-                           ran = true;
-                       });
+        ModalDriver drive(wxCLASSINFO(VoLogDialog),
+                          [&](wxDialog& dialog)
+                          {
+                              m_title = dialog.GetTitle();
+                              driver(static_cast<VoLogDialog&>(dialog));
+                          });
         m_log->Flush();
-        EXPECT_TRUE(ran) << "no log dialog";
     }
 
     // Tabs to the Save button and presses it, choosing the file name given.
@@ -105,7 +100,6 @@ protected:
 
     VoLogGui* m_log = nullptr;
     wxLog* m_oldLog = nullptr;
-    std::unique_ptr<AllowRealModalDialogs> m_allow;
     wxString m_title;
 };
 

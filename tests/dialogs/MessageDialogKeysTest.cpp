@@ -172,7 +172,6 @@ TEST_F(MessageDialogKeysTest, OtherLabelsForYesAndNo)
 
 TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
 {
-    AllowRealModalDialogs allow(wxCLASSINFO(VoMessageDialog));
     const struct
     {
         long style;
@@ -190,14 +189,14 @@ TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.style);
-        DriveNextModal(wxCLASSINFO(VoMessageDialog),
-                       [&](wxDialog&)
-                       {
-                           Said();
-                           for (int i = 0; i < row.tabs; ++i)
-                               Say(WXK_TAB);
-                           CloseWith(row.key);
-                       });
+        ModalDriver drive(wxCLASSINFO(VoMessageDialog),
+                          [&](wxDialog&)
+                          {
+                              Said();
+                              for (int i = 0; i < row.tabs; ++i)
+                                  Say(WXK_TAB);
+                              CloseWith(row.key);
+                          });
         EXPECT_EQ(VoMessageBox(kMessage, "Saving", row.style), row.answer);
     }
 }

@@ -11,6 +11,7 @@
 #include "tts/wxTTSHandler.h"
 
 #include "support/FakeEngineLog.h"
+#include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
 #include "voicing/VoicingFixtures.h"
@@ -80,51 +81,11 @@ protected:
 
     VoSpeech& Speech() { return m_manager->GetSpeech(); }
 
-    // Once a modal dialog of the class is up and active, runs the driver
-    // inside its loop; the driver's last key should end the dialog. Queue
-    // this before the call that shows the dialog.
-    void DriveNextModal(wxClassInfo* dialogClass, const std::function<void(wxDialog&)>& driver)
-    {
-        wxTheApp->CallAfter(
-            [this, dialogClass, driver]
-            {
-                wxDialog* dialog = nullptr;
-                EXPECT_TRUE(PumpUntil(
-                    [&]
-                    {
-                        for (wxWindow* w : wxTopLevelWindows)
-                            if (w->IsKindOf(dialogClass) && static_cast<wxDialog*>(w)->IsModal())
-                                dialog = static_cast<wxDialog*>(w);
-                        return dialog != nullptr;
-                    }))
-                    << "no modal " << dialogClass->GetClassName();
-                if (!dialog)
-                    return;
-                EXPECT_TRUE(RaiseAndWaitActive(dialog));
-                driver(*dialog);
-                if (!PumpUntil([&] { return !dialog->IsModal(); }, 5000))
-                {
-                    // A driver that failed early must not leave the loop running.
-                    ADD_FAILURE() << "the driver did not close the dialog";
-                    dialog->EndModal(-2);
-                }
-            });
-    }
-
     // Shows the dialog modally with the driver running inside it.
     int RunModal(wxDialog& dialog, const std::function<void()>& driver)
     {
-        AllowRealModalDialogs allow(dialog.GetClassInfo());
-        bool ran = false;
-        DriveNextModal(dialog.GetClassInfo(),
-                       [&](wxDialog&)
-                       {
-                           driver();
-                           ran = true;
-                       });
-        const int result = dialog.ShowModal();
-        EXPECT_TRUE(ran);
-        return result;
+        ModalDriver drive(dialog.GetClassInfo(), [&](wxDialog&) { driver(); });
+        return dialog.ShowModal();
     }
 
     // Utterances since the last take (at least atLeast of them).
