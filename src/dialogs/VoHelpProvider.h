@@ -4,6 +4,8 @@
 // it in a small HTML tooltip just above the window.
 #pragma once
 
+#include "dialogs/VoHtmlToolTip.h"
+
 #include <wx/cshelp.h>
 #include <wx/object.h>
 

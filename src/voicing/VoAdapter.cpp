@@ -53,6 +53,12 @@ wxEND_EVENT_TABLE()
 
 } // namespace
 
+wxWindow*& VoCurrentHelpToolTip()
+{
+    static wxWindow* current = nullptr;
+    return current;
+}
+
 VoAdapter::VoAdapter(wxWindow* window, VoSpeech* speech) : m_window(window), m_speech(speech)
 {
     if (VoViewManager* manager = VoViewManager::Get())
@@ -93,6 +99,8 @@ bool VoAdapter::DescribeContext(bool includeKind, bool brief)
         const wxString help = GetHelpText();
         if (!help.empty())
         {
+            // The state ends its sentence before the help begins.
+            TerminateText(text);
             text << wxT(" ") << help;
             TerminateText(text);
         }
@@ -304,7 +312,13 @@ bool VoAdapter::ApplyTextSize()
     wxFont font = window->GetFont();
     if (!font.IsOk())
         return false;
-    font.SetPointSize(manager->GetVisualSettings().GetTextSize());
+    // Most windows have the size already (inherited from a parent restyled
+    // first); setting a font costs a text measurement, so only a change is
+    // made.
+    const int size = manager->GetVisualSettings().GetTextSize();
+    if (font.GetPointSize() == size)
+        return true;
+    font.SetPointSize(size);
     window->SetFont(font);
     return true;
 }
@@ -316,8 +330,12 @@ bool VoAdapter::ApplyColours()
     if (!manager || !window)
         return false;
     const VoVisualSettings& settings = manager->GetVisualSettings();
-    window->SetBackgroundColour(settings.GetWindowColour());
-    window->SetForegroundColour(settings.GetTextColour());
+    const wxColour background = settings.GetWindowColour();
+    const wxColour foreground = settings.GetTextColour();
+    if (window->GetBackgroundColour() != background)
+        window->SetBackgroundColour(background);
+    if (window->GetForegroundColour() != foreground)
+        window->SetForegroundColour(foreground);
     return true;
 }
 
@@ -358,6 +376,15 @@ void VoAdapter::OnKeyDown(wxKeyEvent& event)
         }
     if (!command)
     {
+        // GTK raises no help event for F1: ask for the focused window's
+        // help here, as other toolkits do.
+        if (code == WXK_F1 && key.m_flags == 0)
+        {
+            wxHelpEvent help(wxEVT_HELP, m_window->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+            help.SetEventObject(m_window);
+            if (m_window->GetEventHandler()->ProcessEvent(help))
+                return;
+        }
         event.Skip();
         return;
     }
@@ -373,6 +400,14 @@ void VoAdapter::OnKeyDown(wxKeyEvent& event)
 void VoAdapter::OnSetFocus(wxFocusEvent& event)
 {
     event.Skip();
+    // Help shown for the control left behind goes with the focus.
+    wxWindow*& tooltip = VoCurrentHelpToolTip();
+    if (tooltip)
+    {
+        wxWindow* old = tooltip;
+        tooltip = nullptr;
+        old->Destroy();
+    }
     DescribeContext(true, true);
 }
 

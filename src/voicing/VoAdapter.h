@@ -14,6 +14,10 @@ class wxShortcutManager;
 class wxWindow;
 class VoSpeech;
 
+// The help tooltip that is up, or null (set by the help provider). A focus
+// change closes it.
+wxWindow*& VoCurrentHelpToolTip();
+
 class VoAdapter : public wxEvtHandler
 {
 public:

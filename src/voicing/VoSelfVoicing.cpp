@@ -15,6 +15,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(VoSelfVoicingModule, wxModule);
 VoSelfVoicing::VoSelfVoicing(wxWindow* window, VoSpeech* speech, wxShortcutManager* shortcutManager)
     : m_window(window), m_speech(speech), m_shortcutManager(shortcutManager)
 {
+    m_adaptedWindows.SetListeners([this](wxWindow* w) { Watch(w); }, [this](wxWindow* w) { Unwatch(w); });
     // Without a view manager (a dialog that must work silently) there is no
     // speech and no shortcut table to default to.
     if (VoViewManager* manager = VoViewManager::Get())
@@ -33,14 +34,13 @@ VoSelfVoicing::~VoSelfVoicing()
     // case Unadapt left any (it cannot when adapted, but be sure).
     while (!m_adaptedWindows.empty())
     {
-        VoAdaptedWindow record = m_adaptedWindows.back();
-        m_adaptedWindows.pop_back();
-        if (IsInHandlerChain(record.window, record.adapter))
+        wxWindow* window = m_adaptedWindows[0].window;
+        VoAdapter* adapter = m_adaptedWindows.Remove(window);
+        if (IsInHandlerChain(window, adapter))
         {
-            record.window->RemoveEventHandler(record.adapter);
-            delete record.adapter;
+            window->RemoveEventHandler(adapter);
+            delete adapter;
         }
-        Unwatch(record.window);
     }
 }
 
@@ -78,10 +78,7 @@ bool VoSelfVoicing::AdaptWindow(wxWindow* window, bool recurse)
     {
         if (VoVoiceAdaptationHandler* handler = FindVoiceAdaptationHandler(window))
         {
-            const size_t before = m_adaptedWindows.size();
             handler->Adapt(window, m_speech, m_shortcutManager, m_adaptedWindows);
-            for (size_t i = before; i < m_adaptedWindows.size(); ++i)
-                Watch(m_adaptedWindows[i].window);
             if (!handler->AdaptChildren(window))
                 return true;
         }
@@ -100,11 +97,7 @@ bool VoSelfVoicing::UnadaptWindow(wxWindow* window, bool recurse)
         return false;
     if (VoVoiceAdaptationHandler* handler = FindVoiceAdaptationHandler(window))
     {
-        VoAdaptedWindows before = m_adaptedWindows;
         handler->Unadapt(window, m_adaptedWindows);
-        for (const VoAdaptedWindow& record : before)
-            if (!IsRecorded(record.window))
-                Unwatch(record.window);
         if (!handler->AdaptChildren(window))
             return true;
     }
@@ -116,40 +109,26 @@ bool VoSelfVoicing::UnadaptWindow(wxWindow* window, bool recurse)
     return true;
 }
 
-bool VoSelfVoicing::IsRecorded(const wxWindow* window) const
-{
-    return std::any_of(m_adaptedWindows.begin(), m_adaptedWindows.end(),
-                       [window](const VoAdaptedWindow& record) { return record.window == window; });
-}
-
 void VoSelfVoicing::Watch(wxWindow* window)
 {
-    // Bound once per window; the record list may name a window only once
-    // anyway, one adapter each.
-    window->Unbind(wxEVT_DESTROY, &VoSelfVoicing::OnWindowDestroy, this);
-    window->Bind(wxEVT_DESTROY, &VoSelfVoicing::OnWindowDestroy, this);
+    // Bound once per window: a window has one record at most.
+    window->Bind(wxEVT_DESTROY, m_destroyWatcher);
 }
 
 void VoSelfVoicing::Unwatch(wxWindow* window)
 {
-    window->Unbind(wxEVT_DESTROY, &VoSelfVoicing::OnWindowDestroy, this);
+    window->Unbind(wxEVT_DESTROY, m_destroyWatcher);
 }
 
 void VoSelfVoicing::OnWindowDestroy(wxWindowDestroyEvent& event)
 {
     event.Skip();
     wxWindow* window = event.GetWindow();
-    for (auto it = m_adaptedWindows.begin(); it != m_adaptedWindows.end();)
+    if (VoAdapter* adapter = m_adaptedWindows.Remove(window))
     {
-        if (it->window != window)
-        {
-            ++it;
-            continue;
-        }
         // The window is half destroyed and must leave with its own handler
         // only. The adapter may still be on the stack of this very event
         // (it passed the event on to the window), so it is deleted later.
-        VoAdapter* adapter = it->adapter;
         if (IsInHandlerChain(window, adapter))
             window->RemoveEventHandler(adapter);
         adapter->Detach();
@@ -157,7 +136,6 @@ void VoSelfVoicing::OnWindowDestroy(wxWindowDestroyEvent& event)
             wxTheApp->ScheduleForDestruction(adapter);
         else
             delete adapter;
-        it = m_adaptedWindows.erase(it);
     }
     if (window == m_window)
     {

@@ -40,9 +40,18 @@ public:
     const VoAdaptedWindows& GetAdaptedWindows() const { return m_adaptedWindows; }
 
 private:
+    // Tells the manager of a destroyed window. Bound as a functor rather
+    // than with the manager as the event sink: the toolkit keeps a linear
+    // list of the connections of a sink, which made watching n windows cost
+    // n squared.
+    struct DestroyWatcher
+    {
+        VoSelfVoicing* owner;
+        void operator()(wxWindowDestroyEvent& event) const { owner->OnWindowDestroy(event); }
+    };
+
     void Watch(wxWindow* window);
     void Unwatch(wxWindow* window);
-    bool IsRecorded(const wxWindow* window) const;
     void OnWindowDestroy(wxWindowDestroyEvent& event);
 
     wxWindow* m_window = nullptr;
@@ -50,6 +59,7 @@ private:
     wxShortcutManager* m_shortcutManager = nullptr;
     bool m_adapted = false;
     VoAdaptedWindows m_adaptedWindows;
+    DestroyWatcher m_destroyWatcher{this};
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoSelfVoicing);
 };

@@ -1,5 +1,6 @@
 #include "voicing/VoStandardAdapters.h"
 
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoViewManager.h"
 #include "settings/VoVisualSettings.h"
 #include "settings/wxShortcutManager.h"
@@ -433,7 +434,7 @@ void VoFrameAdapter::OnMenuCommand(wxCommandEvent& event)
     // Only a choice made in the menu bar itself: accelerators and the
     // frame's own command dispatch send the frame as the event object and
     // are spoken by whatever handles them.
-    if (!wxDynamicCast(event.GetEventObject(), wxMenu))
+    if (!VoCastIfKindOf<wxMenu>(event.GetEventObject()))
         return;
     wxMenuItem* item = frame->GetMenuBar()->FindItem(event.GetId());
     if (!item)
@@ -583,7 +584,7 @@ wxString VoCheckBoxAdapter::GetStateText(bool) const
     wxString text = GetName();
     Terminate(text);
     // A three-state box asserts on IsChecked.
-    const wxCheckBoxState state = box->Is3State() ? box->Get3StateValue()
+    const wxCheckBoxState state = box->Is3State()    ? box->Get3StateValue()
                                   : box->IsChecked() ? wxCHK_CHECKED
                                                      : wxCHK_UNCHECKED;
     if (state == wxCHK_UNDETERMINED)

@@ -54,17 +54,64 @@ bool IsKind(const wxWindow* window, const wxClassInfo* info)
 
 // Handler base
 
+bool VoAdaptedWindows::Add(wxWindow* window, VoAdapter* adapter)
+{
+    if (!window || m_index.count(window))
+        return false;
+    m_index[window] = m_records.size();
+    m_records.push_back({window, adapter});
+    if (m_added)
+        m_added(window);
+    return true;
+}
+
+VoAdapter* VoAdaptedWindows::Find(const wxWindow* window) const
+{
+    const auto it = m_index.find(window);
+    return it == m_index.end() ? nullptr : m_records[it->second].adapter;
+}
+
+VoAdapter* VoAdaptedWindows::Remove(wxWindow* window)
+{
+    const auto it = m_index.find(window);
+    if (it == m_index.end())
+        return nullptr;
+    const size_t i = it->second;
+    VoAdapter* adapter = m_records[i].adapter;
+    m_index.erase(it);
+    // The last record takes the place of the one removed.
+    if (i + 1 != m_records.size())
+    {
+        m_records[i] = m_records.back();
+        m_index[m_records[i].window] = i;
+    }
+    m_records.pop_back();
+    if (m_removed)
+        m_removed(window);
+    return adapter;
+}
+
+void VoAdaptedWindows::SetListeners(Listener added, Listener removed)
+{
+    m_added = std::move(added);
+    m_removed = std::move(removed);
+}
+
 bool VoVoiceAdaptationHandler::Push(wxWindow* window, VoAdapter* adapter, VoSpeech* speech,
                                     wxShortcutManager* shortcutManager, VoAdaptedWindows& adapted)
 {
     if (!window || !adapter)
         return false;
+    if (!adapted.Add(window, adapter))
+    {
+        delete adapter;
+        return false;
+    }
     adapter->SetWindow(window);
     if (speech)
         adapter->SetSpeech(speech);
     if (shortcutManager)
         adapter->SetShortcutManager(shortcutManager);
-    adapted.push_back({window, adapter});
     window->PushEventHandler(adapter);
     adapter->ApplyVisualSettings(0xFFFF);
     return true;
@@ -78,21 +125,13 @@ bool VoVoiceAdaptationHandler::Adapt(wxWindow* window, VoSpeech* speech, wxShort
 
 bool VoVoiceAdaptationHandler::Unadapt(wxWindow* window, VoAdaptedWindows& adapted)
 {
-    for (auto it = adapted.begin(); it != adapted.end();)
+    VoAdapter* adapter = adapted.Remove(window);
+    // Only an adapter still in the chain is ours to delete; one that left
+    // it is no longer known to be alive.
+    if (adapter && IsInHandlerChain(window, adapter))
     {
-        if (it->window != window)
-        {
-            ++it;
-            continue;
-        }
-        // Only an adapter still in the chain is ours to delete; one that
-        // left it is no longer known to be alive.
-        if (IsInHandlerChain(window, it->adapter))
-        {
-            window->RemoveEventHandler(it->adapter);
-            delete it->adapter;
-        }
-        it = adapted.erase(it);
+        window->RemoveEventHandler(adapter);
+        delete adapter;
     }
     return true;
 }

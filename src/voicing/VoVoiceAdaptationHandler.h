@@ -5,6 +5,8 @@
 
 #include <wx/object.h>
 
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 class wxShortcutManager;
@@ -19,7 +21,37 @@ struct VoAdaptedWindow
     wxWindow* window;
     VoAdapter* adapter;
 };
-using VoAdaptedWindows = std::vector<VoAdaptedWindow>;
+
+// The adapters a manager pushed, at most one per window, found by window in
+// constant time (trees of thousands of controls are adapted and unadapted
+// whole). The order of the records is not kept.
+class VoAdaptedWindows
+{
+public:
+    using Listener = std::function<void(wxWindow*)>;
+
+    // False, recording nothing, when the window has a record already.
+    bool Add(wxWindow* window, VoAdapter* adapter);
+    // The window's adapter, or null.
+    VoAdapter* Find(const wxWindow* window) const;
+    // Forgets the window's record and returns its adapter (null for none).
+    VoAdapter* Remove(wxWindow* window);
+
+    // Told of each window recorded and forgotten.
+    void SetListeners(Listener added, Listener removed);
+
+    size_t size() const { return m_records.size(); }
+    bool empty() const { return m_records.empty(); }
+    const VoAdaptedWindow& operator[](size_t i) const { return m_records[i]; }
+    std::vector<VoAdaptedWindow>::const_iterator begin() const { return m_records.begin(); }
+    std::vector<VoAdaptedWindow>::const_iterator end() const { return m_records.end(); }
+
+private:
+    std::vector<VoAdaptedWindow> m_records;
+    std::unordered_map<const wxWindow*, size_t> m_index;
+    Listener m_added;
+    Listener m_removed;
+};
 
 class VoVoiceAdaptationHandler : public wxObject
 {

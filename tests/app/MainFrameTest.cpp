@@ -7,9 +7,12 @@
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
+#include "voicing/VoAdapter.h"
+#include "voicing/VoSelfVoicing.h"
+#include "voicing/VoStandardAdapters.h"
 
-#include "support/TestSupport.h"
 #include "AppStateGuard.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,34 @@ TEST_F(MainFrameTest, TestLogCommandLogsTwoErrors)
                                  "And an additional error. Only a small thing has happened this time."}));
     wxLog::SetActiveTarget(old);
     delete log;
+}
+
+// The frame and its buttons are voiced; the menu interface speaks through
+// its controller, and the summary page voices itself.
+TEST_F(MainFrameTest, SelfVoicingCoversTheFrameButNotTheMenuInterface)
+{
+    EXPECT_TRUE(m_frame->GetSelfVoicing().IsAdapted());
+    VoAdapter* frameAdapter = FindAdapter(m_frame);
+    ASSERT_NE(frameAdapter, nullptr);
+    EXPECT_TRUE(frameAdapter->IsKindOf(wxCLASSINFO(VoFrameAdapter)));
+    for (const char* command : {"STOPSPEECH", "GO HOME", "GO UP", "DESCRIBECONTEXT", "DESCRIBEITEM"})
+    {
+        wxWindow* button = m_frame->FindWindow(XRCID(command));
+        ASSERT_NE(button, nullptr) << command;
+        VoAdapter* adapter = FindAdapter(button);
+        ASSERT_NE(adapter, nullptr) << command;
+        EXPECT_TRUE(adapter->IsKindOf(wxCLASSINFO(VoButtonAdapter))) << command;
+    }
+    VoContainerCtrl* container = m_frame->GetContainerCtrl();
+    EXPECT_EQ(FindAdapter(container), nullptr);
+    EXPECT_EQ(FindAdapter(container->GetMenuListCtrl()), nullptr);
+    EXPECT_EQ(FindAdapter(container->GetTitleCtrl()), nullptr);
+    EXPECT_EQ(FindAdapter(container->GetDescriptionCtrl()), nullptr);
+    for (const VoAdaptedWindow& record : m_frame->GetSelfVoicing().GetAdaptedWindows())
+    {
+        for (wxWindow* w = record.window; w; w = w->GetParent())
+            EXPECT_NE(w, container) << "nothing of this manager inside the container";
+    }
 }
 
 } // namespace

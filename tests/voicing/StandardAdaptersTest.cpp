@@ -5,6 +5,7 @@
 #include "voicing/VoStandardAdapters.h"
 
 #include "VoicingFixtures.h"
+#include "speech/SpeechFixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -155,6 +156,36 @@ TEST_F(StandardAdaptersTest, ChannelsResolveToMainOrContent)
     const std::vector<SpokenEvent> events = TakeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].flags, VoSPEECH_CONTENT);
+}
+
+// Skipping asks the engine for the skip capability the facade knows (no
+// engine reports the code one above it).
+TEST_F(StandardAdaptersTest, SkipCommandsUseTheEnginesSkipCapability)
+{
+    class SkippingRecorder : public RecordingHandler
+    {
+    public:
+        bool HasCapability(int capability) const override { return capability == wxTTS_CAP_SKIP; }
+        bool Skip(int count) override
+        {
+            m_skips.push_back(count);
+            return true;
+        }
+        std::vector<int> m_skips;
+    };
+    SkippingRecorder* recorder = new SkippingRecorder;
+    ASSERT_TRUE(Speech().GetTextToSpeech(VoCHANNEL_MAIN, false).AddHandler(recorder));
+    wxTTSSpeechSettings& settings = Speech().GetSpeechSettings(VoCHANNEL_MAIN, false);
+    settings.m_engine = wxT("Recorder");
+    settings.Apply();
+
+    VoAdapter* adapter = Adapt(new wxButton(m_frame, wxID_ANY, "B"));
+    recorder->m_speaking = true;
+    EXPECT_TRUE(adapter->SkipForward(VoCHANNEL_DEFAULT));
+    EXPECT_TRUE(adapter->SkipBack(VoCHANNEL_DEFAULT));
+    recorder->m_paused = true;
+    EXPECT_TRUE(adapter->SkipForward(VoCHANNEL_DEFAULT));
+    EXPECT_EQ(recorder->m_skips, (std::vector<int>{1, -1})) << "no skip while paused";
 }
 
 } // namespace
