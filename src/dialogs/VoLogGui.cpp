@@ -20,6 +20,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 
 #include <string>
 
@@ -137,6 +138,7 @@ wxBEGIN_EVENT_TABLE(VoLogDialog, wxDialog)
     EVT_BUTTON(wxID_MORE, VoLogDialog::OnDetails)
     EVT_BUTTON(wxID_SAVE, VoLogDialog::OnSave)
     EVT_LIST_ITEM_SELECTED(wxID_ANY, VoLogDialog::OnListSelected)
+    EVT_IDLE(VoLogDialog::OnIdle)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -193,8 +195,9 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
     row->Add(new wxStaticBitmap(this, wxID_ANY, MessageBoxArt(art), wxDefaultPosition, wxDefaultSize, 0,
                                 wxT("staticBitmap")),
              0, wxALIGN_CENTER_VERTICAL);
-    row->Add(CreateTextSizer(count ? m_messages.Last() : wxString()), 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT,
-             10);
+    m_messageText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    WrapMessage();
+    row->Add(m_messageText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
 
     wxBoxSizer* buttons = new wxBoxSizer(wxVERTICAL);
     wxButton* ok = new wxButton(this, wxID_OK);
@@ -213,12 +216,20 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
     m_detailsButton->SetLabel(wxT("<< ") + ms_details);
 
     SetSizer(m_topSizer);
+    SizeList();
     m_topSizer->SetSizeHints(this);
     m_maxHeight = GetSize().y;
     ok->SetFocus();
     Centre(wxBOTH);
 
     m_selfVoicing.Adapt(this, 0);
+    // The adapters apply the user's text size: the text, the list and the
+    // dialog fit the larger text.
+    WrapMessage();
+    SizeList();
+    m_topSizer->SetSizeHints(this);
+    m_maxHeight = GetSize().y;
+    Centre(wxBOTH);
     VoSpeech* speech = m_selfVoicing.GetSpeech();
     if (!speech && VoViewManager::Get())
         speech = &VoViewManager::Get()->GetSpeech();
@@ -239,6 +250,60 @@ wxString VoLogDialog::FormatTime(time_t time)
     if (format.empty())
         format = wxT("%c");
     return wxDateTime(time).Format(format, wxDateTime::Local);
+}
+
+void VoLogDialog::WrapMessage()
+{
+    m_messageText->SetLabel(m_messages.empty() ? wxString() : m_messages.Last());
+    // One line, as wide as the list below shows it anyway.
+    m_messageText->InvalidateBestSize();
+    m_messageText->SetMinSize(m_messageText->GetTextExtent(m_messageText->GetLabel()) + wxSize(4, 4));
+    m_wrappedFont = m_messageText->GetFont();
+}
+
+void VoLogDialog::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // The visual settings may give the texts another font once the dialog
+    // is up: the text is wrapped again and the dialog fits it.
+    if (!m_messageText || m_messageText->GetFont() == m_wrappedFont)
+        return;
+    WrapMessage();
+    SizeList();
+    m_topSizer->SetSizeHints(this);
+    Fit();
+    if (!m_showingDetails)
+        SetMaxSize(wxSize(-1, GetSize().y));
+    Layout();
+}
+
+void VoLogDialog::SizeList()
+{
+    if (!m_listCtrl)
+        return;
+    const bool loaded = m_listCtrl->GetImageList(wxIMAGE_LIST_SMALL) != nullptr;
+    // Sized to their contents from the text itself: the generic list of GTK
+    // measures too little before it is shown, and cuts the texts short.
+    int messageWidth = 0;
+    int timeWidth = 0;
+    for (size_t i = 0; i < m_messages.size(); ++i)
+    {
+        messageWidth = wxMax(messageWidth, m_listCtrl->GetTextExtent(m_messages[i]).x);
+        timeWidth = wxMax(timeWidth, m_listCtrl->GetTextExtent(FormatTime(m_times[i])).x);
+    }
+    m_listCtrl->SetColumnWidth(0, messageWidth + (loaded ? 16 : 0) + 24);
+    m_listCtrl->SetColumnWidth(1, timeWidth + 24);
+
+    // Tall enough for the messages, within the screen.
+    int height = m_listCtrl->GetCharHeight() * static_cast<int>(m_messages.size() + 4);
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int listHeight = m_topSizer->GetItem(m_listCtrl) ? m_listCtrl->GetMinSize().y : 0;
+    const int room = area.height * 9 / 10 - (m_topSizer->GetMinSize().y - listHeight);
+    if (room > 0 && height > room)
+        height = room;
+    const int width = m_listCtrl->GetColumnWidth(0) + m_listCtrl->GetColumnWidth(1) + 8;
+    m_listCtrl->SetInitialSize(wxSize(wxMin(wxMax(300, width), area.width * 9 / 10), height));
 }
 
 void VoLogDialog::CreateDetailsControls()
@@ -282,18 +347,6 @@ void VoLogDialog::CreateDetailsControls()
         const long row = m_listCtrl->InsertItem(static_cast<long>(i), m_messages[i], loaded ? image : -1);
         m_listCtrl->SetItem(row, 1, FormatTime(m_times[i]));
     }
-    m_listCtrl->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    m_listCtrl->SetColumnWidth(1, wxLIST_AUTOSIZE);
-
-    // Tall enough for the messages, within the screen.
-    int height = GetCharHeight() * static_cast<int>(m_messages.size() + 4);
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const int room = area.height * 9 / 10 - m_topSizer->GetMinSize().y;
-    if (room > 0 && height > room)
-        height = room;
-    m_listCtrl->SetInitialSize(wxSize(300, height));
-
     m_saveButton = new wxButton(this, wxID_SAVE);
 }
 

@@ -9,6 +9,7 @@
 
 #include <wx/dialog.h>
 #include <wx/dynarray.h>
+#include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 
@@ -17,6 +18,7 @@
 class wxButton;
 class wxListCtrl;
 class wxStaticLine;
+class wxStaticText;
 
 class VoLogGui : public wxLog
 {
@@ -72,9 +74,14 @@ protected:
     void OnDetails(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnListSelected(wxListEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
 private:
     void CreateDetailsControls();
+    // Columns and list sized to the messages in the list's font.
+    void SizeList();
+    // The last message beside the icon, wrapped in the text's font.
+    void WrapMessage();
     void AddDetails();
     void RemoveDetails();
 
@@ -86,6 +93,8 @@ private:
     wxButton* m_detailsButton = nullptr;
     wxListCtrl* m_listCtrl = nullptr;
     wxStaticLine* m_staticLine = nullptr;
+    wxStaticText* m_messageText = nullptr;
+    wxFont m_wrappedFont;
     wxButton* m_saveButton = nullptr;
     wxSizer* m_topSizer = nullptr;
     int m_maxHeight = 0;
