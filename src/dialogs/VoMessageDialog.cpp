@@ -176,21 +176,33 @@ wxBitmap VoMessageDialog::GetBitmapResource(const wxString& name)
 void VoMessageDialog::OnAnswer(wxCommandEvent& event)
 {
     TransferDataFromWindow();
-    EndModal(event.GetId());
+    End(event.GetId());
 }
 
 void VoMessageDialog::OnCancel(wxCommandEvent&)
 {
-    EndModal(wxID_CANCEL);
+    End(wxID_CANCEL);
+}
+
+void VoMessageDialog::End(int id)
+{
+    // Also shown without a modal loop, as a plain window.
+    if (IsModal())
+        EndModal(id);
+    else
+    {
+        SetReturnCode(id);
+        Hide();
+    }
 }
 
 void VoMessageDialog::OnCharHook(wxKeyEvent& event)
 {
     // Escape cancels whatever the buttons are: the toolkit would only
     // close a dialog that has a Cancel or OK button.
-    if (event.GetKeyCode() == WXK_ESCAPE && IsModal())
+    if (event.GetKeyCode() == WXK_ESCAPE)
     {
-        EndModal(wxID_CANCEL);
+        End(wxID_CANCEL);
         return;
     }
     event.Skip();

@@ -52,6 +52,7 @@ protected:
 
 private:
     wxString MakeAnnouncement() const;
+    void End(int id);
 
     wxString m_message;
     long m_style = wxOK;
