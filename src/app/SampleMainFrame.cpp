@@ -6,9 +6,12 @@
 #include "app/VoSampleApp.h"
 #include "dialogs/VoMessageDialog.h"
 #include "items/VoChoiceMenuItem.h"
+#include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
+#include "items/VoSpeechSettingsMenuItem.h"
 #include "items/VoTextMenuItem.h"
 #include "items/VoToggleMenuItem.h"
+#include "items/VoVisualSettingsMenuItem.h"
 #include "menu/VoActivator.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -156,6 +159,10 @@ void SampleMainFrame::CreateControls()
     homeMenu->TransferDataToMenu(false);
     viewManager.ShowInitialMenu(homeMenu);
     viewManager.ShowInitialView();
+    // Stored colours and size on every window from the start, not only on
+    // the menu's rows.
+    viewManager.ApplyVisualSettings(this, VoVISUAL_TEXT_SIZE | VoVISUAL_TEXT_COLOUR | VoVISUAL_WINDOW_COLOUR |
+                                              VoVISUAL_PANEL_COLOUR);
 }
 
 VoMenu* SampleMainFrame::CreateMenus()
@@ -190,6 +197,20 @@ VoMenu* SampleMainFrame::CreateMenus()
             choice->SetValidator(new VoChoiceValidator(&app.m_stringValue));
             menu->AddItem(choice);
         }
+
+        VoFolderMenuItem* folder =
+            new VoFolderMenuItem(_("Test the folder menu item: %FOLDERNAME%"),
+                                 _("Test VoFolderMenuItem. The current value is %FOLDER%"), wxEmptyString,
+                                 app.m_folderValue, _("*"), 4);
+        folder->SetValidator(new VoFolderValidator(&app.m_folderValue));
+        menu->AddItem(folder);
+
+        const wxString fileValue = app.m_fileValue;
+        VoFileMenuItem* file = new VoFileMenuItem(_("Test the file menu item: %FOLDERNAME%"),
+                                                  _("Test VoFileMenuItem. The current value is %FOLDER%"),
+                                                  wxEmptyString, fileValue, _("*"), 0);
+        file->SetValidator(new VoFolderValidator(&app.m_fileValue));
+        menu->AddItem(file);
 
         const struct
         {
@@ -264,6 +285,12 @@ VoMenu* SampleMainFrame::CreateMenus()
         item->SetSubMenu(menu);
         homeMenu->AddItem(item);
     }
+
+    VoViewManager& viewManager = wxGetApp().GetViewManager();
+    homeMenu->AddItem(
+        new VoSpeechSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
+    homeMenu->AddItem(
+        new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
 
     {
         VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);

@@ -19,6 +19,19 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSCustomPronunciationDialog, wxDialog);
 
+namespace
+{
+
+const wxChar kNoSubstitutions[] = wxT("No pronunciation substitutions");
+
+void SetTip(wxWindow* window, const wxString& text)
+{
+    window->SetToolTip(text);
+    window->SetHelpText(text);
+}
+
+} // namespace
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(wxTTSCustomPronunciationDialog, wxDialog)
     EVT_LISTBOX(wxTTS_ID_PRONUNCIATION_WORDS, wxTTSCustomPronunciationDialog::OnWordSelected)
@@ -33,27 +46,15 @@ wxBEGIN_EVENT_TABLE(wxTTSCustomPronunciationDialog, wxDialog)
     EVT_UPDATE_UI(wxTTS_ID_PRONUNCIATION_REPLACEMENT, wxTTSCustomPronunciationDialog::OnUpdateNeedsWord)
     EVT_UPDATE_UI(wxTTS_ID_PRONUNCIATION_SAY_REPLACEMENT, wxTTSCustomPronunciationDialog::OnUpdateNeedsWord)
 wxEND_EVENT_TABLE()
-// clang-format on
 
-namespace
-{
-
-const wxChar kNoSubstitutions[] = wxT("No pronunciation substitutions");
-
-void SetTip(wxWindow* window, const wxString& text)
-{
-    window->SetToolTip(text);
-    window->SetHelpText(text);
-}
-
-} // namespace
-
-wxTTSCustomPronunciationDialog::wxTTSCustomPronunciationDialog(wxTTSTransformer* transformer, wxWindow* parent,
-                                                               wxWindowID id, const wxString& title,
-                                                               const wxPoint& pos, const wxSize& size, long style)
+wxTTSCustomPronunciationDialog::wxTTSCustomPronunciationDialog(wxTTSTransformer* transformer,
+                                                               wxWindow* parent, wxWindowID id,
+                                                               const wxString& title, const wxPoint& pos,
+                                                               const wxSize& size, long style)
 {
     Create(transformer, parent, id, title, pos, size, style);
 }
+// clang-format on
 
 bool wxTTSCustomPronunciationDialog::Create(wxTTSTransformer* transformer, wxWindow* parent, wxWindowID id,
                                             const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -75,7 +76,8 @@ bool wxTTSCustomPronunciationDialog::Create(wxTTSTransformer* transformer, wxWin
 
 wxString wxTTSCustomPronunciationDialog::GetDefaultFileName()
 {
-    return wxStandardPaths::Get().GetUserDataDir() + wxFileName::GetPathSeparator() + wxT("pronunciation.txt");
+    return wxStandardPaths::Get().GetUserDataDir() + wxFileName::GetPathSeparator() +
+           wxT("pronunciation.txt");
 }
 
 void wxTTSCustomPronunciationDialog::CreateControls()

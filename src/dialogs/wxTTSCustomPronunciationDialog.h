@@ -33,8 +33,8 @@ public:
     wxTTSCustomPronunciationDialog() {}
     wxTTSCustomPronunciationDialog(wxTTSTransformer* transformer, wxWindow* parent,
                                    wxWindowID id = wxTTS_ID_CUSTOM_PRONUNCIATION_DIALOG,
-                                   const wxString& title = wxEmptyString, const wxPoint& pos = wxDefaultPosition,
-                                   const wxSize& size = wxDefaultSize,
+                                   const wxString& title = wxEmptyString,
+                                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                                    long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 
     bool Create(wxTTSTransformer* transformer, wxWindow* parent,

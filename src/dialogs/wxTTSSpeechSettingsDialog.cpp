@@ -2,6 +2,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechSettingsDialog, wxDialog);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
@@ -10,3 +11,4 @@ wxTTSSpeechSettingsDialog::wxTTSSpeechSettingsDialog(wxWindow* parent, wxWindowI
     : wxDialog(parent, id, title, pos, size, style)
 {
 }
+// clang-format on

@@ -21,26 +21,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechSettingsPanel, wxPanel);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsPanel, wxPanel)
-    EVT_CHOICE(wxTTS_ID_SPEECH_ENGINE, wxTTSSpeechSettingsPanel::OnEngineChoice)
-    EVT_BUTTON(wxTTS_ID_BROWSE_PROGRAM, wxTTSSpeechSettingsPanel::OnBrowseProgram)
-    EVT_BUTTON(wxTTS_ID_BROWSE_DATA, wxTTSSpeechSettingsPanel::OnBrowseData)
-    EVT_BUTTON(wxTTS_ID_TEST_SPEECH, wxTTSSpeechSettingsPanel::OnTest)
-    EVT_BUTTON(wxTTS_ID_CUSTOM_PRONUNCIATIONS, wxTTSSpeechSettingsPanel::OnCustomPronunciations)
-    EVT_BUTTON(wxTTS_ID_RESET_SPEECH, wxTTSSpeechSettingsPanel::OnReset)
-    EVT_UPDATE_UI(wxTTS_ID_PROGRAM_LOCATION, wxTTSSpeechSettingsPanel::OnUpdateProgram)
-    EVT_UPDATE_UI(wxTTS_ID_BROWSE_PROGRAM, wxTTSSpeechSettingsPanel::OnUpdateProgram)
-    EVT_UPDATE_UI(wxTTS_ID_DATA_LOCATION, wxTTSSpeechSettingsPanel::OnUpdateData)
-    EVT_UPDATE_UI(wxTTS_ID_BROWSE_DATA, wxTTSSpeechSettingsPanel::OnUpdateData)
-    EVT_UPDATE_UI(wxTTS_ID_VOICE, wxTTSSpeechSettingsPanel::OnUpdateVoice)
-    EVT_UPDATE_UI(wxTTS_ID_VOICE_VARIANT, wxTTSSpeechSettingsPanel::OnUpdateVariant)
-    EVT_UPDATE_UI(wxTTS_ID_SPEED, wxTTSSpeechSettingsPanel::OnUpdateSpeed)
-    EVT_UPDATE_UI(wxTTS_ID_VOLUME, wxTTSSpeechSettingsPanel::OnUpdateVolume)
-    EVT_UPDATE_UI(wxTTS_ID_PITCH, wxTTSSpeechSettingsPanel::OnUpdatePitch)
-wxEND_EVENT_TABLE()
-// clang-format on
-
 namespace
 {
 
@@ -73,11 +53,31 @@ bool SelectIgnoringCase(wxComboBox* box, const wxString& name)
 
 } // namespace
 
+// clang-format off
+wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsPanel, wxPanel)
+    EVT_CHOICE(wxTTS_ID_SPEECH_ENGINE, wxTTSSpeechSettingsPanel::OnEngineChoice)
+    EVT_BUTTON(wxTTS_ID_BROWSE_PROGRAM, wxTTSSpeechSettingsPanel::OnBrowseProgram)
+    EVT_BUTTON(wxTTS_ID_BROWSE_DATA, wxTTSSpeechSettingsPanel::OnBrowseData)
+    EVT_BUTTON(wxTTS_ID_TEST_SPEECH, wxTTSSpeechSettingsPanel::OnTest)
+    EVT_BUTTON(wxTTS_ID_CUSTOM_PRONUNCIATIONS, wxTTSSpeechSettingsPanel::OnCustomPronunciations)
+    EVT_BUTTON(wxTTS_ID_RESET_SPEECH, wxTTSSpeechSettingsPanel::OnReset)
+    EVT_UPDATE_UI(wxTTS_ID_PROGRAM_LOCATION, wxTTSSpeechSettingsPanel::OnUpdateProgram)
+    EVT_UPDATE_UI(wxTTS_ID_BROWSE_PROGRAM, wxTTSSpeechSettingsPanel::OnUpdateProgram)
+    EVT_UPDATE_UI(wxTTS_ID_DATA_LOCATION, wxTTSSpeechSettingsPanel::OnUpdateData)
+    EVT_UPDATE_UI(wxTTS_ID_BROWSE_DATA, wxTTSSpeechSettingsPanel::OnUpdateData)
+    EVT_UPDATE_UI(wxTTS_ID_VOICE, wxTTSSpeechSettingsPanel::OnUpdateVoice)
+    EVT_UPDATE_UI(wxTTS_ID_VOICE_VARIANT, wxTTSSpeechSettingsPanel::OnUpdateVariant)
+    EVT_UPDATE_UI(wxTTS_ID_SPEED, wxTTSSpeechSettingsPanel::OnUpdateSpeed)
+    EVT_UPDATE_UI(wxTTS_ID_VOLUME, wxTTSSpeechSettingsPanel::OnUpdateVolume)
+    EVT_UPDATE_UI(wxTTS_ID_PITCH, wxTTSSpeechSettingsPanel::OnUpdatePitch)
+wxEND_EVENT_TABLE()
+
 wxTTSSpeechSettingsPanel::wxTTSSpeechSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                                    const wxSize& size, long style, const wxString& name)
 {
     Create(parent, id, pos, size, style, name);
 }
+// clang-format on
 
 bool wxTTSSpeechSettingsPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                       long style, const wxString& name)
@@ -101,15 +101,16 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     m_engineChoice = new wxChoice(this, wxTTS_ID_SPEECH_ENGINE);
     SetTip(m_engineChoice, _("The speech engine to use."));
     engineRow->Add(m_engineChoice, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_webSiteLink = new wxHyperlinkCtrl(this, wxTTS_ID_ENGINE_WEB_SITE, _("Speech engine web site"), wxEmptyString);
+    m_webSiteLink =
+        new wxHyperlinkCtrl(this, wxTTS_ID_ENGINE_WEB_SITE, _("Speech engine web site"), wxEmptyString);
     m_webSiteLink->Enable(false);
     engineRow->Add(m_webSiteLink, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     wxBoxSizer* programRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(programRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     programRow->Add(Label(this, _("&Program location:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_programText = new wxTextCtrl(this, wxTTS_ID_PROGRAM_LOCATION, wxEmptyString, wxDefaultPosition,
-                                   wxSize(250, -1));
+    m_programText =
+        new wxTextCtrl(this, wxTTS_ID_PROGRAM_LOCATION, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
     SetTip(m_programText, _("The full executable path for the current speech engine."));
     programRow->Add(m_programText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_browseProgramButton = new wxButton(this, wxTTS_ID_BROWSE_PROGRAM, _("Browse"));
@@ -119,7 +120,8 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     wxBoxSizer* dataRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(dataRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     dataRow->Add(Label(this, _("Voices &folder:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_dataText = new wxTextCtrl(this, wxTTS_ID_DATA_LOCATION, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
+    m_dataText =
+        new wxTextCtrl(this, wxTTS_ID_DATA_LOCATION, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
     SetTip(m_dataText, _("The speech engine voices folder (if applicable)."));
     dataRow->Add(m_dataText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_browseDataButton = new wxButton(this, wxTTS_ID_BROWSE_DATA, _("Browse"));
@@ -136,8 +138,8 @@ void wxTTSSpeechSettingsPanel::CreateControls()
                                 nullptr, wxCB_DROPDOWN);
     SetTip(m_voiceBox, _("The voice to use."));
     voiceGrid->Add(m_voiceBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    m_variantBox = new wxComboBox(this, wxTTS_ID_VOICE_VARIANT, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                  0, nullptr, wxCB_READONLY);
+    m_variantBox = new wxComboBox(this, wxTTS_ID_VOICE_VARIANT, wxEmptyString, wxDefaultPosition,
+                                  wxDefaultSize, 0, nullptr, wxCB_READONLY);
     SetTip(m_variantBox, _("The voice variant."));
     voiceGrid->Add(m_variantBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
@@ -180,7 +182,8 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     m_testButton = new wxButton(this, wxTTS_ID_TEST_SPEECH, _("Test Te&xt to Speech"));
     SetTip(m_testButton, _("Click to test speech settings."));
     buttonRow->Add(m_testButton, 0, wxALL, 5);
-    m_pronunciationButton = new wxButton(this, wxTTS_ID_CUSTOM_PRONUNCIATIONS, _("Edit &Custom Pronunciations"));
+    m_pronunciationButton =
+        new wxButton(this, wxTTS_ID_CUSTOM_PRONUNCIATIONS, _("Edit &Custom Pronunciations"));
     SetTip(m_pronunciationButton, _("Click to define replacements for difficult words."));
     buttonRow->Add(m_pronunciationButton, 0, wxALL, 5);
     m_resetButton = new wxButton(this, wxTTS_ID_RESET_SPEECH, _("&Reset Speech Settings"));
@@ -242,8 +245,8 @@ bool wxTTSSpeechSettingsPanel::TransferDataToWindow()
 
     // Only a web address goes to the link, which opens it in the browser.
     wxString url;
-    const bool web = wxTTSHtmlWindow::ClassifyLink(tts->GetPropertyString(wxT("Web site")), &url) ==
-                     wxTTS_LINK_BROWSER;
+    const bool web =
+        wxTTSHtmlWindow::ClassifyLink(tts->GetPropertyString(wxT("Web site")), &url) == wxTTS_LINK_BROWSER;
     m_webSiteLink->SetURL(web ? url : wxString());
     m_webSiteLink->Enable(web);
     return true;

@@ -39,9 +39,9 @@ class wxTTSSpeechSettingsPanel : public wxPanel
 {
 public:
     wxTTSSpeechSettingsPanel() {}
-    wxTTSSpeechSettingsPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                             const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
-                             const wxString& name = wxT("panel"));
+    wxTTSSpeechSettingsPanel(wxWindow* parent, wxWindowID id = wxID_ANY,
+                             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                             long style = wxTAB_TRAVERSAL, const wxString& name = wxT("panel"));
 
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,

@@ -1,5 +1,7 @@
 #include "menu/VoContainerCtrl.h"
 
+#include "settings/VoVisualSettings.h"
+
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -117,8 +119,41 @@ void VoContainerCtrl::CreateControls()
 
 void VoContainerCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
+    // The event passed on by a parent window no longer carries the flags of
+    // what changed, so everything is applied.
+    if (VoViewManager* viewManager = VoViewManager::Get())
+        ApplyVisualSettings(viewManager->GetVisualSettings());
     Layout();
     event.Skip();
+}
+
+namespace
+{
+
+void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
+{
+    wxFont font = window->GetFont();
+    if (font.IsOk() && font.GetPointSize() != settings.GetTextSize())
+    {
+        font.SetPointSize(settings.GetTextSize());
+        window->SetFont(font);
+    }
+    window->SetForegroundColour(settings.GetTextColour());
+    if (wxDynamicCast(window, wxTextCtrl) || wxDynamicCast(window, wxListCtrl))
+        window->SetBackgroundColour(settings.GetWindowColour());
+    else if (wxDynamicCast(window, wxPanel) || wxDynamicCast(window, VoPagerCtrl))
+        window->SetBackgroundColour(settings.GetPanelColour());
+    window->Refresh();
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            ApplyToWindow(child, settings);
+}
+
+} // namespace
+
+void VoContainerCtrl::ApplyVisualSettings(const VoVisualSettings& settings)
+{
+    ApplyToWindow(this, settings);
 }
 
 void VoContainerCtrl::OnIdle(wxIdleEvent& event)

@@ -11,6 +11,7 @@ class wxListEvent;
 class VoMenuListCtrl;
 class VoPagerCtrl;
 class VoMenuController;
+class VoVisualSettings;
 
 // Keeps idle events coming about ten times a second even without input, so
 // labels follow their variables and queued speech is spoken.
@@ -46,6 +47,12 @@ public:
     void SetMenuController(VoMenuController* controller) { m_menuController = controller; }
 
     const wxTimer& GetWakeUpIdleTimer() const { return m_wakeUpIdleTimer; }
+
+    // Gives the container and every window in it the text size and colours:
+    // text colour to all, window colour to fields and lists, panel colour to
+    // panels. All of them at once, so no window keeps a system colour beside
+    // chosen ones.
+    void ApplyVisualSettings(const VoVisualSettings& settings);
 
     // Runs the idle work (the view manager's OnIdleUpdate) once as soon as
     // the current event has been handled, ahead of the toolkit's idle time.

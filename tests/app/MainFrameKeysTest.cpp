@@ -56,10 +56,12 @@ wxApp* vo::test::CreateTestApp()
 namespace
 {
 
-const std::string kHomeMenuListing = " There are 3 items: \n"
+const std::string kHomeMenuListing = " There are 5 items: \n"
                                      " Item 1, Menu item tests (selected).\n"
                                      " Item 2, Dialog tests.\n"
-                                     " Item 3, Exit.\n";
+                                     " Item 3, Speech Settings.\n"
+                                     " Item 4, Visual Settings.\n"
+                                     " Item 5, Exit.\n";
 
 class MainFrameKeysTest : public testing::Test
 {
@@ -188,9 +190,9 @@ TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->GetTitleCtrl()->GetValue(), "Main Menu");
     VoMenuListCtrl* list = container->GetMenuListCtrl();
-    ASSERT_EQ(list->GetItemCount(), 3);
+    ASSERT_EQ(list->GetItemCount(), 5);
     EXPECT_EQ(list->GetItemText(0), "Menu item tests");
-    EXPECT_EQ(list->GetItemText(2), "Exit");
+    EXPECT_EQ(list->GetItemText(4), "Exit");
     EXPECT_TRUE(vo::test::HasFocusWithin(list));
     EXPECT_EQ(container->GetViewPagerCtrl()->GetPageText(container->GetViewPagerCtrl()->GetSelection()),
               "Summary");
@@ -241,10 +243,12 @@ TEST_F(MainFrameKeysTest, DescribeKeysSpeakTheContextAndTheItem)
               "\nItem 1, Menu item tests.\n Test a variety of menu item types from here.\n");
 
     EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
-    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 3 items: \n"
+    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 5 items: \n"
                            " Item 1, Menu item tests.\n"
                            " Item 2, Dialog tests (selected).\n"
-                           " Item 3, Exit.\n");
+                           " Item 3, Speech Settings.\n"
+                           " Item 4, Visual Settings.\n"
+                           " Item 5, Exit.\n");
 }
 
 TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
@@ -327,6 +331,8 @@ TEST_F(MainFrameKeysTest, ExitItemClosesTheProgram)
 {
     ASSERT_NE(Start(), nullptr);
     Utterances();
+    Say(WXK_DOWN);
+    Say(WXK_DOWN);
     Say(WXK_DOWN);
     Say(WXK_DOWN);
     m_sim.Char(WXK_RETURN);

@@ -142,10 +142,12 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     {
         std::vector<std::string> labels;
     } expected[] = {
-        {{"Menu item tests", "Dialog tests", "Exit"}},
-        {{"Test modal choice menu", "Test the choice menu item: %VALUE%", "Test the text menu item: %VALUE%",
-          "Test the multiline text menu item: %VALUE%", "Test the toggle menu item (is on)",
-          "Test the range menu item (is %VALUE%)", "Disabled item", "Go Up"}},
+        {{"Menu item tests", "Dialog tests", "Speech Settings", "Visual Settings", "Exit"}},
+        {{"Test modal choice menu", "Test the choice menu item: %VALUE%",
+          "Test the folder menu item: %FOLDERNAME%", "Test the file menu item: %FOLDERNAME%",
+          "Test the text menu item: %VALUE%", "Test the multiline text menu item: %VALUE%",
+          "Test the toggle menu item (is on)", "Test the range menu item (is %VALUE%)", "Disabled item",
+          "Go Up"}},
         {{"Test a self-voiced dialog", "Test a log dialog", "Test the message box dialog", "Go Up"}},
     };
     const VoMenu* menus[] = {home, home->GetItem(0)->GetSubMenu(), home->GetItem(1)->GetSubMenu()};
@@ -158,10 +160,12 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     }
     EXPECT_EQ(menus[1]->GetLabel(), "Menu item tests");
     EXPECT_EQ(menus[2]->GetDescription(), "Test a variety of dialogs from here.");
-    EXPECT_EQ(home->GetItem(2)->GetStyle(), VoMENUITEM_BOLD);
-    EXPECT_EQ(home->GetItem(2)->GetDescription(), "Quit the program");
-    EXPECT_FALSE(menus[1]->GetItem(6)->IsEnabled());
-    EXPECT_TRUE(menus[1]->GetItem(7)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
+    EXPECT_EQ(home->GetItem(4)->GetStyle(), VoMENUITEM_BOLD);
+    EXPECT_EQ(home->GetItem(4)->GetDescription(), "Quit the program");
+    EXPECT_EQ(home->GetItem(2)->GetDescription(), "Lets you change various speech options.");
+    EXPECT_EQ(home->GetItem(3)->GetDescription(), "Lets you change the appearance of the program.");
+    EXPECT_FALSE(menus[1]->GetItem(8)->IsEnabled());
+    EXPECT_TRUE(menus[1]->GetItem(9)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
     EXPECT_TRUE(menus[2]->GetItem(3)->IsKindOf(wxCLASSINFO(VoGoUpMenuItem)));
 }
 
@@ -177,6 +181,8 @@ TEST_F(MainFrameTest, MenuItemTestsShowTheApplicationValuesOnceEntered)
     const char* const labels[] = {
         "Test modal choice menu",
         "Test the choice menu item: This is the first choice",
+        "Test the folder menu item: none",
+        "Test the file menu item: none",
         "Test the text menu item: Another choice.",
         "Test the multiline text menu item: Another choice.",
         "Test the toggle menu item (is on)",
@@ -186,14 +192,15 @@ TEST_F(MainFrameTest, MenuItemTestsShowTheApplicationValuesOnceEntered)
         EXPECT_EQ(tests->GetItem(i)->GetLabel().utf8_string(), labels[i]) << i;
     EXPECT_EQ(tests->GetItem(1)->GetDescription(),
               "Test VoChoiceMenuItem. The current value is This is the first choice.");
-    EXPECT_EQ(tests->GetItem(3)->GetStyle(), 0x10) << "the multi-line text item";
+    EXPECT_EQ(tests->GetItem(5)->GetStyle(), 0x10) << "the multi-line text item";
+    EXPECT_EQ(tests->GetItem(2)->GetDescription(), "Test VoFolderMenuItem. The current value is none");
 
     // The variables are the application's.
     app.m_rangeValue = 7;
     app.m_toggleValue = false;
     controller->UpdateMenuItems(tests);
-    EXPECT_EQ(tests->GetItem(4)->GetLabel(), "Test the toggle menu item (is off)");
-    EXPECT_EQ(tests->GetItem(5)->GetLabel(), "Test the range menu item (is 7)");
+    EXPECT_EQ(tests->GetItem(6)->GetLabel(), "Test the toggle menu item (is off)");
+    EXPECT_EQ(tests->GetItem(7)->GetLabel(), "Test the range menu item (is 7)");
 }
 
 TEST_F(MainFrameTest, DialogTestItemsSendTheTestCommandsToTheFrame)

@@ -1,7 +1,7 @@
 #include "app/VoSampleApp.h"
 
-#include "support/TestSupport.h"
 #include "AppStateGuard.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +351,7 @@ TEST_F(SampleAppTest, SpeechSettingsSurviveARestart)
         s.m_volume = chosen[c].volume;
         s.m_pitch = chosen[c].pitch;
         s.m_testText = chosen[c].testText;
+        s.m_engine = "eSpeak";
         ASSERT_TRUE(s.Apply());
         wxTTSHandler* espeak = speech.GetTextToSpeech(c, false).FindHandler("eSpeak");
         espeak->SetVoice(chosen[c].voice);
@@ -395,10 +396,10 @@ TEST_F(SampleAppTest, SpeechSettingsSurviveARestart)
         EXPECT_EQ(espeak->GetProgramLocation(), chosen[c].program);
         EXPECT_EQ(espeak->GetDataLocation(), chosen[c].data);
         // In force in the engine, not only in the record.
-        EXPECT_EQ(espeak->GetSpeed(),
-                  wxTTSHandler::PercentToNative(chosen[c].speed, espeak->GetMinSpeed(), espeak->GetMaxSpeed()));
-        EXPECT_EQ(espeak->GetVolume(),
-                  wxTTSHandler::PercentToNative(chosen[c].volume, espeak->GetMinVolume(), espeak->GetMaxVolume()));
+        EXPECT_EQ(espeak->GetSpeed(), wxTTSHandler::PercentToNative(chosen[c].speed, espeak->GetMinSpeed(),
+                                                                    espeak->GetMaxSpeed()));
+        EXPECT_EQ(espeak->GetVolume(), wxTTSHandler::PercentToNative(chosen[c].volume, espeak->GetMinVolume(),
+                                                                     espeak->GetMaxVolume()));
     }
     CloseAndExit(frame);
     EXPECT_EQ(StoreContents(), saved);

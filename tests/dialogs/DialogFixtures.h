@@ -29,7 +29,8 @@ namespace vo::test
 class ScriptedEngine : public RecordingHandler
 {
 public:
-    explicit ScriptedEngine(const wxString& name, std::set<int> capabilities = {5, 8, 9}, bool initResult = true)
+    explicit ScriptedEngine(const wxString& name, std::set<int> capabilities = {5, 8, 9},
+                            bool initResult = true)
         : RecordingHandler(name), m_capabilities(std::move(capabilities)), m_initResult(initResult)
     {
     }

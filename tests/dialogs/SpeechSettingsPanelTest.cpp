@@ -242,9 +242,15 @@ TEST_F(SpeechSettingsPanelTest, ChangingTheEngineKeepsTheOldEnginesEditsAndShows
         int id;
         bool enabled;
     } expected[] = {
-        {wxTTS_ID_PROGRAM_LOCATION, false}, {wxTTS_ID_BROWSE_PROGRAM, false}, {wxTTS_ID_DATA_LOCATION, false},
-        {wxTTS_ID_BROWSE_DATA, false},      {wxTTS_ID_VOICE, true},           {wxTTS_ID_VOICE_VARIANT, false},
-        {wxTTS_ID_SPEED, true},             {wxTTS_ID_VOLUME, true},          {wxTTS_ID_PITCH, false},
+        {wxTTS_ID_PROGRAM_LOCATION, false},
+        {wxTTS_ID_BROWSE_PROGRAM, false},
+        {wxTTS_ID_DATA_LOCATION, false},
+        {wxTTS_ID_BROWSE_DATA, false},
+        {wxTTS_ID_VOICE, true},
+        {wxTTS_ID_VOICE_VARIANT, false},
+        {wxTTS_ID_SPEED, true},
+        {wxTTS_ID_VOLUME, true},
+        {wxTTS_ID_PITCH, false},
     };
     for (const auto& e : expected)
         EXPECT_EQ(IsEnabledNow(panel, e.id), e.enabled) << e.id;
@@ -406,9 +412,10 @@ TEST(SpeechSettingsPanelEspeak, TestAtAFasterSpeedGivesShorterAudio)
     const wxString out = TestHome() + wxT("/wav");
     ASSERT_TRUE(wxFileName::Mkdir(out));
     const wxString wrapper = TestHome() + wxT("/espeak-to-wav");
-    WriteTextFile(wrapper, std::string(wxString::Format(wxT("#!/bin/sh\nexec '%s' -w '%s/'$$.wav \"$@\"\n"),
-                                                        espeak, out)
-                                           .utf8_str()));
+    WriteTextFile(
+        wrapper,
+        std::string(
+            wxString::Format(wxT("#!/bin/sh\nexec '%s' -w '%s/'$$.wav \"$@\"\n"), espeak, out).utf8_str()));
     ASSERT_EQ(chmod(wrapper.fn_str(), 0700), 0);
 
     wxTextToSpeech tts;

@@ -1,0 +1,328 @@
+// Modal menus measured through the toolkit's event loop, with the fake
+// engine standing in for espeak (it records when it starts):
+// - a real key press (Down or Up) to the engine start, in a plain menu and
+//   inside a running modal choice menu, in one run, so the nested loop's own
+//   cost shows as the difference;
+// - opening a modal choice menu of n values to the start of its first
+//   utterance (the menu's announcement), for n from 1,000 to 100,000.
+// Needs a display: run under xvfb-run -a.
+#include "BenchToolkit.h"
+#include "menu/VoContainerCtrl.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoMenuListCtrl.h"
+#include "menu/VoModalMenu.h"
+#include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSHandler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+std::string g_dir;
+std::string g_log;
+wxFrame* g_frame = nullptr;
+VoViewManager* g_viewManager = nullptr;
+VoMenuController* g_controller = nullptr;
+std::map<std::string, double> g_medians;
+
+long long NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+size_t FileSize(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? size_t(st.st_size) : 0;
+}
+
+// Runs recorded by the fake engine and the start time of the last; the log
+// is read again only when it grew.
+size_t FakeRuns(long long* lastStart)
+{
+    static size_t s_size = size_t(-1), s_runs = 0;
+    static long long s_lastStart = 0;
+    const size_t size = FileSize(g_log);
+    if (size != s_size)
+    {
+        std::ifstream in(g_log);
+        std::string word;
+        size_t runs = 0;
+        long long start = 0;
+        while (in >> word)
+        {
+            if (word == "BEGIN")
+            {
+                long pid;
+                in >> pid >> start;
+                ++runs;
+            }
+            else if (word == "ARG" || word == "STDIN")
+            {
+                size_t length = 0;
+                in >> length;
+                in.get();
+                in.ignore(length);
+            }
+            else if (word == "END")
+            {
+                s_runs = runs;
+                s_lastStart = start;
+                s_size = size;
+            }
+        }
+    }
+    *lastStart = s_lastStart;
+    return s_runs;
+}
+
+// Dispatches the events of whichever loop is running (the modal menu's
+// inside it) until cond() holds or the time-out passes.
+template <typename Cond> bool PumpUntil(Cond cond, int timeoutMs)
+{
+    const long long end = NowNs() + timeoutMs * 1000000LL;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (!cond())
+    {
+        if (NowNs() > end)
+            return false;
+        while (loop->Pending())
+            loop->Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        if (!loop->Pending())
+            loop->DispatchTimeout(1);
+    }
+    return true;
+}
+
+void Settle(int ms)
+{
+    const long long end = NowNs() + ms * 1000000LL;
+    PumpUntil([end] { return NowNs() > end; }, ms + 1000);
+}
+
+wxArrayString Numbered(const char* prefix, int n)
+{
+    wxArrayString out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out.Add(wxString::Format("%s %d", prefix, i + 1));
+    return out;
+}
+
+// Key presses alternating Down and Up in the menu shown, each timed from
+// the press to the engine start.
+void MeasureMoves(benchmark::State& state, const std::string& name)
+{
+    wxUIActionSimulator sim;
+    bool down = true;
+    std::vector<double> ms;
+    for (auto _ : state)
+    {
+        long long lastStart = 0;
+        const size_t before = FakeRuns(&lastStart);
+        const long long t0 = NowNs();
+        sim.Char(down ? WXK_DOWN : WXK_UP);
+        down = !down;
+        if (!PumpUntil([&] { return FakeRuns(&lastStart) > before; }, 3000))
+        {
+            state.SkipWithError("the key press was not spoken");
+            return;
+        }
+        ms.push_back((lastStart - t0) / 1e6);
+        state.SetIterationTime(ms.back() / 1000.0);
+        // Let that utterance end before the next press.
+        Settle(20);
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty())
+        g_medians[name] = ms[ms.size() / 2];
+}
+
+void BM_MoveInPlainMenu(benchmark::State& state)
+{
+    MeasureMoves(state, "plain");
+}
+
+void BM_MoveInModalMenu(benchmark::State& state)
+{
+    const int n = 20;
+    VoModalChoiceMenu modal(g_controller, nullptr, wxS("Choice"), wxS("Benchmark."), Numbered("Value", n),
+                            Numbered("ID", n), Numbered("Description", n), wxS("ID 10"));
+    wxTheApp->CallAfter(
+        [&]
+        {
+            // The menu's own announcement first.
+            Settle(200);
+            MeasureMoves(state, "modal");
+            modal.EndModal(wxS("CANCEL"));
+        });
+    modal.ShowModal();
+}
+
+// At verbosity 2 the announcement is the title and the selected value: at
+// 3 it lists every value, and past a few thousand values that one argument
+// is longer than the system lets a program be started with.
+void BM_OpenChoiceMenu(benchmark::State& state)
+{
+    VoSpeechPolicy& policy = g_viewManager->GetSpeech().GetPolicy();
+    const int verbosity = policy.GetVerbosity();
+    policy.SetVerbosity(2);
+    const int n = static_cast<int>(state.range(0));
+    const wxArrayString labels = Numbered("Value", n), ids = Numbered("ID", n),
+                        descriptions = Numbered("Description", n);
+    for (auto _ : state)
+    {
+        long long lastStart = 0;
+        const size_t before = FakeRuns(&lastStart);
+        VoModalChoiceMenu modal(g_controller, nullptr, wxS("Choice"), wxS("Benchmark."), labels, ids,
+                                descriptions, wxS("ID 1"));
+        const long long t0 = NowNs();
+        bool spoken = false;
+        wxTheApp->CallAfter(
+            [&]
+            {
+                spoken = PumpUntil([&] { return FakeRuns(&lastStart) > before; }, 30000);
+                modal.EndModal(wxS("CANCEL"));
+            });
+        modal.ShowModal();
+        if (!spoken)
+        {
+            policy.SetVerbosity(verbosity);
+            state.SkipWithError("the menu was not announced");
+            return;
+        }
+        state.SetIterationTime((lastStart - t0) / 1e9);
+        state.PauseTiming();
+        Settle(50);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+    policy.SetVerbosity(verbosity);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char tmpl[] = "/tmp/vorna-modalbench-XXXXXX";
+    if (!mkdtemp(tmpl))
+        return 2;
+    g_dir = tmpl;
+    g_log = g_dir + "/fake-engine.log";
+    std::ofstream(g_dir + "/.asoundrc") << "pcm.!default { type null }\n";
+    setenv("HOME", g_dir.c_str(), 1);
+    setenv("VO_FAKE_ENGINE_LOG", g_log.c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+
+    class BenchApp : public wxApp
+    {
+    public:
+        bool OnInit() override { return true; }
+    };
+    if (!vo::bench::StartToolkit(new BenchApp, argc, argv))
+        return 2;
+    wxGUIEventLoop* outer = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(outer);
+
+    {
+        VoViewManager viewManager;
+        g_viewManager = &viewManager;
+        VoSpeech& speech = viewManager.GetSpeech();
+        for (int channel : {0, 1})
+        {
+            wxTextToSpeech& tts = speech.GetTextToSpeech(channel, false);
+            if (wxTTSHandler* espeak = tts.FindHandler("eSpeak"))
+                espeak->SetProgramLocation(VO_FAKE_ENGINE_PATH);
+            tts.SetEngine("eSpeak");
+        }
+        speech.GetPolicy().EnableSpeech(true);
+        speech.GetPolicy().SetVerbosity(3);
+
+        g_frame = new wxFrame(nullptr, wxID_ANY, "Modal menu bench", wxDefaultPosition, wxSize(600, 400));
+        VoContainerCtrl* container = new VoContainerCtrl(g_frame, wxID_ANY);
+        wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(container, 1, wxEXPAND);
+        g_frame->SetSizer(sizer);
+        viewManager.SetContainerCtrl(container);
+        viewManager.SetMenuListCtrl(container->GetMenuListCtrl());
+        viewManager.SetTitleCtrl(container->GetTitleCtrl());
+        viewManager.SetDescriptionCtrl(container->GetDescriptionCtrl());
+        VoStandardMenuController* controller = new VoStandardMenuController;
+        controller->SetMenuListCtrl(container->GetMenuListCtrl());
+        controller->SetTitleCtrl(container->GetTitleCtrl());
+        container->GetMenuListCtrl()->SetMenuController(controller);
+        container->SetMenuController(controller);
+        viewManager.SetMenuController(controller);
+        g_controller = controller;
+
+        VoMenu* home = new VoMenu("Home");
+        for (int i = 0; i < 20; ++i)
+            home->AddItem(new VoMenuItem(wxString::Format("Item %d", i + 1), "", ""));
+        home->SetSelection(10);
+        g_frame->Show();
+        g_frame->Raise();
+        PumpUntil([] { return g_frame->IsActive(); }, 3000);
+        viewManager.ShowInitialMenu(home);
+        long long ignored = 0;
+        PumpUntil([&] { return FakeRuns(&ignored) > 0; }, 3000);
+        Settle(300);
+
+        benchmark::RegisterBenchmark("MoveInPlainMenu", BM_MoveInPlainMenu)
+            ->Iterations(200)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("MoveInModalMenu", BM_MoveInModalMenu)
+            ->Iterations(200)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("OpenChoiceMenu", BM_OpenChoiceMenu)
+            ->RangeMultiplier(10)
+            ->Range(1000, 100000)
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Complexity(benchmark::oN)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+
+        if (g_medians.count("plain") && g_medians.count("modal"))
+            std::printf("\nKey press -> engine start, medians: plain %.3f ms, modal %.3f ms, ratio %.3f\n",
+                        g_medians["plain"], g_medians["modal"], g_medians["modal"] / g_medians["plain"]);
+
+        g_frame->Destroy();
+        Settle(100);
+        viewManager.Clear();
+    }
+    wxEventLoopBase::SetActive(nullptr);
+    delete outer;
+    wxEntryCleanup();
+    wxFileName::Rmdir(g_dir, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}

@@ -1,0 +1,106 @@
+// Items that hold a folder or a file path. Their labels show the path or its
+// last part; choosing one opens the modal folder menu on the folder that
+// holds the current value, with it selected, and the folder or file chosen
+// there becomes the value.
+#pragma once
+
+#include "items/VoModalFolderMenu.h"
+#include "menu/VoActivator.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoValidator.h"
+
+class VoFolderMenuItem : public VoMenuItem
+{
+public:
+    VoFolderMenuItem();
+    VoFolderMenuItem(const wxString& labelTemplate, const wxString& descriptionTemplate, const wxString& id,
+                     const wxString& path, const wxString& wildcard, int flags);
+
+    VoMenuItem* Clone() const override;
+
+    const wxString& GetPath() const { return m_path; }
+    // Stores the path and writes it through the validator at once.
+    void SetPath(const wxString& path);
+    // "%FOLDER%" and "%FILE%" become the path, "%FOLDERNAME%" and
+    // "%FILENAME%" its last part; empty ones become "none".
+    wxString CreateLabel(const wxString& labelTemplate) const;
+
+    const wxString& GetCaption() const { return m_caption; }
+    int GetFlags() const { return m_flags; }
+    const wxString& GetWildcard() const { return m_wildcard; }
+
+    void Copy(const VoFolderMenuItem& other);
+
+protected:
+    // Caption and kind text follow the files flag.
+    void SetFlags(int flags);
+
+private:
+    wxString m_path;
+    wxString m_caption;
+    int m_flags = 0;
+    wxString m_wildcard;
+
+    wxDECLARE_DYNAMIC_CLASS(VoFolderMenuItem);
+    wxDECLARE_NO_COPY_CLASS(VoFolderMenuItem);
+};
+
+// A folder item that always lists and chooses files.
+class VoFileMenuItem : public VoFolderMenuItem
+{
+public:
+    VoFileMenuItem() {}
+    VoFileMenuItem(const wxString& labelTemplate, const wxString& descriptionTemplate, const wxString& id,
+                   const wxString& path, const wxString& wildcard, int flags);
+
+    VoMenuItem* Clone() const override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoFileMenuItem);
+    wxDECLARE_NO_COPY_CLASS(VoFileMenuItem);
+};
+
+class VoFolderActivator : public VoAutoUpdateActivator
+{
+public:
+    explicit VoFolderActivator(const wxString& labelTemplate = wxEmptyString,
+                               const wxString& descriptionTemplate = wxEmptyString)
+        : VoAutoUpdateActivator(labelTemplate, descriptionTemplate)
+    {
+    }
+
+    VoActivator* Clone() const override;
+    // Runs the modal folder menu from the current value; no submenu.
+    VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
+    wxString CreateLabel(const wxString& labelTemplate, bool isLabel) override;
+
+    // The menu of the folder menu's tree to open on for path: the deepest
+    // folder on the way to it that exists, with path's own entry selected
+    // when it is listed; null (the places) when no place holds it. The
+    // folders on the way are built as the walk enters them.
+    static VoMenu* FindStartMenu(VoModalFolderMenu& modalMenu, VoMenuController* controller,
+                                 const wxString& path);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(VoFolderActivator);
+    wxDECLARE_NO_COPY_CLASS(VoFolderActivator);
+};
+
+// Binds the path of a folder or file item to a string variable.
+class VoFolderValidator : public VoValidator
+{
+public:
+    explicit VoFolderValidator(wxString* stringPtr = nullptr) : m_stringPtr(stringPtr) {}
+
+    bool TransferDataFromMenu() override;
+    bool TransferDataToMenu() override;
+    VoValidator* Clone() const override;
+
+    wxString* GetStringPtr() const { return m_stringPtr; }
+
+private:
+    wxString* m_stringPtr;
+
+    wxDECLARE_DYNAMIC_CLASS(VoFolderValidator);
+    wxDECLARE_NO_COPY_CLASS(VoFolderValidator);
+};

@@ -1,0 +1,335 @@
+#include "items/VoModalFolderMenu.h"
+
+#include "items/VoTextInputDialog.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoMenuItem.h"
+#include "menu/VoViewManager.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(VoModalFolderMenu, VoModalMenu);
+wxIMPLEMENT_ABSTRACT_CLASS(VoModalFileMenu, VoModalFolderMenu);
+wxIMPLEMENT_DYNAMIC_CLASS(VoFolderMenuActivator, VoActivator);
+
+wxString VoAppendPath(const wxString& path, const wxString& name, const wxString& separator)
+{
+    wxString result = path;
+    const bool pathEnds = !path.empty() && (path.Last() == '/' || path.Last() == '\\');
+    const bool nameStarts = !name.empty() && (name[0] == '/' || name[0] == '\\');
+    if (!pathEnds && !nameStarts)
+        result += separator;
+    result += name;
+    return result;
+}
+
+wxString VoMakeValidFileName(const wxString& name, bool keepSpaces)
+{
+    static const wxString unsafe = wxS("\\/\"',()*?%$!{}[]+~#:;@<>|&^`");
+    wxString result;
+    result.reserve(name.size());
+    for (wxUniChar c : name)
+    {
+        // Control characters (a pasted line break) have no place in a name either.
+        if (c < 0x20 || c == 0x7f || unsafe.Find(c) != wxNOT_FOUND || (c == ' ' && !keepSpaces))
+            continue;
+        result += c;
+    }
+    return result;
+}
+
+namespace
+{
+
+struct FolderEntries
+{
+    std::vector<wxString> folders;
+    std::vector<wxString> files;
+    bool readable = false;
+};
+
+// One pass over the folder. Links are followed (a link to a folder is a
+// folder); entries that cannot be examined, such as broken links, are left out.
+FolderEntries ReadFolder(const wxString& path, bool hidden)
+{
+    FolderEntries entries;
+    const wxCharBuffer dirName = path.fn_str();
+    DIR* dir = opendir(dirName.data());
+    if (!dir)
+        return entries;
+    entries.readable = true;
+    std::string full(dirName.data());
+    if (full.empty() || full.back() != '/')
+        full += '/';
+    const size_t base = full.size();
+    while (dirent* entry = readdir(dir))
+    {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        if (raw[0] == '.' && !hidden)
+            continue;
+        bool isDir = false;
+        if (entry->d_type == DT_DIR)
+            isDir = true;
+        else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+        {
+            full.resize(base);
+            full += raw;
+            struct stat st;
+            if (stat(full.c_str(), &st) != 0)
+                continue;
+            isDir = S_ISDIR(st.st_mode);
+        }
+        const wxString name = wxString(raw, *wxConvFileName);
+        if (name.empty())
+            continue; // not decodable in the file name encoding
+        (isDir ? entries.folders : entries.files).push_back(name);
+    }
+    closedir(dir);
+    return entries;
+}
+
+VoMenuItem* BoldItem(const wxString& label, const wxString& description, const wxString& id,
+                     VoActivator* activator)
+{
+    VoMenuItem* item = new VoMenuItem(label, description, id, activator);
+    item->SetStyle(VoMENUITEM_BOLD);
+    return item;
+}
+
+bool IsReadableFolder(const wxString& path)
+{
+    return wxDirExists(path) && access(path.fn_str(), R_OK | X_OK) == 0;
+}
+
+} // namespace
+
+VoModalFolderMenu::VoModalFolderMenu(VoMenuController* controller, VoMenuItem* menuItem,
+                                     const wxString& title, const wxString& description,
+                                     const wxString& initialPath, int flags, const wxString& wildcard)
+    : VoModalMenu(controller, menuItem), m_path(initialPath), m_flags(flags),
+      m_wildcard(wildcard.empty() ? wxString(wxS("*")) : wildcard)
+{
+    SetMenu(BuildMenu(wxEmptyString, wxEmptyString, title, description));
+}
+
+std::vector<VoFolderPlace> VoModalFolderMenu::GetPlaces()
+{
+    wxLogNull noLog;
+    std::vector<VoFolderPlace> places;
+    const wxString home = wxGetHomeDir();
+    if (!home.empty() && home != wxS("/"))
+        places.push_back(VoFolderPlace{_("Home folder"), home});
+    places.push_back(VoFolderPlace{_("File system"), wxS("/")});
+
+    const wxString user = wxGetUserId();
+    const wxString bases[] = {wxS("/media/") + user, wxS("/run/media/") + user, wxS("/mnt")};
+    for (const wxString& base : bases)
+    {
+        if (user.empty() && base != wxS("/mnt"))
+            continue;
+        FolderEntries entries = ReadFolder(base, false);
+        std::sort(entries.folders.begin(), entries.folders.end());
+        for (const wxString& name : entries.folders)
+        {
+            const wxString path = VoAppendPath(base, name, GetSeparator());
+            const bool known = std::any_of(places.begin(), places.end(),
+                                           [&](const VoFolderPlace& place) { return place.path == path; });
+            if (!known && IsReadableFolder(path))
+                places.push_back(VoFolderPlace{name, path});
+        }
+    }
+    return places;
+}
+
+VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name, const wxString& title,
+                                     const wxString& description)
+{
+    VoMenu* menu = new VoMenu(title, description);
+    const bool files = (m_flags & VoFOLDER_MENU_FILES) != 0;
+    const wxString separator = GetSeparator();
+
+    if (!path.empty() && !files)
+        menu->AddItem(BoldItem(_("Select ") + name, _("Select the folder ") + path, wxEmptyString,
+                               new VoFolderMenuActivator(this, VoFOLDER_ACTION_SELECT, path, name)));
+    if (!path.empty())
+    {
+        menu->AddItem(new VoGoUpMenuItem);
+        menu->AddItem(BoldItem(_("New Folder"), _("Create a new folder."), wxS("NEW FOLDER"),
+                               new VoFolderMenuActivator(this, VoFOLDER_ACTION_NEW_FOLDER, path, name)));
+    }
+    menu->AddItem(BoldItem(_("Cancel"), _("Cancel this choice."), wxS("CANCEL"),
+                           new VoFolderMenuActivator(this, VoFOLDER_ACTION_CANCEL)));
+
+    if (path.empty())
+    {
+        for (const VoFolderPlace& place : GetPlaces())
+            menu->AddItem(new VoMenuItem(
+                place.label, _("Browse ") + place.path, place.label,
+                new VoFolderMenuActivator(this, VoFOLDER_ACTION_BROWSE, place.path, place.path)));
+        return menu;
+    }
+
+    // An unreadable folder simply has no entries.
+    wxLogNull noLog;
+    FolderEntries entries = ReadFolder(path, (m_flags & VoFOLDER_MENU_HIDDEN) != 0);
+    std::sort(entries.folders.begin(), entries.folders.end());
+    for (const wxString& folder : entries.folders)
+    {
+        const wxString full = VoAppendPath(path, folder, separator);
+        VoMenuItem* item =
+            new VoMenuItem(folder, _("Browse ") + full, folder,
+                           new VoFolderMenuActivator(this, VoFOLDER_ACTION_BROWSE, full, folder));
+        if (files)
+            item->SetStyle(VoMENUITEM_BOLD);
+        menu->AddItem(item);
+    }
+    if (!files)
+        return menu;
+
+    // A file that matches two patterns is listed twice.
+    std::vector<wxString> matched;
+    wxStringTokenizer patterns(m_wildcard, wxS(";"));
+    while (patterns.HasMoreTokens())
+    {
+        const wxString pattern = patterns.GetNextToken().Strip(wxString::both);
+        if (pattern.empty())
+            continue;
+        for (const wxString& file : entries.files)
+            if (wxMatchWild(pattern, file, false))
+                matched.push_back(file);
+    }
+    std::sort(matched.begin(), matched.end());
+    for (const wxString& file : matched)
+    {
+        const wxString full = VoAppendPath(path, file, separator);
+        VoMenuItem* item = new VoMenuItem(file, _("Examine ") + full, file,
+                                          new VoFolderMenuActivator(this, VoFOLDER_ACTION_FILE, full, file));
+        VoMenu* sub = new VoMenu(_("Select ") + file, _("Select the file ") + full);
+        sub->AddItem(BoldItem(_("Select ") + file, _("Select the file ") + full, file,
+                              new VoFolderMenuActivator(this, VoFOLDER_ACTION_SELECT, full, file)));
+        sub->AddItem(new VoGoUpMenuItem);
+        sub->AddItem(BoldItem(_("Cancel"), _("Cancel this choice."), wxS("CANCEL"),
+                              new VoFolderMenuActivator(this, VoFOLDER_ACTION_CANCEL)));
+        item->SetSubMenu(sub);
+        menu->AddItem(item);
+    }
+    return menu;
+}
+
+VoActivator* VoFolderMenuActivator::Clone() const
+{
+    VoFolderMenuActivator* copy = new VoFolderMenuActivator(m_modalMenu, m_action, m_path, m_name);
+    copy->Copy(*this);
+    return copy;
+}
+
+VoMenu* VoFolderMenuActivator::Activate(VoMenuController* controller, VoMenuItem* item)
+{
+    if (!item)
+        item = GetMenuItem();
+    switch (m_action)
+    {
+    case VoFOLDER_ACTION_BROWSE:
+        if (item && !item->GetSubMenu() && m_modalMenu)
+            item->SetSubMenu(m_modalMenu->BuildMenu(m_path, m_name, m_name, m_path));
+        return item ? item->GetSubMenu() : nullptr;
+    case VoFOLDER_ACTION_FILE:
+        return item ? item->GetSubMenu() : nullptr;
+    case VoFOLDER_ACTION_SELECT:
+        if (m_modalMenu)
+        {
+            m_modalMenu->SetPath(m_path);
+            m_modalMenu->EndModal(wxS("OK"));
+        }
+        return nullptr;
+    case VoFOLDER_ACTION_CANCEL:
+        if (m_modalMenu)
+            m_modalMenu->EndModal(wxS("CANCEL"));
+        return nullptr;
+    case VoFOLDER_ACTION_NEW_FOLDER:
+        NewFolder(controller, item);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void VoFolderMenuActivator::NewFolder(VoMenuController* controller, VoMenuItem* item)
+{
+    if (!item || !m_modalMenu || m_path.empty())
+        return;
+
+    VoTextInputDialog dialog(nullptr, _("Enter a folder name"), _("New Folder"), wxEmptyString,
+                             wxDefaultPosition, wxDefaultSize, VoTEXT_INPUT_SINGLELINE_STYLE);
+    if (VoViewManager* viewManager = VoViewManager::Get())
+    {
+        dialog.SetSpeech(&viewManager->GetSpeech());
+        dialog.SetShortcutManager(viewManager->GetShortcutManager());
+    }
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+
+    const wxString entered = dialog.GetValue();
+    const wxString cleaned = VoMakeValidFileName(entered, true);
+    if (cleaned.Strip(wxString::both).empty())
+    {
+        TellNotMade(controller, item,
+                    wxString::Format(_("Sorry, \"%s\" holds no character that a folder name can use. Select "
+                                       "this item to continue."),
+                                     entered));
+        return;
+    }
+    const wxString newPath = VoAppendPath(m_path, cleaned, VoModalFolderMenu::GetSeparator());
+    struct stat st;
+    if (lstat(newPath.fn_str(), &st) == 0)
+    {
+        TellNotMade(controller, item,
+                    wxString::Format(_("Sorry, %s exists already. Select this item to continue."), newPath));
+        return;
+    }
+    // The user's umask applies, as with mkdir.
+    if (mkdir(newPath.fn_str(), 0777) != 0)
+    {
+        const wxString reason = wxString(std::strerror(errno), *wxConvCurrent);
+        TellNotMade(
+            controller, item,
+            wxString::Format(_("Sorry, the folder %s could not be made (%s). Select this item to continue."),
+                             newPath, reason));
+        return;
+    }
+
+    VoMenu* menu = item->GetParent();
+    if (!menu)
+        return;
+    VoMenuItem* added =
+        new VoMenuItem(entered, _("Browse ") + newPath, entered,
+                       new VoFolderMenuActivator(m_modalMenu, VoFOLDER_ACTION_BROWSE, newPath, entered));
+    if (m_modalMenu->GetFlags() & VoFOLDER_MENU_FILES)
+        added->SetStyle(VoMENUITEM_ITALIC);
+    menu->AddItem(added);
+    // The new folder is where the user is, and the announcement says so.
+    menu->SetSelection(static_cast<int>(menu->GetItemCount()) - 1);
+    if (controller)
+        controller->RefreshMenu(controller->GetCurrentMenu(), 0);
+}
+
+void VoFolderMenuActivator::TellNotMade(VoMenuController* controller, VoMenuItem* item, const wxString& why)
+{
+    VoModalAlertMenu alert(controller, item, _("New Folder"), why, _("No folder was made"), 0, _("OK"),
+                           _("Cancel"), _("Yes"), _("No"), wxS("OK"));
+    alert.ShowModal();
+}

@@ -1,0 +1,391 @@
+#include "items/VoSpeechSettingsMenuItem.h"
+
+#include "items/VoChoiceMenuItem.h"
+#include "items/VoFolderMenuItem.h"
+#include "items/VoRangeMenuItem.h"
+#include "items/VoToggleMenuItem.h"
+#include "menu/VoCastIfKindOf.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoModalMenu.h"
+#include "speech/VoSpeech.h"
+#include "tts/wxTextToSpeech.h"
+
+#include <wx/intl.h>
+#include <wx/spinctrl.h>
+#include <wx/xrc/xmlres.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechSettingsMenuItem, VoMenuItem);
+wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechSettingsActivator, VoActivator);
+wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechProgramLocationValidator, VoValidator);
+wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechDataLocationValidator, VoValidator);
+
+namespace
+{
+
+const wxChar* const kSuffixes[2] = {wxT("_MAIN"), wxT("_CONTENT")};
+
+int ChannelOf(const wxEvent& event, const char* mainId)
+{
+    return event.GetId() == wxXmlResource::GetXRCID(mainId) ? 0 : 1;
+}
+
+// The voice's place in the engine's list, found without regard to case: an
+// engine such as eSpeak matches names so, and its list holds the spelling
+// to show. -1 when it is not listed.
+int VoiceIndex(const wxArrayString& voices, const wxString& voice)
+{
+    if (voice.empty())
+        return -1;
+    const int index = voices.Index(voice, false);
+    return index == wxNOT_FOUND ? -1 : index;
+}
+
+// Gives a voice choice the engine's current list and voice.
+void RefillVoices(VoChoiceMenuItem* voiceItem, const wxTextToSpeech& tts, VoMenuController* controller)
+{
+    if (!voiceItem)
+        return;
+    const wxArrayString voices = tts.GetAvailableVoices();
+    voiceItem->SetChoices(voices, voices, voices);
+    voiceItem->SetSelection(VoiceIndex(voices, tts.GetVoice()));
+    if (VoActivator* activator = voiceItem->GetActivator())
+        activator->UpdateItem(controller, voiceItem);
+}
+
+// Redraws a row whose value was changed behind its activator's back.
+void RefreshRow(VoMenuController* controller, VoMenuItem* item)
+{
+    if (VoActivator* activator = item->GetActivator())
+        activator->UpdateItem(controller, item);
+}
+
+} // namespace
+
+// VoSpeechSettingsMenuItem
+
+// clang-format off
+// The range items send plain command events of the spin control's type.
+wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
+    EVT_CHOICE(XRCID("SPEECHENGINE_MAIN"), VoSpeechSettingsMenuItem::OnEngineChoice)
+    EVT_CHOICE(XRCID("SPEECHENGINE_CONTENT"), VoSpeechSettingsMenuItem::OnEngineChoice)
+    EVT_CHOICE(XRCID("VOICE_MAIN"), VoSpeechSettingsMenuItem::OnVoiceChoice)
+    EVT_CHOICE(XRCID("VOICE_CONTENT"), VoSpeechSettingsMenuItem::OnVoiceChoice)
+    EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
+    EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
+    EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
+    EVT_COMMAND(XRCID("SPEED_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
+    EVT_CHECKBOX(XRCID("ENABLE_MULTIPLEVOICES"), VoSpeechSettingsMenuItem::OnMultipleVoices)
+wxEND_EVENT_TABLE()
+
+VoSpeechSettingsMenuItem::VoSpeechSettingsMenuItem(VoMenuController* controller, VoSpeech* speech)
+    : VoMenuItem(_("Speech Settings"), _("Lets you change various speech options."), wxEmptyString,
+                 new VoSpeechSettingsActivator(speech)),
+      m_speech(speech), m_controller(controller)
+{
+    SetDynamic(true);
+}
+// clang-format on
+
+VoMenuItem* VoSpeechSettingsMenuItem::Clone() const
+{
+    VoSpeechSettingsMenuItem* item = new VoSpeechSettingsMenuItem(m_controller, m_speech);
+    item->Copy(*this);
+    return item;
+}
+
+void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
+{
+    if (!m_speech)
+        return;
+    const int channel = ChannelOf(event, "SPEECHENGINE_MAIN");
+    wxTextToSpeech& tts = m_speech->GetTextToSpeech(channel, false);
+    wxTTSSpeechSettings& settings = m_speech->GetSpeechSettings(channel, false);
+
+    const wxArrayString names = tts.GetEngineNames();
+    const wxArrayString displayNames = tts.GetEngineDisplayNames();
+    const int index = event.GetInt();
+    if (index < 0 || size_t(index) >= names.size())
+        return;
+    const wxString name = names[index];
+    const wxString displayName = size_t(index) < displayNames.size() ? displayNames[index] : name;
+    if (name.empty())
+        return;
+
+    m_speech->StopSpeech();
+    const wxString previous = tts.GetEngine();
+    if (tts.SetEngine(name))
+    {
+        // The new engine speaks at the speed and volume the menu shows.
+        tts.SetSpeed(settings.m_speed, wxTTS_UNITS_PERCENT);
+        tts.SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
+        tts.SetPitch(settings.m_pitch, wxTTS_UNITS_PERCENT);
+        if (m_controller)
+            m_controller->EmitSpeechEvent(wxT("TEXT"),
+                                          wxString::Format(_("Selected speech engine %s"), displayName), 0,
+                                          channel == 1 ? VoSPEECH_CONTENT : 0);
+        settings.m_engine = name;
+    }
+    else
+    {
+        tts.SetEngine(previous);
+        // What is heard is what is shown: the choice goes back to the
+        // engine in force.
+        if (VoChoiceMenuItem* choice = VoCastIfKindOf<VoChoiceMenuItem>(event.GetEventObject()))
+        {
+            const int inForce = names.Index(tts.GetEngine());
+            choice->SetSelection(inForce == wxNOT_FOUND ? -1 : inForce);
+            RefreshRow(m_controller, choice);
+        }
+    }
+
+    if (auto* activator = VoCastIfKindOf<VoSpeechSettingsActivator>(GetActivator()))
+    {
+        RefillVoices(activator->GetVoiceItem(channel), tts, m_controller);
+    }
+    CheckMultipleVoices();
+}
+
+void VoSpeechSettingsMenuItem::OnVoiceChoice(wxCommandEvent& event)
+{
+    if (!m_speech)
+        return;
+    m_speech->StopSpeech();
+    m_speech->GetTextToSpeech(ChannelOf(event, "VOICE_MAIN"), false).SetVoice(event.GetString());
+    CheckMultipleVoices();
+}
+
+void VoSpeechSettingsMenuItem::OnVolume(wxCommandEvent& event)
+{
+    if (m_speech)
+        m_speech->GetTextToSpeech(ChannelOf(event, "VOLUME_MAIN"), false)
+            .SetVolume(event.GetInt(), wxTTS_UNITS_PERCENT);
+}
+
+void VoSpeechSettingsMenuItem::OnSpeed(wxCommandEvent& event)
+{
+    if (m_speech)
+        m_speech->GetTextToSpeech(ChannelOf(event, "SPEED_MAIN"), false)
+            .SetSpeed(event.GetInt(), wxTTS_UNITS_PERCENT);
+}
+
+void VoSpeechSettingsMenuItem::OnMultipleVoices(wxCommandEvent& WXUNUSED(event))
+{
+    CheckMultipleVoices();
+}
+
+void VoSpeechSettingsMenuItem::CheckMultipleVoices()
+{
+    if (!m_speech)
+        return;
+    VoSpeechPolicy& policy = m_speech->GetPolicy();
+    if (policy.m_enableMultipleVoices && !m_speech->CanUseMultipleVoices())
+    {
+        policy.m_enableMultipleVoices = false;
+        VoModalAlertMenu alert(
+            m_controller, this, _("Could not enable multiple voices"),
+            _("The selected voices were not compatible for simultaneous speech, so multiple "
+              "voices have been disabled."),
+            _("Sorry, the current voices are incompatible"), 0, _("OK"), _("Cancel"), _("Yes"), _("No"),
+            wxT("OK"));
+        alert.ShowModal();
+    }
+    m_speech->ApplyMultipleVoices();
+}
+
+// VoSpeechSettingsActivator
+
+VoActivator* VoSpeechSettingsActivator::Clone() const
+{
+    VoSpeechSettingsActivator* copy = new VoSpeechSettingsActivator(m_speech);
+    copy->Copy(*this);
+    copy->m_mainVoiceItem = m_mainVoiceItem;
+    copy->m_contentVoiceItem = m_contentVoiceItem;
+    return copy;
+}
+
+VoChoiceMenuItem* VoSpeechSettingsActivator::GetVoiceItem(int channel) const
+{
+    VoMenuItem* item = channel == 1 ? m_contentVoiceItem.get() : m_mainVoiceItem.get();
+    return VoCastIfKindOf<VoChoiceMenuItem>(item);
+}
+
+VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controller),
+                                            VoMenuItem* WXUNUSED(item))
+{
+    if (!m_speech)
+        return nullptr;
+    VoSpeechPolicy& policy = m_speech->GetPolicy();
+
+    VoMenu* menu = new VoMenu(_("Speech Settings"), _("Lets you change various speech options."));
+
+    VoToggleMenuItem* speechToggle =
+        new VoToggleMenuItem(_("Speech is off"), _("Speech is on"), _("Switch speech on and off."),
+                             wxT("ENABLESPEECH"), policy.m_enableSpeech);
+    speechToggle->SetValidator(new VoToggleValidator(&policy.m_enableSpeech));
+    menu->AddItem(speechToggle);
+
+    VoToggleMenuItem* voicesToggle =
+        new VoToggleMenuItem(_("Multiple voices mode is off"), _("Multiple voices mode is on"),
+                             _("Switch multiple simultaneous voices mode on and off, for voicing content "
+                               "without it being interrupted "
+                               "by user interface voicing. Not all speech engines support several voices "
+                               "playing at the same time. "
+                               "However, you can often use different speech engines simultaneously."),
+                             wxT("ENABLE_MULTIPLEVOICES"), policy.m_enableMultipleVoices);
+    voicesToggle->SetValidator(new VoToggleValidator(&policy.m_enableMultipleVoices));
+    menu->AddItem(voicesToggle);
+
+    VoRangeMenuItem* verbosity =
+        new VoRangeMenuItem(_("Verbosity: %VALUE%"),
+                            _("Set the verbosity to a value between 1 (least verbose) and 5 (most verbose)."),
+                            wxT("VERBOSITY"), 1, 5, policy.m_verbosity);
+    verbosity->SetValidator(new VoRangeValidator(&policy.m_verbosity));
+    menu->AddItem(verbosity);
+
+    const struct
+    {
+        const wxChar* id;
+        wxString label;
+        wxString description;
+    } channels[2] = {
+        {wxT("MAINCHANNELITEM"), _("Main voice settings"),
+         _("Change settings for the main voice, used for voicing the user interface.")},
+        {wxT("CONTENTCHANNELITEM"), _("Content voice settings"),
+         _("Change settings for the content voice, used for voicing content such as large amounts of text.")},
+    };
+    for (int c = 0; c < 2; ++c)
+    {
+        VoMenuItem* channelItem = new VoMenuItem(channels[c].label, channels[c].description, channels[c].id);
+        VoMenu* channelMenu = new VoMenu(channels[c].label, channels[c].description);
+
+        wxTextToSpeech& tts = m_speech->GetTextToSpeech(c, false);
+        wxTTSSpeechSettings& settings = m_speech->GetSpeechSettings(c, false);
+        const wxString suffix = kSuffixes[c];
+
+        const wxArrayString engines = tts.GetEngineNames();
+        const int engineIndex = engines.Index(tts.GetEngine());
+        channelMenu->AddItem(new VoChoiceMenuItem(_("Speech engine: %VALUE%"), _("Choose a speech engine."),
+                                                  wxT("SPEECHENGINE") + suffix, tts.GetEngineDisplayNames(),
+                                                  engines, tts.GetEngineDescriptions(),
+                                                  engineIndex == wxNOT_FOUND ? 0 : engineIndex));
+
+        const wxArrayString voices = tts.GetAvailableVoices();
+        VoChoiceMenuItem* voiceItem =
+            new VoChoiceMenuItem(_("Voice: %VALUE%"), _("Choose a voice."), wxT("VOICE") + suffix, voices,
+                                 voices, voices, VoiceIndex(voices, tts.GetVoice()));
+        channelMenu->AddItem(voiceItem);
+        (c == 0 ? m_mainVoiceItem : m_contentVoiceItem) = voiceItem;
+
+        VoRangeMenuItem* volume = new VoRangeMenuItem(
+            _("Volume: %VALUE%%"), _("Set the volume to a value between 1 (quiet) and 100 (loud)."),
+            wxT("VOLUME") + suffix, 1, 100, settings.m_volume);
+        volume->SetValidator(new VoRangeValidator(&settings.m_volume));
+        channelMenu->AddItem(volume);
+
+        VoRangeMenuItem* speed = new VoRangeMenuItem(
+            _("Speed: %VALUE%%"), _("Set the volume to a value between 1 (slow) and 100 (fast)."),
+            wxT("SPEED") + suffix, 1, 100, settings.m_speed);
+        speed->SetValidator(new VoRangeValidator(&settings.m_speed));
+        channelMenu->AddItem(speed);
+
+        VoFileMenuItem* program = new VoFileMenuItem(
+            _("Program location: %FILE%"), _("Choose a command for the engine, where applicable."),
+            wxT("COMMAND_LOCATION") + suffix, tts.GetProgramLocation(), wxT("*"), 0);
+        program->SetValidator(new VoSpeechProgramLocationValidator(&tts, voiceItem));
+        channelMenu->AddItem(program);
+
+        VoFolderMenuItem* data = new VoFolderMenuItem(
+            _("Voice data location: %FOLDER%"), _("Choose a data location for the engine, where applicable."),
+            wxT("DATA_LOCATION") + suffix, tts.GetDataLocation(), wxT("*"), 0);
+        data->SetValidator(new VoSpeechDataLocationValidator(&tts, voiceItem));
+        channelMenu->AddItem(data);
+
+        channelMenu->AddItem(new VoGoUpMenuItem);
+        channelItem->SetSubMenu(channelMenu);
+        menu->AddItem(channelItem);
+    }
+
+    menu->AddItem(new VoGoUpMenuItem);
+    return menu;
+}
+
+// Location validators
+
+namespace
+{
+
+// Moves one location between an engine and a folder or file item; the item
+// is shown empty and disabled for engines without that location.
+void LocationToMenu(VoMenuItem* menuItem, wxTextToSpeech* tts, int capability, bool& transferring,
+                    wxString (wxTextToSpeech::*get)() const)
+{
+    VoFolderMenuItem* item = VoCastIfKindOf<VoFolderMenuItem>(menuItem);
+    if (!item || !tts || transferring)
+        return;
+    // SetPath writes straight back through this validator; that would only
+    // store the engine's own value again.
+    transferring = true;
+    const bool capable = tts->HasCapability(capability);
+    item->SetPath(capable ? (tts->*get)() : wxString());
+    item->Enable(capable);
+    transferring = false;
+}
+
+} // namespace
+
+bool VoSpeechProgramLocationValidator::TransferDataToMenu()
+{
+    LocationToMenu(GetMenuItem(), m_textToSpeech, wxTTS_CAP_PROGRAM_LOCATION, m_transferring,
+                   &wxTextToSpeech::GetProgramLocation);
+    return true;
+}
+
+bool VoSpeechProgramLocationValidator::TransferDataFromMenu()
+{
+    VoFolderMenuItem* item = VoCastIfKindOf<VoFolderMenuItem>(GetMenuItem());
+    if (!item || !m_textToSpeech || m_transferring ||
+        !m_textToSpeech->HasCapability(wxTTS_CAP_PROGRAM_LOCATION) ||
+        item->GetPath() == m_textToSpeech->GetProgramLocation())
+        return true;
+    m_textToSpeech->SetProgramLocation(item->GetPath());
+    // A program may bring its own voices folder. Without a controller: the
+    // row is redrawn when its menu is next updated.
+    RefillVoices(VoCastIfKindOf<VoChoiceMenuItem>(m_voiceItem.get()), *m_textToSpeech, nullptr);
+    return true;
+}
+
+VoValidator* VoSpeechProgramLocationValidator::Clone() const
+{
+    VoSpeechProgramLocationValidator* copy =
+        new VoSpeechProgramLocationValidator(m_textToSpeech, m_voiceItem.get());
+    copy->Copy(*this);
+    return copy;
+}
+
+bool VoSpeechDataLocationValidator::TransferDataToMenu()
+{
+    LocationToMenu(GetMenuItem(), m_textToSpeech, wxTTS_CAP_DATA_LOCATION, m_transferring,
+                   &wxTextToSpeech::GetDataLocation);
+    return true;
+}
+
+bool VoSpeechDataLocationValidator::TransferDataFromMenu()
+{
+    VoFolderMenuItem* item = VoCastIfKindOf<VoFolderMenuItem>(GetMenuItem());
+    if (!item || !m_textToSpeech || m_transferring ||
+        !m_textToSpeech->HasCapability(wxTTS_CAP_DATA_LOCATION) ||
+        item->GetPath() == m_textToSpeech->GetDataLocation())
+        return true;
+    m_textToSpeech->SetDataLocation(item->GetPath());
+    RefillVoices(VoCastIfKindOf<VoChoiceMenuItem>(m_voiceItem.get()), *m_textToSpeech, nullptr);
+    return true;
+}
+
+VoValidator* VoSpeechDataLocationValidator::Clone() const
+{
+    VoSpeechDataLocationValidator* copy =
+        new VoSpeechDataLocationValidator(m_textToSpeech, m_voiceItem.get());
+    copy->Copy(*this);
+    return copy;
+}

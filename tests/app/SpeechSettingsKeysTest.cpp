@@ -1,0 +1,148 @@
+// The sample's "Speech Settings" walked with real key presses, speaking
+// through the eSpeak handler into the fake engine: the speed raised on the
+// main voice is heard in the very utterance that announces it and in every
+// move after it, and the verbosity lowered to 1 silences the next moves.
+#include "app/SampleMainFrame.h"
+#include "app/VoSampleApp.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSHandler.h"
+
+#include "AppStateGuard.h"
+#include "support/FakeEngineLog.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+
+namespace
+{
+
+std::string Option(const vo::test::FakeEngineRun& run, const std::string& option)
+{
+    for (size_t i = 0; i + 1 < run.args.size(); ++i)
+        if (run.args[i] == option)
+            return run.args[i + 1];
+    return std::string();
+}
+
+class SpeechSettingsKeysTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VoSpeech& speech = Speech();
+        speech.GetPolicy().EnableSpeech(false);
+        speech.GetPolicy().SetVerbosity(3);
+        for (int channel : {0, 1})
+        {
+            wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
+            ASSERT_NE(espeak, nullptr);
+            espeak->SetProgramLocation(vo::test::FakeEngine::Path());
+            // The eSpeak program, whichever engine the platform starts with.
+            wxTTSSpeechSettings& settings = speech.GetSpeechSettings(channel, false);
+            m_engineBefore[channel] = settings.m_engine;
+            settings.m_engine = "eSpeak";
+            settings.m_speed = 50;
+            ASSERT_TRUE(settings.Apply());
+        }
+    }
+    void TearDown() override
+    {
+        if (m_frame && wxTopLevelWindows.Find(m_frame))
+            m_frame->Close(true);
+        EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+        app.OnExit();
+        Speech().GetPolicy().SetVerbosity(3);
+        for (int channel : {0, 1})
+        {
+            wxTTSSpeechSettings& settings = Speech().GetSpeechSettings(channel, false);
+            settings.m_engine = m_engineBefore[channel];
+            settings.m_speed = 50;
+            settings.Apply();
+        }
+    }
+
+    VoSpeech& Speech() { return app.GetViewManager().GetSpeech(); }
+    VoMenuController* Controller() { return app.GetViewManager().GetMenuController(); }
+    wxString Title() { return Controller()->GetCurrentMenu()->GetLabel(); }
+
+    void Start()
+    {
+        ASSERT_TRUE(app.OnInit());
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
+                m_frame = static_cast<SampleMainFrame*>(w);
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
+        ASSERT_TRUE(m_engine.WaitForRuns(1));
+    }
+
+    // Presses a key and returns the engine run of the speech it caused.
+    vo::test::FakeEngineRun Press(int keyCode)
+    {
+        vo::test::PumpUntil([this] { return !Speech().GetTextToSpeech(0, false).IsSpeaking(); });
+        const size_t before = m_engine.RunCount();
+        m_sim.Char(keyCode);
+        EXPECT_TRUE(m_engine.WaitForRuns(before + 1)) << "nothing said after key " << keyCode;
+        // What one key press says is one utterance; let a late one show.
+        vo::test::PumpFor(50);
+        const auto runs = m_engine.Runs();
+        return runs.empty() ? vo::test::FakeEngineRun() : runs.back();
+    }
+    void Down(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Press(WXK_DOWN);
+    }
+
+    AppStateGuard m_savedState;
+    VoSampleApp& app = wxGetApp();
+    vo::test::FakeEngine m_engine;
+    wxUIActionSimulator m_sim;
+    SampleMainFrame* m_frame = nullptr;
+    wxString m_engineBefore[2];
+};
+
+} // namespace
+
+TEST_F(SpeechSettingsKeysTest, AFasterMainSpeedIsHeardAtOnce)
+{
+    Start();
+    Down(2);
+    EXPECT_EQ(Option(Press(WXK_RETURN), "-s"), "235");
+    ASSERT_EQ(Title(), "Speech Settings");
+    Down(3);
+    Press(WXK_RETURN);
+    ASSERT_EQ(Title(), "Main voice settings");
+    Down(3);
+    Press(WXK_RETURN);
+    ASSERT_EQ(Title(), "Range");
+    Press(WXK_DOWN); // Increase
+    // The announcement of the new value is already at the new speed.
+    const vo::test::FakeEngineRun activation = Press(WXK_RETURN);
+    EXPECT_EQ(Option(activation, "-s"), "238");
+    EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_speed, 51);
+    EXPECT_EQ(Option(Press(WXK_UP), "-s"), "238");
+}
+
+TEST_F(SpeechSettingsKeysTest, VerbosityOneSilencesTheNextMoves)
+{
+    Start();
+    Down(2);
+    Press(WXK_RETURN);
+    Down(2);
+    Press(WXK_RETURN); // the verbosity's range menu, on Decrease
+    ASSERT_EQ(Title(), "Range");
+    Press(WXK_RETURN);      // 2
+    m_sim.Char(WXK_RETURN); // 1, which may already say nothing
+    ASSERT_TRUE(vo::test::PumpUntil([this] { return Speech().GetPolicy().GetVerbosity() == 1; }));
+    vo::test::PumpUntil([this] { return !Speech().GetTextToSpeech(0, false).IsSpeaking(); });
+    const size_t before = m_engine.RunCount();
+    m_sim.Char(WXK_DOWN);
+    vo::test::PumpFor(300);
+    EXPECT_EQ(m_engine.RunCount(), before) << "a move is not announced at verbosity 1";
+}
