@@ -1,5 +1,7 @@
 #include "dialogs/VoHelpProvider.h"
 
+#include "menu/VoCastIfKindOf.h"
+
 #include "dialogs/VoHtmlToolTip.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
@@ -36,10 +38,10 @@ bool CountsAsShown(wxWindow* window)
     if (!window->IsShown())
         return false;
 #if wxUSE_MDI
-    if (wxMDIChildFrame* child = wxDynamicCast(window, wxMDIChildFrame))
+    if (wxMDIChildFrame* child = VoCastIfKindOf<wxMDIChildFrame>(window))
     {
         for (wxWindow* w = child->GetParent(); w; w = w->GetParent())
-            if (wxMDIParentFrame* parent = wxDynamicCast(w, wxMDIParentFrame))
+            if (wxMDIParentFrame* parent = VoCastIfKindOf<wxMDIParentFrame>(w))
                 return parent->GetActiveChild() == child;
     }
 #endif
@@ -50,7 +52,7 @@ wxWindow* WindowAtPoint(wxWindow* window, const wxPoint& point)
 {
     if (!CountsAsShown(window))
         return nullptr;
-    if (wxNotebook* notebook = wxDynamicCast(window, wxNotebook))
+    if (wxNotebook* notebook = VoCastIfKindOf<wxNotebook>(window))
         if (notebook->GetSelection() != wxNOT_FOUND)
             if (wxWindow* found = WindowAtPoint(notebook->GetPage(notebook->GetSelection()), point))
                 return found;
@@ -81,7 +83,7 @@ public:
         const wxKeyEvent& key = static_cast<const wxKeyEvent&>(event);
         if (key.GetKeyCode() != WXK_F1 || key.GetModifiers() != wxMOD_NONE)
             return Event_Skip;
-        wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        wxWindow* window = VoCastIfKindOf<wxWindow>(event.GetEventObject());
         if (!window)
             return Event_Skip;
         wxHelpEvent help(wxEVT_HELP, window->GetId(), wxGetMousePosition(), wxHelpEvent::Origin_Keyboard);

@@ -1,5 +1,7 @@
 #include "dialogs/VoHtmlToolTip.h"
 
+#include "menu/VoCastIfKindOf.h"
+
 #include "dialogs/wxTTSHtmlWindow.h"
 
 #include <wx/html/htmlcell.h>
@@ -159,7 +161,7 @@ int VoHelpToolTip::FilterEvent(wxEvent& event)
 {
     if (event.GetEventType() != wxEVT_SET_FOCUS || !IsShown() || wxPendingDelete.Member(this))
         return Event_Skip;
-    wxWindow* focused = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* focused = VoCastIfKindOf<wxWindow>(event.GetEventObject());
     for (wxWindow* w = focused; w; w = w->GetParent())
         if (w == this)
             return Event_Skip;

@@ -1,5 +1,7 @@
 #include "dialogs/VoLogGui.h"
 
+#include "menu/VoCastIfKindOf.h"
+
 #include "dialogs/VoMessageDialog.h"
 #include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
@@ -60,7 +62,7 @@ void VoLogGui::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
             Append(msg, wxLOG_Message, time);
         break;
     case wxLOG_Status:
-        if (wxFrame* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame))
+        if (wxFrame* frame = VoCastIfKindOf<wxFrame>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
             frame->SetStatusText(msg);
         break;
     default:

@@ -12,6 +12,7 @@
 #include "VoicingFixtures.h"
 
 #include <gtest/gtest.h>
+#include <wx/accel.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
@@ -352,6 +353,20 @@ TEST_F(SelfVoicingTest, TheMenuContainerIsLeftToTheMenuController)
     ASSERT_TRUE(voicing.Adapt());
     EXPECT_EQ(AdapterClass(button), "VoButtonAdapter");
     EXPECT_EQ(AdapterCount(container), 0u);
+    frame->Destroy();
+}
+
+TEST_F(SelfVoicingTest, FlagOneInstallsTheShortcutTableAsAccelerators)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Frame");
+    new wxButton(frame, wxID_ANY, "B");
+    VoSelfVoicing plain(frame);
+    ASSERT_TRUE(plain.Adapt(nullptr, 0));
+    EXPECT_FALSE(frame->GetAcceleratorTable()->IsOk());
+    ASSERT_TRUE(plain.Unadapt());
+    VoSelfVoicing withKeys(frame);
+    ASSERT_TRUE(withKeys.Adapt(nullptr, 0x1));
+    EXPECT_TRUE(frame->GetAcceleratorTable()->IsOk());
     frame->Destroy();
 }
 
