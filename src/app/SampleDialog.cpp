@@ -51,7 +51,8 @@ const int kLRT = wxLEFT | wxRIGHT | wxTOP;
 
 wxStaticText* Label(wxWindow* parent, const wxString& text)
 {
-    return new wxStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, wxT("staticText"));
+    return new wxStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0,
+                            wxT("staticText"));
 }
 
 } // namespace
@@ -77,15 +78,14 @@ void SampleDialog::CreateControls()
     wxBoxSizer* a = new wxBoxSizer(wxVERTICAL);
     r->Add(a, 1, wxGROW | wxALL, 5);
     a->Add(Label(basic, _("A &text control:")), 0, kLRT, 5);
-    wxTextCtrl* text = new wxTextCtrl(basic, ID_TEXT, _("Piggywiggywiggy"), wxDefaultPosition, wxSize(140, -1), 0,
-                                      wxDefaultValidator, wxT("text"));
+    wxTextCtrl* text = new wxTextCtrl(basic, ID_TEXT, _("Piggywiggywiggy"), wxDefaultPosition,
+                                      wxSize(140, -1), 0, wxDefaultValidator, wxT("text"));
     text->SetHelpText(_("The purpose of this control is unclear, but it may possibly be for demo purposes."));
     a->Add(text, 0, wxGROW | wxALL, 5);
     a->Add(Label(basic, _("A &multiline text control:")), 0, kLRT, 5);
-    wxTextCtrl* multi = new wxTextCtrl(basic, ID_MULTILINE_TEXT,
-                                       _("Tom, tom, the piper's son, stole a pig and away he ran."),
-                                       wxDefaultPosition, wxSize(-1, 60), wxTE_MULTILINE, wxDefaultValidator,
-                                       wxT("text"));
+    wxTextCtrl* multi =
+        new wxTextCtrl(basic, ID_MULTILINE_TEXT, _("Tom, tom, the piper's son, stole a pig and away he ran."),
+                       wxDefaultPosition, wxSize(-1, 60), wxTE_MULTILINE, wxDefaultValidator, wxT("text"));
     multi->SetHelpText(_("Use this to type meaningless ditties."));
     a->Add(multi, 0, wxGROW | wxALL, 5);
     a->Add(Label(basic, _("A &listbox:")), 0, kLRT, 5);
@@ -97,12 +97,13 @@ void SampleDialog::CreateControls()
     a->Add(Label(basic, _("A &combobox:")), 0, kLRT, 5);
     const wxString comboStrings[] = {_("First string"), _("Second string"), _("Third string"),
                                      _("Fourth string")};
-    wxComboBox* combo = new wxComboBox(basic, ID_COMBOBOX, _("Second string"), wxDefaultPosition, wxDefaultSize, 4,
-                                       comboStrings, wxCB_DROPDOWN, wxDefaultValidator, wxT("comboBox"));
+    wxComboBox* combo =
+        new wxComboBox(basic, ID_COMBOBOX, _("Second string"), wxDefaultPosition, wxDefaultSize, 4,
+                       comboStrings, wxCB_DROPDOWN, wxDefaultValidator, wxT("comboBox"));
     combo->SetStringSelection(_("Second string"));
-    combo->SetHelpText(
-        _("Test help, to the effect that this combobox can be used to enter a string or select a pre-existing "
-          "string."));
+    combo->SetHelpText(_(
+        "Test help, to the effect that this combobox can be used to enter a string or select a pre-existing "
+        "string."));
     a->Add(combo, 0, wxGROW | wxALL, 5);
 
     wxBoxSizer* b = new wxBoxSizer(wxVERTICAL);
@@ -124,21 +125,22 @@ void SampleDialog::CreateControls()
     toggle->SetValue(false);
     toggle->SetHelpText(_("Help info for the toggle button."));
     grid->Add(toggle, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxCheckBox* check = new wxCheckBox(basic, ID_CHECKBOX, _("&Binary choice"), wxDefaultPosition, wxDefaultSize,
-                                       0, wxDefaultValidator, wxT("check"));
+    wxCheckBox* check = new wxCheckBox(basic, ID_CHECKBOX, _("&Binary choice"), wxDefaultPosition,
+                                       wxDefaultSize, 0, wxDefaultValidator, wxT("check"));
     check->SetValue(false);
     check->SetHelpText(_("Check this, or not, it's entirely up to you."));
     grid->Add(check, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxRadioButton* radio = new wxRadioButton(basic, ID_RADIOBUTTON, _("&On or off"), wxDefaultPosition,
-                                             wxDefaultSize, wxRB_GROUP, wxDefaultValidator, wxT("radioButton"));
+    wxRadioButton* radio =
+        new wxRadioButton(basic, ID_RADIOBUTTON, _("&On or off"), wxDefaultPosition, wxDefaultSize,
+                          wxRB_GROUP, wxDefaultValidator, wxT("radioButton"));
     radio->SetValue(false);
     radio->SetHelpText(
         _("This radio button doesn't do a lot of anything, least of all tune to BBC Radio 4."));
     grid->Add(radio, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     // An empty target: the control opens its label, a web address.
-    wxHyperlinkCtrl* link =
-        new wxHyperlinkCtrl(basic, ID_HYPERLINK, wxT("https://www.bbc.co.uk/"), wxEmptyString, wxDefaultPosition,
-                            wxDefaultSize, wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, wxT("hyperlink"));
+    wxHyperlinkCtrl* link = new wxHyperlinkCtrl(
+        basic, ID_HYPERLINK, wxT("https://www.bbc.co.uk/"), wxEmptyString, wxDefaultPosition, wxDefaultSize,
+        wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, wxT("hyperlink"));
     link->SetHelpText(_("Click on this to go to a fine British institution on the web."));
     grid->Add(link, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
@@ -153,8 +155,8 @@ void SampleDialog::CreateControls()
     slider->SetHelpText(_("A slidy thing from Slidy Land."));
     b->Add(slider, 0, wxGROW | wxALL, 5);
     b->Add(Label(basic, _("A search control:")), 0, kLRT, 5);
-    wxSearchCtrl* search = new wxSearchCtrl(basic, ID_SEARCHCTRL, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                            0, wxDefaultValidator, wxT("searchCtrl"));
+    wxSearchCtrl* search = new wxSearchCtrl(basic, ID_SEARCHCTRL, wxEmptyString, wxDefaultPosition,
+                                            wxDefaultSize, 0, wxDefaultValidator, wxT("searchCtrl"));
     search->SetHelpText(_("Searching in this control will yield untold secrets."));
     b->Add(search, 0, wxGROW | wxALL, 5);
 
@@ -177,17 +179,17 @@ void SampleDialog::CreateControls()
     html->SetPage(_("<html>\n<body>\nHello, this is some <b>HTML markup.</b>\n</body>\n</html>"));
     first->Add(html, 0, wxGROW | wxALL, 5);
     first->Add(Label(advanced, _("Directory control:")), 0, wxALL, 5);
-    wxGenericDirCtrl* dirs = new wxGenericDirCtrl(advanced, ID_DIRCTRL, wxEmptyString, wxDefaultPosition,
-                                                  wxSize(100, 100), 0, _("All files (*.*)|*.*"), 0,
-                                                  wxT("treeCtrl"));
+    wxGenericDirCtrl* dirs =
+        new wxGenericDirCtrl(advanced, ID_DIRCTRL, wxEmptyString, wxDefaultPosition, wxSize(100, 100), 0,
+                             _("All files (*.*)|*.*"), 0, wxT("treeCtrl"));
     first->Add(dirs, 0, wxGROW | wxALL, 5);
 
     wxBoxSizer* second = new wxBoxSizer(wxVERTICAL);
     columns->Add(second, 0, wxGROW | wxALL, 5);
     second->Add(Label(advanced, _("A rich text control:")), 0, kLRT, 5);
-    wxRichTextCtrl* rich = new wxRichTextCtrl(advanced, ID_RICHTEXT, _("There's not much rich text here."),
-                                              wxDefaultPosition, wxSize(140, 60), wxWANTS_CHARS,
-                                              wxDefaultValidator, wxT("text"));
+    wxRichTextCtrl* rich =
+        new wxRichTextCtrl(advanced, ID_RICHTEXT, _("There's not much rich text here."), wxDefaultPosition,
+                           wxSize(140, 60), wxWANTS_CHARS, wxDefaultValidator, wxT("text"));
     second->Add(rich, 0, wxGROW | wxALL, 5);
     second->Add(Label(advanced, _("A tree control:")), 0, kLRT, 5);
     wxTreeCtrl* tree = new wxTreeCtrl(advanced, ID_TREECTRL, wxDefaultPosition, wxSize(100, 100), 0,
@@ -199,8 +201,8 @@ void SampleDialog::CreateControls()
 
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
     s->Add(buttons, 0, wxGROW | wxALL, 5);
-    wxButton* ok =
-        new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, wxT("button"));
+    wxButton* ok = new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, wxT("button"));
     ok->SetHelpText(_("You probably know what an OK button does by now."));
     buttons->AddButton(ok);
     wxButton* cancel = new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,

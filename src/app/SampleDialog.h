@@ -37,11 +37,13 @@ public:
     };
 
     SampleDialog() = default;
-    SampleDialog(wxWindow* parent, wxWindowID id = 10001, const wxString& caption = _("Sample Self Voiced Dialog"),
+    SampleDialog(wxWindow* parent, wxWindowID id = 10001,
+                 const wxString& caption = _("Sample Self Voiced Dialog"),
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                  long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 
-    bool Create(wxWindow* parent, wxWindowID id = 10001, const wxString& caption = _("Sample Self Voiced Dialog"),
+    bool Create(wxWindow* parent, wxWindowID id = 10001,
+                const wxString& caption = _("Sample Self Voiced Dialog"),
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     void CreateControls();

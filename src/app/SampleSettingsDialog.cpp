@@ -21,8 +21,8 @@ SampleSettingsDialog::SampleSettingsDialog(wxWindow* parent, wxWindowID id, cons
     Create(parent, id, caption, pos, size, style);
 }
 
-bool SampleSettingsDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                                  const wxSize& size, long style)
+bool SampleSettingsDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                  const wxPoint& pos, const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY | wxWS_EX_BLOCK_EVENTS);
     SetSheetStyle(wxPROPSHEET_DEFAULT);
@@ -42,8 +42,8 @@ wxStaticText* BoldHeading(wxWindow* parent, const wxString& text)
 {
     wxStaticText* heading = new wxStaticText(parent, wxID_STATIC, text);
     const wxFont gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    heading->SetFont(wxFont(gui.GetPointSize(), gui.GetFamily(), gui.GetStyle(), wxFONTWEIGHT_BOLD, false,
-                            wxEmptyString));
+    heading->SetFont(
+        wxFont(gui.GetPointSize(), gui.GetFamily(), gui.GetStyle(), wxFONTWEIGHT_BOLD, false, wxEmptyString));
     return heading;
 }
 
@@ -53,8 +53,8 @@ void SampleSettingsDialog::CreateControls()
 {
     wxBookCtrlBase* book = GetBookCtrl();
 
-    m_generalPanel =
-        new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
+    m_generalPanel = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
     wxBoxSizer* generalSizer = new wxBoxSizer(wxVERTICAL);
     m_generalPanel->SetSizer(generalSizer);
     wxBoxSizer* g = new wxBoxSizer(wxVERTICAL);
@@ -67,8 +67,8 @@ void SampleSettingsDialog::CreateControls()
     g->Add(toggle, 0, wxALL, 5);
     book->AddPage(m_generalPanel, _("General"), false);
 
-    wxPanel* speechPage =
-        new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
+    wxPanel* speechPage = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
     wxBoxSizer* speechSizer = new wxBoxSizer(wxVERTICAL);
     speechPage->SetSizer(speechSizer);
     wxBoxSizer* p = new wxBoxSizer(wxVERTICAL);

@@ -1,16 +1,15 @@
 #include "dialogs/VoHelpProvider.h"
 
-#include "menu/VoCastIfKindOf.h"
-
 #include "dialogs/VoHtmlToolTip.h"
+#include "menu/VoCastIfKindOf.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
 #include "voicing/VoAdapter.h"
 #include "voicing/VoSelfVoicing.h"
 
 #include <wx/display.h>
-#include <wx/html/htmlwin.h>
 #include <wx/eventfilter.h>
+#include <wx/html/htmlwin.h>
 #include <wx/mdi.h>
 #include <wx/notebook.h>
 #include <wx/tooltip.h>

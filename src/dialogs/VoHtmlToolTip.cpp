@@ -1,12 +1,11 @@
 #include "dialogs/VoHtmlToolTip.h"
 
+#include "dialogs/wxTTSHtmlWindow.h"
 #include "menu/VoCastIfKindOf.h"
 
-#include "dialogs/wxTTSHtmlWindow.h"
-
+#include <wx/app.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
-#include <wx/app.h>
 #include <wx/utils.h>
 
 namespace
@@ -40,9 +39,10 @@ wxBEGIN_EVENT_TABLE(VoHtmlToolTip, wxPopupWindow)
     EVT_TIMER(wxID_ANY, VoHtmlToolTip::OnTimer)
     EVT_CHAR(VoHtmlToolTip::OnChar)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-VoHtmlToolTip::VoHtmlToolTip(wxWindow* window) : m_window(window)
+    VoHtmlToolTip::VoHtmlToolTip(wxWindow* window)
+    : m_window(window)
 {
     m_timer.SetOwner(this);
 }

@@ -1,8 +1,7 @@
 #include "dialogs/VoLogGui.h"
 
-#include "menu/VoCastIfKindOf.h"
-
 #include "dialogs/VoMessageDialog.h"
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
@@ -142,15 +141,15 @@ wxBEGIN_EVENT_TABLE(VoLogDialog, wxDialog)
     EVT_LIST_ITEM_SELECTED(wxID_ANY, VoLogDialog::OnListSelected)
     EVT_IDLE(VoLogDialog::OnIdle)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace
+    namespace
 {
 
-wxBitmap MessageBoxArt(const wxArtID& id, const wxSize& size = wxDefaultSize)
-{
-    return wxArtProvider::GetBitmap(id, wxART_MESSAGE_BOX, size);
-}
+    wxBitmap MessageBoxArt(const wxArtID& id, const wxSize& size = wxDefaultSize)
+    {
+        return wxArtProvider::GetBitmap(id, wxART_MESSAGE_BOX, size);
+    }
 
 } // namespace
 
@@ -182,7 +181,8 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
     else
         m_announcement = wxString::Format(_("Sorry, there were %d errors.\n"), static_cast<int>(count));
     for (size_t i = 0; i < count; ++i)
-        m_announcement << wxT(" ") << wxString::Format(_("Error %d: %s"), static_cast<int>(i + 1), m_messages[i])
+        m_announcement << wxT(" ")
+                       << wxString::Format(_("Error %d: %s"), static_cast<int>(i + 1), m_messages[i])
                        << wxT("\n");
     m_announcement << wxT(" ") << _("Press return to continue.");
 
@@ -299,7 +299,8 @@ void VoLogDialog::SizeList()
     // Tall enough for the messages, within the screen.
     int height = m_listCtrl->GetCharHeight() * static_cast<int>(m_messages.size() + 4);
     const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const int listHeight = m_topSizer->GetItem(m_listCtrl) ? m_listCtrl->GetMinSize().y : 0;
     const int room = area.height * 9 / 10 - (m_topSizer->GetMinSize().y - listHeight);
     if (room > 0 && height > room)

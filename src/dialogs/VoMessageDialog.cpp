@@ -26,10 +26,10 @@ wxBEGIN_EVENT_TABLE(VoMessageDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, VoMessageDialog::OnCancel)
     EVT_CHAR_HOOK(VoMessageDialog::OnCharHook)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-VoMessageDialog::VoMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption, long style,
-                                 const wxPoint& pos)
+    VoMessageDialog::VoMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption,
+                                     long style, const wxPoint& pos)
 {
     Create(parent, message, caption, style, pos);
 }
@@ -39,7 +39,8 @@ bool VoMessageDialog::Create(wxWindow* parent, const wxString& message, const wx
 {
     m_message = message;
     m_style = style;
-    if (!wxDialog::Create(parent, wxID_ANY, caption, pos, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, wxT("dialog")))
+    if (!wxDialog::Create(parent, wxID_ANY, caption, pos, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+                          wxT("dialog")))
         return false;
     CreateControls();
     return true;
@@ -57,9 +58,11 @@ void VoMessageDialog::CreateControls()
 
     const bool question = (m_style & wxICON_QUESTION) != 0;
     const bool error = !question && (m_style & (wxICON_EXCLAMATION | wxICON_HAND));
-    const wxString iconName = question ? wxT("question.xpm") : error ? wxT("exclamation.xpm") : wxT("info.xpm");
-    wxStaticBitmap* icon = new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(iconName), wxDefaultPosition,
-                                              wxSize(32, 32), 0, wxT("staticBitmap"));
+    const wxString iconName = question ? wxT("question.xpm")
+                              : error  ? wxT("exclamation.xpm")
+                                       : wxT("info.xpm");
+    wxStaticBitmap* icon = new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(iconName),
+                                              wxDefaultPosition, wxSize(32, 32), 0, wxT("staticBitmap"));
     messageRow->Add(icon, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     messageRow->Add(10, 10);
     wxTextCtrl* text = new wxTextCtrl(this, wxID_ANY, m_message, wxDefaultPosition, wxSize(300, 80),
@@ -73,8 +76,9 @@ void VoMessageDialog::CreateControls()
 
     if (m_style & VoMESSAGE_DISPLAY_NEXT_TIME)
     {
-        wxCheckBox* check = new wxCheckBox(this, wxID_ANY, _("&Display next time"), wxDefaultPosition,
-                                           wxDefaultSize, 0, wxGenericValidator(&m_displayNextTime), wxT("check"));
+        wxCheckBox* check =
+            new wxCheckBox(this, wxID_ANY, _("&Display next time"), wxDefaultPosition, wxDefaultSize, 0,
+                           wxGenericValidator(&m_displayNextTime), wxT("check"));
         check->SetHelpText(_("Check this to ask again next time."));
         buttonRow->Add(check, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         buttonRow->AddStretchSpacer();
@@ -144,8 +148,12 @@ wxString VoMessageDialog::MakeAnnouncement() const
         long flag;
         wxString name;
     } names[] = {
-        {wxYES, _("Yes")}, {wxNO, _("No")},         {VoMESSAGE_YES_TO_ALL, _("Yes to all")},
-        {VoMESSAGE_NO_TO_ALL, _("No to all")}, {wxOK, _("OK")}, {wxCANCEL, _("Cancel")},
+        {wxYES, _("Yes")},
+        {wxNO, _("No")},
+        {VoMESSAGE_YES_TO_ALL, _("Yes to all")},
+        {VoMESSAGE_NO_TO_ALL, _("No to all")},
+        {wxOK, _("OK")},
+        {wxCANCEL, _("Cancel")},
     };
     wxArrayString present;
     for (const auto& row : names)

@@ -125,11 +125,13 @@ TEST_F(HelpProviderKeysTest, ASecondRequestReplacesTheTooltipAndAFocusChangeClos
     VoHelpToolTip* first = VoHelpToolTip::GetCurrent();
     ASSERT_NE(first, nullptr);
     bool firstGone = false;
-    first->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == first)
-            firstGone = true;
-        event.Skip();
-    });
+    first->Bind(wxEVT_DESTROY,
+                [&](wxWindowDestroyEvent& event)
+                {
+                    if (event.GetEventObject() == first)
+                        firstGone = true;
+                    event.Skip();
+                });
 
     // Again on the same window: a new tooltip, the old one goes.
     EXPECT_EQ(Say(WXK_F1), "\nType your name.");

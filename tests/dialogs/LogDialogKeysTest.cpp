@@ -124,12 +124,14 @@ const LogCase kLogCases[] = {
     {"ThreeErrors",
      {{wxLOG_Error, "First."}, {wxLOG_Warning, "Second,\nover two lines."}, {wxLOG_Error, "Third."}},
      "Vorna Simple Sample Error",
-     "Sorry, there were 3 errors.\n Error 1: First.\n Error 2: Second, over two lines.\n Error 3: Third.\n Press "
+     "Sorry, there were 3 errors.\n Error 1: First.\n Error 2: Second, over two lines.\n Error 3: Third.\n "
+     "Press "
      "return to continue."},
     {"WarningsOnly",
      {{wxLOG_Warning, "Low on disk space."}, {wxLOG_Warning, "Still low."}},
      "Vorna Simple Sample Warning",
-     "Sorry, there were 2 errors.\n Error 1: Low on disk space.\n Error 2: Still low.\n Press return to continue."},
+     "Sorry, there were 2 errors.\n Error 1: Low on disk space.\n Error 2: Still low.\n Press return to "
+     "continue."},
 };
 
 class LogDialogCases : public LogDialogKeysTest, public testing::WithParamInterface<LogCase>
@@ -146,8 +148,8 @@ TEST_P(LogDialogCases, SaysHowManyReadsEachAndListsThemOnOneLineEach)
     FlushWith(
         [&](VoLogDialog& dialog)
         {
-            EXPECT_EQ(Said(), std::vector<std::string>{"\n" + std::string(c.announcement) + "\nshowing dialog " +
-                                                       c.title + "\nbutton. OK.\n"});
+            EXPECT_EQ(Said(), std::vector<std::string>{"\n" + std::string(c.announcement) +
+                                                       "\nshowing dialog " + c.title + "\nbutton. OK.\n"});
             EXPECT_TRUE(dialog.IsShowingDetails());
             wxListCtrl* list = dialog.GetListCtrl();
             ASSERT_NE(list, nullptr);
@@ -237,8 +239,8 @@ TEST_F(LogDialogKeysTest, SavingWhereNothingCanBeWrittenIsToldAndTheMessagesStay
             // Not even root can create a file in /proc.
             wxString told;
             EXPECT_EQ(Say(WXK_TAB), "\nbutton. Save.\n");
-            wxTEST_DIALOG(EXPECT_TRUE(m_keys.Char(m_sim, WXK_RETURN)),
-                          ExpectSavePath("/proc/vorna-log.txt"), ExpectVoicedBox(wxID_OK, &told));
+            wxTEST_DIALOG(EXPECT_TRUE(m_keys.Char(m_sim, WXK_RETURN)), ExpectSavePath("/proc/vorna-log.txt"),
+                          ExpectVoicedBox(wxID_OK, &told));
             EXPECT_EQ(told, "Can't save log contents to file.");
             EXPECT_FALSE(wxFileName::FileExists("/proc/vorna-log.txt"));
             EXPECT_TRUE(dialog.IsModal()) << "the dialog and its messages stay";

@@ -58,21 +58,32 @@ void PrintTo(const ButtonSetCase& c, std::ostream* os)
 const char* const kMessage = "The disk is full.";
 
 const ButtonSetCase kButtonSets[] = {
-    {"OkInformation", wxOK | wxICON_INFORMATION, "info.xpm",
+    {"OkInformation",
+     wxOK | wxICON_INFORMATION,
+     "info.xpm",
      "Information. The disk is full.\nPress OK to continue.",
-     {{"button. OK.", "Click this to answer OK, confirming the operation."}}, WXK_RETURN, wxID_OK},
-    {"YesNoQuestion", wxYES | wxNO | wxICON_QUESTION, "question.xpm",
+     {{"button. OK.", "Click this to answer OK, confirming the operation."}},
+     WXK_RETURN,
+     wxID_OK},
+    {"YesNoQuestion",
+     wxYES | wxNO | wxICON_QUESTION,
+     "question.xpm",
      "Question. The disk is full.\nPress one of Yes, No",
-     {{"button. Yes.", "Click this to answer yes."}, {"button. No.", "Click this to answer no."}}, WXK_RETURN,
+     {{"button. Yes.", "Click this to answer yes."}, {"button. No.", "Click this to answer no."}},
+     WXK_RETURN,
      wxID_NO},
-    {"OkCancelError", wxOK | wxCANCEL | wxICON_HAND, "exclamation.xpm",
+    {"OkCancelError",
+     wxOK | wxCANCEL | wxICON_HAND,
+     "exclamation.xpm",
      "Error. The disk is full.\nPress one of OK, Cancel",
      {{"button. OK.", "Click this to answer OK, confirming the operation."},
       {"button. Cancel.", "Click this to cancel the operation."}},
-     WXK_RETURN, wxID_CANCEL},
+     WXK_RETURN,
+     wxID_CANCEL},
     {"EveryButtonWarning",
      wxYES | wxNO | VoMESSAGE_YES_TO_ALL | VoMESSAGE_NO_TO_ALL | wxOK | wxCANCEL | wxICON_EXCLAMATION,
-     "exclamation.xpm", "Error. The disk is full.\nPress one of Yes, No, Yes to all, No to all, OK, Cancel",
+     "exclamation.xpm",
+     "Error. The disk is full.\nPress one of Yes, No, Yes to all, No to all, OK, Cancel",
      {{"button. OK.", "Click this to answer OK, confirming the operation."},
       {"button. Cancel.", "Click this to cancel the operation."},
       {"multi-line text. The disk is full.\n read only.", nullptr},
@@ -80,15 +91,26 @@ const ButtonSetCase kButtonSets[] = {
       {"button. Yes to All.", "Click this to answer yes to all."},
       {"button. No.", "Click this to answer no."},
       {"button. No to All.", "Click this to answer no to all."}},
-     WXK_RETURN, wxID_NOTOALL},
-    {"EscapeOnYesNo", wxYES | wxNO | wxICON_QUESTION, "question.xpm",
-     "Question. The disk is full.\nPress one of Yes, No", {{"button. Yes.", "Click this to answer yes."}},
-     WXK_ESCAPE, wxID_CANCEL},
-    {"EscapeWithoutButtons", wxICON_INFORMATION, "info.xpm", "Information. The disk is full.\n",
-     {{"multi-line text. The disk is full.\n read only.", nullptr}}, WXK_ESCAPE, wxID_CANCEL},
+     WXK_RETURN,
+     wxID_NOTOALL},
+    {"EscapeOnYesNo",
+     wxYES | wxNO | wxICON_QUESTION,
+     "question.xpm",
+     "Question. The disk is full.\nPress one of Yes, No",
+     {{"button. Yes.", "Click this to answer yes."}},
+     WXK_ESCAPE,
+     wxID_CANCEL},
+    {"EscapeWithoutButtons",
+     wxICON_INFORMATION,
+     "info.xpm",
+     "Information. The disk is full.\n",
+     {{"multi-line text. The disk is full.\n read only.", nullptr}},
+     WXK_ESCAPE,
+     wxID_CANCEL},
 };
 
-class MessageDialogButtonSets : public MessageDialogKeysTest, public testing::WithParamInterface<ButtonSetCase>
+class MessageDialogButtonSets : public MessageDialogKeysTest,
+                                public testing::WithParamInterface<ButtonSetCase>
 {
 };
 
@@ -99,25 +121,25 @@ TEST_P(MessageDialogButtonSets, AnnouncesItselfSpeaksEachButtonsHelpAndClosesWit
     EXPECT_TRUE(ShowsIcon(dialog, c.icon));
     EXPECT_EQ(dialog.GetAnnouncement(), c.announcement);
 
-    const int result = RunModal(
-        dialog,
-        [&]
-        {
-            std::string opening = "\n" + std::string(c.announcement) + "\nshowing dialog Saving\n";
-            if (!c.buttons.empty())
-                opening += std::string(c.buttons.front().first) + "\n";
-            EXPECT_EQ(Said(), std::vector<std::string>{opening}) << "one utterance, nothing cut off";
-            for (size_t i = 0; i < c.buttons.size(); ++i)
-            {
-                if (i > 0)
-                    EXPECT_EQ(Say(WXK_TAB), "\n" + std::string(c.buttons[i].first) + "\n");
-                if (c.buttons[i].second)
-                    EXPECT_EQ(Say(WXK_F1), "\n" + std::string(c.buttons[i].second));
-                else
-                    EXPECT_TRUE(SaysNothing(WXK_F1));
-            }
-            CloseWith(c.closeKey);
-        });
+    const int result =
+        RunModal(dialog,
+                 [&]
+                 {
+                     std::string opening = "\n" + std::string(c.announcement) + "\nshowing dialog Saving\n";
+                     if (!c.buttons.empty())
+                         opening += std::string(c.buttons.front().first) + "\n";
+                     EXPECT_EQ(Said(), std::vector<std::string>{opening}) << "one utterance, nothing cut off";
+                     for (size_t i = 0; i < c.buttons.size(); ++i)
+                     {
+                         if (i > 0)
+                             EXPECT_EQ(Say(WXK_TAB), "\n" + std::string(c.buttons[i].first) + "\n");
+                         if (c.buttons[i].second)
+                             EXPECT_EQ(Say(WXK_F1), "\n" + std::string(c.buttons[i].second));
+                         else
+                             EXPECT_TRUE(SaysNothing(WXK_F1));
+                     }
+                     CloseWith(c.closeKey);
+                 });
     EXPECT_EQ(result, c.result);
 }
 
@@ -129,24 +151,26 @@ TEST_F(MessageDialogKeysTest, DisplayNextTimeUncheckedIsReportedBackAndCancelKee
     for (const int closeKey : {WXK_RETURN, WXK_ESCAPE})
     {
         SCOPED_TRACE(closeKey == WXK_RETURN ? "OK" : "Escape");
-        VoMessageDialog dialog(nullptr, kMessage, "Saving", wxOK | wxICON_INFORMATION | VoMESSAGE_DISPLAY_NEXT_TIME);
+        VoMessageDialog dialog(nullptr, kMessage, "Saving",
+                               wxOK | wxICON_INFORMATION | VoMESSAGE_DISPLAY_NEXT_TIME);
         EXPECT_TRUE(dialog.GetDisplayNextTime());
         wxCheckBox* check = wxDynamicCast(dialog.FindWindow("check"), wxCheckBox);
         ASSERT_NE(check, nullptr);
         wxWindow* ok = dialog.FindWindow(wxID_OK);
-        const int result = RunModal(dialog,
-                                    [&]
-                                    {
-                                        Said();
-                                        EXPECT_TRUE(HasFocusWithin(ok)) << "OK has the focus";
-                                        FocusOn(check);
-                                        EXPECT_EQ(Say(WXK_F1), "\nCheck this to ask again next time.");
-                                        EXPECT_EQ(Say(WXK_SPACE), "\npressed checkbox. Display next time.\n disabled");
-                                        EXPECT_FALSE(check->GetValue());
-                                        if (closeKey == WXK_RETURN)
-                                            FocusOn(ok);
-                                        CloseWith(closeKey);
-                                    });
+        const int result =
+            RunModal(dialog,
+                     [&]
+                     {
+                         Said();
+                         EXPECT_TRUE(HasFocusWithin(ok)) << "OK has the focus";
+                         FocusOn(check);
+                         EXPECT_EQ(Say(WXK_F1), "\nCheck this to ask again next time.");
+                         EXPECT_EQ(Say(WXK_SPACE), "\npressed checkbox. Display next time.\n disabled");
+                         EXPECT_FALSE(check->GetValue());
+                         if (closeKey == WXK_RETURN)
+                             FocusOn(ok);
+                         CloseWith(closeKey);
+                     });
         EXPECT_EQ(result, closeKey == WXK_RETURN ? wxID_OK : wxID_CANCEL);
         EXPECT_EQ(dialog.GetDisplayNextTime(), closeKey != WXK_RETURN);
     }

@@ -115,7 +115,8 @@ TEST_F(SummaryViewPanelKeysTest, SentenceButtonsWalkThroughTheTextMovingTheCaret
     EXPECT_EQ(Caret(), 16);
     EXPECT_EQ(Press(VoSummaryViewPanel::ID_NEXT_SENTENCE), std::vector<std::string>{"\nThird and last."});
     EXPECT_EQ(Caret(), 33);
-    EXPECT_EQ(Press(VoSummaryViewPanel::ID_NEXT_SENTENCE), std::vector<std::string>()) << "no sentence after the last";
+    EXPECT_EQ(Press(VoSummaryViewPanel::ID_NEXT_SENTENCE), std::vector<std::string>())
+        << "no sentence after the last";
     EXPECT_EQ(Caret(), 33);
     m_panel->GetTextCtrl()->SetInsertionPoint(20);
     EXPECT_EQ(Press(VoSummaryViewPanel::ID_PREVIOUS_SENTENCE), std::vector<std::string>{"\nFirst sentence."});
