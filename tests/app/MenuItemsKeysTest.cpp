@@ -8,6 +8,7 @@
 // inside whichever loop is running.
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
+#include "dialogs/VoMessageDialog.h"
 #include "items/VoTextInputDialog.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -283,7 +284,7 @@ TEST_F(MenuItemsKeysTest, ModalChoiceWalkAnnouncesTheChoiceAndTheAlertAndComesBa
                       EXPECT_TRUE(TakeUtterances().empty()) << "Ctrl+H said something";
                       EXPECT_EQ(Title(), "Result");
                       EXPECT_EQ(Depth(), 1);
-                      wxTEST_DIALOG(m_frame->Close(), wxExpectModal<wxMessageDialog>(wxID_OK));
+                      wxTEST_DIALOG(m_frame->Close(), wxExpectDismissableModal<VoMessageDialog>(wxID_OK));
                       EXPECT_TRUE(m_frame->IsShown());
                       EXPECT_EQ(Title(), "Result");
                   });
@@ -390,9 +391,13 @@ TEST_F(MenuItemsKeysTest, RangeSubmenuFollowsTheValueAndRefusesNumbersOutsideThe
     m_script.Then([this] { return Title() == "Incorrect range value" && Quiet(); },
                   [this]
                   {
-                      EXPECT_EQ(TakeUtterances(),
-                                std::vector<std::string>{"\nMenu Incorrect range value;\n There is 1 item: \n"
-                                                         " Item 1, Incorrect range value (selected).\n"});
+                      // The dialog's voiced text field may still say itself as
+                      // the dialog goes.
+                      std::vector<std::string> said = TakeUtterances();
+                      if (!said.empty() && said.front() == "\ntext. Please enter a value between 1 and 50.\n 49.\n")
+                          said.erase(said.begin());
+                      EXPECT_EQ(said, std::vector<std::string>{"\nMenu Incorrect range value;\n There is 1 item: \n"
+                                                               " Item 1, Incorrect range value (selected).\n"});
                       EXPECT_EQ(Current()->GetDescription(),
                                 "Sorry, 51 was not within 1 and 50. Select this item to continue.");
                       EXPECT_EQ(Depth(), 1);
