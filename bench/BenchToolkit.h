@@ -1,4 +1,5 @@
-// Start-up of the toolkit for the benchmarks that need windows and events.
+// Start-up of the toolkit for the benchmarks that need windows and events,
+// and default flags for the benchmark library.
 #pragma once
 
 #include <wx/app.h>
@@ -6,6 +7,9 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace vo::bench
 {
@@ -23,6 +27,37 @@ inline bool StartToolkit(wxApp* app, int& argc, char** argv)
     }
     wxLog::EnableLogging(false);
     return true;
+}
+
+// The arguments with each default flag ("--name=value") added where the
+// command line does not give that flag itself. The strings live as long as
+// the returned storage.
+struct BenchArgs
+{
+    std::vector<std::string> storage;
+    std::vector<char*> argv;
+    int argc = 0;
+};
+
+inline BenchArgs WithDefaultFlags(int argc, char** argv, std::initializer_list<const char*> defaults)
+{
+    BenchArgs args;
+    for (int i = 0; i < argc; ++i)
+        args.storage.push_back(argv[i]);
+    for (const char* flag : defaults)
+    {
+        const std::string name = std::string(flag).substr(0, std::string(flag).find('='));
+        bool given = false;
+        for (int i = 1; i < argc; ++i)
+            given = given || std::string(argv[i]).compare(0, name.size(), name) == 0;
+        if (!given)
+            args.storage.push_back(flag);
+    }
+    for (std::string& s : args.storage)
+        args.argv.push_back(s.data());
+    args.argc = static_cast<int>(args.storage.size());
+    args.argv.push_back(nullptr);
+    return args;
 }
 
 } // namespace vo::bench

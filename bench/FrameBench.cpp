@@ -1,7 +1,10 @@
 // The sample program's main window, measured through the toolkit's event
-// loop: from a real key press (Up or Down in the menu) to the speech engine
-// process starting (the fake engine records its start time), and the CPU the
-// program uses while nothing happens. Needs a display: run under xvfb-run -a.
+// loop: from a key press (Up or Down in the menu) reaching the window to the
+// speech engine process starting (the fake engine records its start time),
+// and the CPU the program uses while nothing happens. The keys come from the
+// toolkit's key simulator, which pauses about 20 ms after each key before it
+// returns: the time from the simulator call is reported apart, as what it
+// is. Needs a display: run under xvfb-run -a.
 #include "BenchToolkit.h"
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
@@ -40,7 +43,7 @@ namespace
 std::string g_dir;
 std::string g_log;
 SampleMainFrame* g_frame = nullptr;
-std::vector<double> g_latencies;    // ms, key press sent -> engine start
+std::vector<double> g_latencies;    // ms, simulator called (its pause included) -> engine start
 std::vector<double> g_programShare; // ms, key event received -> engine start
 long long NowNs()
 {
@@ -156,8 +159,11 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
 }
 
-void BM_KeyPressToEngineStart(benchmark::State& state)
+// The headline: key event received -> engine start, per press. The time
+// from the simulator call, which holds its pause, is a counter beside it.
+void BM_KeyEventToEngineStart(benchmark::State& state)
 {
+    double simulatedSum = 0;
     wxUIActionSimulator sim;
     bool down = true;
     for (auto _ : state)
@@ -182,10 +188,13 @@ void BM_KeyPressToEngineStart(benchmark::State& state)
             g_toIdle.push_back((g_idleNs - g_keyArrivedNs) / 1e6);
         g_toFlush.push_back((g_flushNs - g_keyArrivedNs) / 1e6);
         g_toEngine.push_back((lastStart - g_flushNs) / 1e6);
-        state.SetIterationTime(ms / 1000.0);
+        simulatedSum += ms;
+        state.SetIterationTime(g_programShare.back() / 1000.0);
         // Let that utterance end before the next press.
         RunLoopUntil([] { return false; }, 20);
     }
+    if (state.iterations() > 0)
+        state.counters["simulator_call_to_engine_start_ms"] = simulatedSum / double(state.iterations());
 }
 
 // CPU time of the whole process, exact rather than counted in clock ticks.
@@ -258,7 +267,7 @@ int main(int argc, char** argv)
     RunLoopUntil([&] { return FakeRuns(&ignored) > 0; }, 3000);
     RunLoopUntil([] { return false; }, 300);
 
-    benchmark::RegisterBenchmark("KeyPressToEngineStart", BM_KeyPressToEngineStart)
+    benchmark::RegisterBenchmark("KeyEventToEngineStart", BM_KeyEventToEngineStart)
         ->Iterations(200)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -280,24 +289,8 @@ int main(int argc, char** argv)
     const double wall = (NowNs() - t0) / 1e9;
     const double cpu = CpuSeconds() - cpu0;
 
-    if (!g_latencies.empty())
-    {
-        double mean = 0;
-        for (double v : g_latencies)
-            mean += v;
-        mean /= g_latencies.size();
-        double var = 0;
-        for (double v : g_latencies)
-            var += (v - mean) * (v - mean);
-        std::printf("\nKey press -> engine process start over %zu presses (ms):\n", g_latencies.size());
-        std::printf("  median %.3f  p10 %.3f  p90 %.3f  min %.3f  max %.3f  mean %.3f  stddev %.3f\n",
-                    Median(g_latencies), Percentile(g_latencies, 0.1), Percentile(g_latencies, 0.9),
-                    *std::min_element(g_latencies.begin(), g_latencies.end()),
-                    *std::max_element(g_latencies.begin(), g_latencies.end()), mean,
-                    std::sqrt(var / g_latencies.size()));
-    }
     if (!g_programShare.empty())
-        std::printf("Key event received -> engine process start (ms):\n"
+        std::printf("\nKey event received -> engine process start (ms), the program's own time:\n"
                     "  median %.3f  p10 %.3f  p90 %.3f  max %.3f\n",
                     Median(g_programShare), Percentile(g_programShare, 0.1), Percentile(g_programShare, 0.9),
                     *std::max_element(g_programShare.begin(), g_programShare.end()));
@@ -308,6 +301,24 @@ int main(int argc, char** argv)
     std::printf("  key event -> list selection event: median %.3f; key event -> first idle event after it, in"
                 " the %zu presses that had one before the engine start: median %.3f  p90 %.3f\n",
                 Median(g_toSelected), g_toIdle.size(), Median(g_toIdle), Percentile(g_toIdle, 0.9));
+    if (!g_latencies.empty())
+    {
+        double mean = 0;
+        for (double v : g_latencies)
+            mean += v;
+        mean /= g_latencies.size();
+        double var = 0;
+        for (double v : g_latencies)
+            var += (v - mean) * (v - mean);
+        std::printf("Simulated key press -> engine process start over %zu presses (ms), including the key"
+                    " simulator's own pause of about 20 ms after each key:\n",
+                    g_latencies.size());
+        std::printf("  median %.3f  p10 %.3f  p90 %.3f  min %.3f  max %.3f  mean %.3f  stddev %.3f\n",
+                    Median(g_latencies), Percentile(g_latencies, 0.1), Percentile(g_latencies, 0.9),
+                    *std::min_element(g_latencies.begin(), g_latencies.end()),
+                    *std::max_element(g_latencies.begin(), g_latencies.end()), mean,
+                    std::sqrt(var / g_latencies.size()));
+    }
     std::printf("Idle: %.4f s CPU in %.2f s wall, %.3f%% of one core\n", cpu, wall, 100.0 * cpu / wall);
 
     g_frame->Close(true);

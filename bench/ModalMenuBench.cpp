@@ -185,14 +185,10 @@ void BM_MoveInModalMenu(benchmark::State& state)
     modal.ShowModal();
 }
 
-// At verbosity 2 the announcement is the title and the selected value: at
-// 3 it lists every value, and past a few thousand values that one argument
-// is longer than the system lets a program be started with.
+// At the default verbosity the announcement lists every value: one long
+// utterance, which the engine gets through its input file.
 void BM_OpenChoiceMenu(benchmark::State& state)
 {
-    VoSpeechPolicy& policy = g_viewManager->GetSpeech().GetPolicy();
-    const int verbosity = policy.GetVerbosity();
-    policy.SetVerbosity(2);
     const int n = static_cast<int>(state.range(0));
     const wxArrayString labels = Numbered("Value", n), ids = Numbered("ID", n),
                         descriptions = Numbered("Description", n);
@@ -213,7 +209,6 @@ void BM_OpenChoiceMenu(benchmark::State& state)
         modal.ShowModal();
         if (!spoken)
         {
-            policy.SetVerbosity(verbosity);
             state.SkipWithError("the menu was not announced");
             return;
         }
@@ -223,7 +218,6 @@ void BM_OpenChoiceMenu(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetComplexityN(n);
-    policy.SetVerbosity(verbosity);
 }
 
 } // namespace

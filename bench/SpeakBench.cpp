@@ -2,6 +2,10 @@
 // program directly: from Speak to the engine process starting (the fake
 // engine records its start time), and from SpeakFile to the first byte of the
 // WAV file with the real espeak-ng. Needs the toolkit: run under xvfb-run.
+// The variants run interleaved in random order over several repetitions, so
+// that a drift of the machine during the run weighs on all of them alike;
+// the ratios printed at the end come from handler and direct runs made in
+// pairs, back to back, so that they hold from one run to the next.
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
@@ -136,18 +140,32 @@ void Record(benchmark::State& state, const std::string& name, double ms)
     g_samples[name].push_back(ms);
 }
 
+// One utterance each way, in ms from the call to the program's start.
+double SpeakToFakeStart(Engine& e, const std::string& log)
+{
+    const long long t0 = NowNs();
+    e.tts.Speak(kText, wxTTS_SPEAK_ASYNC);
+    PumpUntil([&] { return !e.tts.IsSpeaking(); });
+    return (LastFakeStart(log) - t0) / 1e6;
+}
+
+double DirectToFakeStart(const std::string& log)
+{
+    const long long t0 = NowNs();
+    pid_t pid = Spawn(
+        {VO_FAKE_ENGINE_PATH, "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "--", kText});
+    int status;
+    waitpid(pid, &status, 0);
+    return (LastFakeStart(log) - t0) / 1e6;
+}
+
 void BM_SpeakToFakeStart(benchmark::State& state)
 {
     const std::string log = g_dir + "/fake.log";
     setenv("VO_FAKE_ENGINE_LOG", log.c_str(), 1);
     Engine e(VO_FAKE_ENGINE_PATH, true);
     for (auto _ : state)
-    {
-        const long long t0 = NowNs();
-        e.tts.Speak(kText, wxTTS_SPEAK_ASYNC);
-        PumpUntil([&] { return !e.tts.IsSpeaking(); });
-        Record(state, "speak-fake", (LastFakeStart(log) - t0) / 1e6);
-    }
+        Record(state, "speak-fake", SpeakToFakeStart(e, log));
     unsetenv("VO_FAKE_ENGINE_LOG");
 }
 
@@ -156,13 +174,37 @@ void BM_DirectToFakeStart(benchmark::State& state)
     const std::string log = g_dir + "/fake-direct.log";
     setenv("VO_FAKE_ENGINE_LOG", log.c_str(), 1);
     for (auto _ : state)
+        Record(state, "direct-fake", DirectToFakeStart(log));
+    unsetenv("VO_FAKE_ENGINE_LOG");
+}
+
+// Both ways back to back, in alternating order, for the ratio: the machine
+// is then in the same state for the two of each pair, so that the ratio
+// holds however the load on the machine changes during the run. Reports
+// the handler's time.
+void BM_SpeakOverDirectFakeStart(benchmark::State& state)
+{
+    const std::string log = g_dir + "/fake-pair.log";
+    setenv("VO_FAKE_ENGINE_LOG", log.c_str(), 1);
+    Engine e(VO_FAKE_ENGINE_PATH, true);
+    bool handlerFirst = true;
+    for (auto _ : state)
     {
-        const long long t0 = NowNs();
-        pid_t pid = Spawn({VO_FAKE_ENGINE_PATH, "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50",
-                           "-m", "--", kText});
-        int status;
-        waitpid(pid, &status, 0);
-        Record(state, "direct-fake", (LastFakeStart(log) - t0) / 1e6);
+        double speak, direct;
+        if (handlerFirst)
+        {
+            speak = SpeakToFakeStart(e, log);
+            direct = DirectToFakeStart(log);
+        }
+        else
+        {
+            direct = DirectToFakeStart(log);
+            speak = SpeakToFakeStart(e, log);
+        }
+        handlerFirst = !handlerFirst;
+        Record(state, "pair-speak-fake", speak);
+        if (direct > 0)
+            g_samples["ratio-fake"].push_back(speak / direct);
     }
     unsetenv("VO_FAKE_ENGINE_LOG");
 }
@@ -192,37 +234,70 @@ void BM_WxExecuteToFakeStart(benchmark::State& state)
     unsetenv("VO_FAKE_ENGINE_LOG");
 }
 
+double SpeakFileToFirstWavByte(Engine& e)
+{
+    const std::string input = g_dir + "/input.txt";
+    const std::string wav = g_dir + "/handler.wav";
+    std::remove(wav.c_str());
+    const long long t0 = NowNs();
+    e.tts.SpeakFile(wxString::FromUTF8(input), wxTTS_SPEAK_ASYNC, wxString::FromUTF8(wav));
+    const double ms = WaitFirstByteMs(wav, t0);
+    PumpUntil([&] { return !e.tts.IsSpeaking(); });
+    return ms;
+}
+
+double DirectEspeakToFirstWavByte()
+{
+    const std::string input = g_dir + "/input.txt";
+    const std::string wav = g_dir + "/direct.wav";
+    std::remove(wav.c_str());
+    const long long t0 = NowNs();
+    pid_t pid = Spawn(
+        {"espeak", "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "-w", wav, "-f", input});
+    const double ms = WaitFirstByteMs(wav, t0);
+    int status;
+    waitpid(pid, &status, 0);
+    return ms;
+}
+
 void BM_SpeakFileToFirstWavByte(benchmark::State& state)
 {
     const bool withTransformer = state.range(0) != 0;
-    const std::string input = g_dir + "/input.txt";
-    const std::string wav = g_dir + "/handler.wav";
     Engine e("espeak", withTransformer);
     for (auto _ : state)
-    {
-        std::remove(wav.c_str());
-        const long long t0 = NowNs();
-        e.tts.SpeakFile(wxString::FromUTF8(input), wxTTS_SPEAK_ASYNC, wxString::FromUTF8(wav));
-        const double ms = WaitFirstByteMs(wav, t0);
-        PumpUntil([&] { return !e.tts.IsSpeaking(); });
-        Record(state, withTransformer ? "speakfile-espeak" : "speakfile-espeak-raw", ms);
-    }
+        Record(state, withTransformer ? "speakfile-espeak" : "speakfile-espeak-raw",
+               SpeakFileToFirstWavByte(e));
 }
 
 void BM_DirectEspeakToFirstWavByte(benchmark::State& state)
 {
-    const std::string input = g_dir + "/input.txt";
-    const std::string wav = g_dir + "/direct.wav";
+    for (auto _ : state)
+        Record(state, "direct-espeak", DirectEspeakToFirstWavByte());
+}
+
+// As BM_SpeakOverDirectFakeStart, with the real program writing a WAV file.
+void BM_SpeakFileOverDirectEspeak(benchmark::State& state)
+{
+    const bool withTransformer = state.range(0) != 0;
+    Engine e("espeak", withTransformer);
+    bool handlerFirst = true;
     for (auto _ : state)
     {
-        std::remove(wav.c_str());
-        const long long t0 = NowNs();
-        pid_t pid = Spawn({"espeak", "-v", "en-gb-x-rp", "-s", "170", "-a", "100", "-p", "50", "-m", "-w",
-                           wav, "-f", input});
-        const double ms = WaitFirstByteMs(wav, t0);
-        int status;
-        waitpid(pid, &status, 0);
-        Record(state, "direct-espeak", ms);
+        double speak, direct;
+        if (handlerFirst)
+        {
+            speak = SpeakFileToFirstWavByte(e);
+            direct = DirectEspeakToFirstWavByte();
+        }
+        else
+        {
+            direct = DirectEspeakToFirstWavByte();
+            speak = SpeakFileToFirstWavByte(e);
+        }
+        handlerFirst = !handlerFirst;
+        Record(state, withTransformer ? "pair-speakfile-espeak" : "pair-speakfile-espeak-raw", speak);
+        if (direct > 0 && speak > 0)
+            g_samples[withTransformer ? "ratio-espeak" : "ratio-espeak-raw"].push_back(speak / direct);
     }
 }
 
@@ -244,21 +319,29 @@ double Median(std::vector<double> v)
 
 } // namespace
 
-BENCHMARK(BM_SpeakToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_DirectToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+// Per repetition; the medians at the end pool every repetition.
+BENCHMARK(BM_SpeakToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_DirectToFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_WxExecuteToFakeStart)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+    ->Iterations(40);
 BENCHMARK(BM_SpeakFileToFirstWavByte)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(100);
-BENCHMARK(BM_DirectEspeakToFirstWavByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+    ->Iterations(40);
+BENCHMARK(BM_DirectEspeakToFirstWavByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_SpeakOverDirectFakeStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_SpeakFileOverDirectEspeak)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 int main(int argc, char** argv)
 {
@@ -279,7 +362,11 @@ int main(int argc, char** argv)
     wxGUIEventLoop* loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(loop);
 
-    benchmark::Initialize(&argc, argv);
+    vo::bench::BenchArgs args = vo::bench::WithDefaultFlags(argc, argv,
+                                                            {"--benchmark_enable_random_interleaving=true",
+                                                             "--benchmark_repetitions=10",
+                                                             "--benchmark_report_aggregates_only=true"});
+    benchmark::Initialize(&args.argc, args.argv.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -289,14 +376,20 @@ int main(int argc, char** argv)
     const double speakEspeak = Median(g_samples["speakfile-espeak"]);
     const double speakEspeakRaw = Median(g_samples["speakfile-espeak-raw"]);
     const double directEspeak = Median(g_samples["direct-espeak"]);
-    std::printf("\nMedians (ms):\n");
-    std::printf("  Speak -> fake engine start          %.3f   direct spawn -> start %.3f   ratio %.2f\n",
-                speakFake, directFake, directFake > 0 ? speakFake / directFake : 0);
+    std::printf("\nMedians over all repetitions (ms):\n");
+    std::printf("  Speak -> fake engine start          %.3f   direct spawn -> start %.3f\n", speakFake,
+                directFake);
     std::printf("  wxExecute -> fake engine start      %.3f\n", wxFake);
-    std::printf("  SpeakFile -> first WAV byte (SSML)  %.3f   direct espeak         %.3f   ratio %.2f\n",
-                speakEspeak, directEspeak, directEspeak > 0 ? speakEspeak / directEspeak : 0);
-    std::printf("  SpeakFile -> first WAV byte (raw)   %.3f   direct espeak         %.3f   ratio %.2f\n",
-                speakEspeakRaw, directEspeak, directEspeak > 0 ? speakEspeakRaw / directEspeak : 0);
+    std::printf("  SpeakFile -> first WAV byte (SSML)  %.3f   direct espeak         %.3f\n", speakEspeak,
+                directEspeak);
+    std::printf("  SpeakFile -> first WAV byte (raw)   %.3f   direct espeak         %.3f\n", speakEspeakRaw,
+                directEspeak);
+    // Each ratio is the median of the ratios of pairs run back to back.
+    std::printf("Handler over direct start, median of %zu back-to-back pairs each:\n",
+                g_samples["ratio-fake"].size());
+    std::printf("  Speak -> fake engine start          ratio %.3f\n", Median(g_samples["ratio-fake"]));
+    std::printf("  SpeakFile -> first WAV byte (SSML)  ratio %.3f\n", Median(g_samples["ratio-espeak"]));
+    std::printf("  SpeakFile -> first WAV byte (raw)   ratio %.3f\n", Median(g_samples["ratio-espeak-raw"]));
 
     wxEventLoopBase::SetActive(nullptr);
     delete loop;

@@ -1,7 +1,10 @@
 // Text preparation speed: pronunciation substitution over 1 MiB of English
 // text with 10,000 entries, next to a bare scan of the same text into words
 // (the least any whole-word substitution must do), and HTML conversion of
-// a 1 MiB page. Prints the ratio of substitution to bare scan at the end.
+// a 1 MiB page, run interleaved in random order over several repetitions.
+// Prints the ratio of substitution to bare scan at the end, from pairs of
+// runs made back to back.
+#include "BenchToolkit.h"
 #include "tts/wxTTSTransformer.h"
 
 #include <benchmark/benchmark.h>
@@ -11,9 +14,12 @@
 #include <wx/stream.h>
 #include <wx/txtstrm.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cwctype>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -146,35 +152,38 @@ inline wchar_t LowerWordChar(wchar_t c)
 
 // The baseline: walk the text and collect each word in lower case, as any
 // whole-word, case-insensitive substitution has to.
+void ScanWords(const wxString& text, std::wstring& word)
+{
+    const wchar_t* p = text.wc_str();
+    size_t n = text.length();
+    size_t words = 0, chars = 0;
+    for (size_t i = 0; i < n;)
+    {
+        wchar_t lower = LowerWordChar(p[i]);
+        if (!lower)
+        {
+            ++i;
+            continue;
+        }
+        word.clear();
+        do
+        {
+            word += lower;
+            ++i;
+        } while (i < n && (lower = LowerWordChar(p[i])) != 0);
+        ++words;
+        chars += word.size();
+    }
+    benchmark::DoNotOptimize(words);
+    benchmark::DoNotOptimize(chars);
+}
+
 void BM_BareWordScan(benchmark::State& state)
 {
     const wxString& text = Data().text;
     std::wstring word;
     for (auto _ : state)
-    {
-        const wchar_t* p = text.wc_str();
-        size_t n = text.length();
-        size_t words = 0, chars = 0;
-        for (size_t i = 0; i < n;)
-        {
-            wchar_t lower = LowerWordChar(p[i]);
-            if (!lower)
-            {
-                ++i;
-                continue;
-            }
-            word.clear();
-            do
-            {
-                word += lower;
-                ++i;
-            } while (i < n && (lower = LowerWordChar(p[i])) != 0);
-            ++words;
-            chars += word.size();
-        }
-        benchmark::DoNotOptimize(words);
-        benchmark::DoNotOptimize(chars);
-    }
+        ScanWords(text, word);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMiB));
 }
 BENCHMARK(BM_BareWordScan)->Unit(benchmark::kMillisecond);
@@ -195,6 +204,51 @@ void BM_TransformText(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMiB));
 }
 BENCHMARK(BM_TransformText)->Unit(benchmark::kMillisecond);
+
+// The ratio of the two above, from runs made in pairs, back to back and in
+// alternating order, so that it holds however the load on the machine
+// changes during the run. Reports the substitution's time.
+std::vector<double> g_ratios;
+double g_bestSubstituteMs = 1e300, g_bestScanMs = 1e300;
+
+double TimeMs(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_TransformOverBareScan(benchmark::State& state)
+{
+    Fixture& f = Data();
+    wxString out;
+    std::wstring word;
+    bool substitutionFirst = true;
+    for (auto _ : state)
+    {
+        auto substitute = [&] { f.transformer.TransformText(f.text, out, wxTTS_TRANSFORM_SUBSTITUTE); };
+        auto scan = [&] { ScanWords(f.text, word); };
+        double substituteMs, scanMs;
+        if (substitutionFirst)
+        {
+            substituteMs = TimeMs(substitute);
+            scanMs = TimeMs(scan);
+        }
+        else
+        {
+            scanMs = TimeMs(scan);
+            substituteMs = TimeMs(substitute);
+        }
+        substitutionFirst = !substitutionFirst;
+        benchmark::DoNotOptimize(out);
+        state.SetIterationTime(substituteMs / 1000.0);
+        if (scanMs > 0)
+            g_ratios.push_back(substituteMs / scanMs);
+        g_bestSubstituteMs = std::min(g_bestSubstituteMs, substituteMs);
+        g_bestScanMs = std::min(g_bestScanMs, scanMs);
+    }
+}
+BENCHMARK(BM_TransformOverBareScan)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertHtml(benchmark::State& state)
 {
@@ -236,26 +290,6 @@ void BM_TransformFileToSsml(benchmark::State& state)
 }
 BENCHMARK(BM_TransformFileToSsml)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps the time per iteration of every run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // One iteration run, or with repetitions the median.
-        for (const Run& r : runs)
-        {
-            if (r.error_occurred)
-                continue;
-            if (r.run_type == Run::RT_Iteration ||
-                (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,16 +298,25 @@ int main(int argc, char** argv)
     if (!init.IsOk())
         return 1;
     Data(); // build the fixture outside the timings
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    vo::bench::BenchArgs args =
+        vo::bench::WithDefaultFlags(argc, argv,
+                                    {"--benchmark_enable_random_interleaving=true",
+                                     "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true"});
+    benchmark::Initialize(&args.argc, args.argv.data());
+    if (benchmark::ReportUnrecognizedArguments(args.argc, args.argv.data()))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto scan = reporter.times.find("BM_BareWordScan");
-    auto subst = reporter.times.find("BM_TransformText");
-    if (scan != reporter.times.end() && subst != reporter.times.end() && scan->second > 0)
-        std::printf("TransformText / bare word scan = %.2f (target at most 3)\n",
-                    subst->second / scan->second);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!g_ratios.empty())
+    {
+        std::sort(g_ratios.begin(), g_ratios.end());
+        std::printf(
+            "TransformText / bare word scan = %.2f (median of %zu back-to-back pairs; target at most 3)\n",
+            g_ratios[g_ratios.size() / 2], g_ratios.size());
+        // Interference only ever slows a run: the fastest of each shows the
+        // work itself.
+        std::printf("Fastest runs: TransformText %.3f ms / bare word scan %.3f ms = %.2f\n",
+                    g_bestSubstituteMs, g_bestScanMs, g_bestSubstituteMs / g_bestScanMs);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
+#include "items/VoShortcutsMenuItem.h"
 #include "items/VoSpeechSettingsMenuItem.h"
 #include "items/VoTextMenuItem.h"
 #include "items/VoToggleMenuItem.h"
@@ -130,7 +131,10 @@ void SampleMainFrame::CreateControls()
     panelSizer->Add(m_containerCtrl, 1, wxEXPAND);
 
     VoSampleApp& app = wxGetApp();
+    // The same table as menu labels and as the frame's own accelerators; the
+    // shortcut settings rewrite both after every change.
     app.GetShortcutManager().UpdateMenuBar(menuBar);
+    app.GetShortcutManager().SetAcceleratorTable(this);
 
     VoViewManager& viewManager = app.GetViewManager();
     viewManager.SetContainerCtrl(m_containerCtrl);
@@ -286,11 +290,14 @@ VoMenu* SampleMainFrame::CreateMenus()
         homeMenu->AddItem(item);
     }
 
-    VoViewManager& viewManager = wxGetApp().GetViewManager();
+    VoSampleApp& app = wxGetApp();
+    VoViewManager& viewManager = app.GetViewManager();
     homeMenu->AddItem(
         new VoSpeechSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
+    homeMenu->AddItem(new VoShortcutsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech(),
+                                              &app.GetShortcutManager(), this, GetMenuBar()));
 
     {
         VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);

@@ -38,7 +38,8 @@ public:
                              wxCAPTION);
     void CreateControls();
 
-    // The sample tree: "Menu item tests", "Dialog tests" and "Exit".
+    // The sample tree: "Menu item tests", "Dialog tests", "Shortcut Settings"
+    // and "Exit".
     VoMenu* CreateMenus();
 
     // Icons compiled into the program; any other name gives an empty icon.

@@ -2,14 +2,19 @@
 #include "tts/wxTTSTransformer.h"
 
 #include "app/SampleMainFrame.h"
+#include "app/VoSessionSignals.h"
+#include "app/VoSettingsStore.h"
 #include "dialogs/VoHelpProvider.h"
 #include "dialogs/VoLogGui.h"
+#include "menu/VoContainerCtrl.h"
 #include "menu/VoMenuController.h"
+#include "menu/VoMenuListCtrl.h"
 #include "speech/VoSpeech.h"
+#include "tts/wxTTSExternalCommandHandler.h"
 
 #include <wx/accel.h>
-#include <wx/config.h>
-#include <wx/fileconf.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -18,6 +23,9 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <cstdio>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoSampleApp, wxApp);
 
@@ -40,6 +48,23 @@ template <class Handler> void AddImageHandler(wxBitmapType type)
         wxImage::AddHandler(new Handler);
 }
 
+// Problems with the settings go to standard error, never through the log:
+// its GUI target would open a box that is not spoken and blocks.
+void ReportProblem(const wxString& text)
+{
+    std::fprintf(stderr, "vorna-sample: %s\n", static_cast<const char*>(text.utf8_str()));
+    std::fflush(stderr);
+}
+
+SampleMainFrame* FindMainFrame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (SampleMainFrame* frame = dynamic_cast<SampleMainFrame*>(window))
+            if (!frame->IsBeingDeleted())
+                return frame;
+    return nullptr;
+}
+
 } // namespace
 
 VoSampleApp::VoSampleApp()
@@ -55,6 +80,16 @@ bool VoSampleApp::OnInit()
     // The default Unix layout puts the configuration file at the path of the
     // user data folder; XDG keeps it in ~/.config instead.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+
+    m_stopEnginesAtExit = false;
+    m_settingsLoaded = false;
+    m_secondInstance = !ClaimSingleInstance();
+    if (m_secondInstance)
+        return true; // OnRun ends at once
+    // At once: a nudge from another start must not find the default action
+    // of its signal (which ends the process) in place.
+    VoSessionSignals::Install([] { wxGetApp().EndOnRequest(); }, [] { wxGetApp().ShowAfterSecondStart(); },
+                              [] { wxGetApp().EndWithoutDisplay(); });
 
     AddImageHandler<wxXPMHandler>(wxBITMAP_TYPE_XPM);
     AddImageHandler<wxPNGHandler>(wxBITMAP_TYPE_PNG);
@@ -78,6 +113,7 @@ bool VoSampleApp::OnInit()
         nullptr, wxID_ANY, _("Accessibility Framework Sample"), m_frameRect.GetPosition(),
         m_frameRect.GetSize(),
         wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION);
+    FitFrameToScreen(*frame);
 
     if (m_frameStatus == 0)
         frame->Maximize();
@@ -97,16 +133,32 @@ bool VoSampleApp::OnInit()
     speech.GetPolicy().EnableSpeech(true);
     speech.ClearQueue(VoCHANNEL_MAIN);
     speech.Say(_("Welcome to the Vorna sample!"), VoSPEECH_KEEP, 2);
+    // Said at every verbosity: the user's own settings are not in force.
+    if (m_settingsUnreadable)
+        speech.Say(_("The settings could not be read; defaults are in use."), VoSPEECH_KEEP, 1);
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
     return true;
 }
 
+int VoSampleApp::OnRun()
+{
+    if (m_secondInstance)
+        return 0;
+    return wxApp::OnRun();
+}
+
 int VoSampleApp::OnExit()
 {
+    VoSessionSignals::Uninstall();
+    if (m_secondInstance)
+        return wxApp::OnExit();
     SaveSettings();
+    EndSpeech(m_stopEnginesAtExit);
     // Views, controller and menu tree go while the toolkit is still up.
     m_viewManager.Clear();
+    // Only now may another start take over the settings.
+    m_singleInstance.Release();
     return wxApp::OnExit();
 }
 
@@ -165,7 +217,13 @@ void VoSampleApp::DefineShortcuts()
 
 bool VoSampleApp::LoadSettings()
 {
-    wxConfig config(kAppName, kVendorName);
+    VoSettingsStore store(VoSettingsStore::GetDefaultPath());
+    m_settingsUnreadable = store.Load() == VoSettingsStore::LOAD_FAILED;
+    if (m_settingsUnreadable)
+        ReportProblem(wxString::Format("the settings could not be read from \"%s\" (%s); defaults are in use "
+                                       "and the file is kept as it is.",
+                                       store.GetPath(), store.GetError()));
+    wxConfigBase& config = store.GetConfig();
     m_viewManager.GetSpeech().LoadSettings(config);
     m_viewManager.GetVisualSettings().Load(config);
     m_shortcutManager.Load(config);
@@ -182,18 +240,22 @@ bool VoSampleApp::LoadSettings()
         m_frameRect.height = value;
     if (config.Read("WindowSize/Status", &value))
         m_frameStatus = value;
+    m_settingsLoaded = true;
     return true;
 }
 
 bool VoSampleApp::SaveSettings()
 {
-    // On a fresh account ~/.config may not exist yet, and the store cannot
-    // be written without its folder.
-    const wxFileName configFile = wxFileConfig::GetLocalFile(kAppName, wxCONFIG_USE_LOCAL_FILE);
-    if (!configFile.DirExists())
-        wxFileName::Mkdir(configFile.GetPath(), 0700, wxPATH_MKDIR_FULL);
-
-    wxConfig config(kAppName, kVendorName);
+    // Read first, so that entries nobody here knows are kept; a file that
+    // cannot be read is never replaced.
+    VoSettingsStore store(VoSettingsStore::GetDefaultPath());
+    if (store.Load() == VoSettingsStore::LOAD_FAILED)
+    {
+        ReportProblem(wxString::Format("the settings were not saved: \"%s\" could not be read (%s).",
+                                       store.GetPath(), store.GetError()));
+        return false;
+    }
+    wxConfigBase& config = store.GetConfig();
     m_viewManager.GetSpeech().SaveSettings(config);
     m_viewManager.GetVisualSettings().Save(config);
     m_shortcutManager.Save(config);
@@ -203,6 +265,13 @@ bool VoSampleApp::SaveSettings()
     config.Write("WindowSize/Width", m_frameRect.width);
     config.Write("WindowSize/Height", m_frameRect.height);
     config.Write("WindowSize/Status", m_frameStatus);
+    if (!store.Save())
+    {
+        ReportProblem(
+            wxString::Format("the settings could not be saved to \"%s\" (%s); the file is as it was.",
+                             store.GetPath(), store.GetError()));
+        return false;
+    }
     return true;
 }
 
@@ -232,4 +301,106 @@ void VoSampleApp::StoreFrameGeometry(const wxTopLevelWindow& frame)
     m_frameStatus = maximized ? 0 : iconized ? 1 : 2;
     if (!maximized && !iconized)
         m_frameRect = wxRect(frame.GetPosition(), frame.GetSize());
+}
+
+// ---------------------------------------------------------------------------
+// Starting and ending safely.
+
+const wxSize VoSampleApp::kMinFrameSize(480, 400);
+
+bool VoSampleApp::ClaimSingleInstance()
+{
+    if (m_singleInstance.Claim(wxStandardPaths::Get().GetUserDataDir()))
+        return true;
+    const bool nudged = m_singleInstance.NudgeOther();
+    ReportProblem(nudged ? wxString("already running; its window has been brought to the front.")
+                         : wxString("already running, but it could not be reached."));
+    return false;
+}
+
+void VoSampleApp::ShowAfterSecondStart()
+{
+    SampleMainFrame* frame = FindMainFrame();
+    if (!frame)
+        return;
+    if (frame->IsIconized())
+        frame->Iconize(false);
+    frame->Show();
+    frame->Raise();
+    if (VoMenuListCtrl* list =
+            frame->GetContainerCtrl() ? frame->GetContainerCtrl()->GetMenuListCtrl() : nullptr)
+        list->SetFocus();
+    m_viewManager.GetSpeech().Say(_("The program is already running."), 0, 1);
+}
+
+void VoSampleApp::FitFrameToScreen(wxTopLevelWindow& frame)
+{
+    frame.SetMinSize(kMinFrameSize);
+
+    const int found = wxDisplay::GetFromWindow(&frame);
+    const wxRect area = wxDisplay(found == wxNOT_FOUND ? 0u : unsigned(found)).GetClientArea();
+    // The minimum, unless the screen itself is smaller.
+    const wxSize size(std::min(std::max(m_frameRect.width, kMinFrameSize.x), area.width),
+                      std::min(std::max(m_frameRect.height, kMinFrameSize.y), area.height));
+    bool onScreen = false;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        onScreen = onScreen || wxDisplay(i).GetGeometry().Intersects(m_frameRect);
+    // The default position (-1, -1) means "wherever the toolkit likes".
+    if (m_frameRect.GetPosition() == wxDefaultPosition)
+        onScreen = true;
+    if (size == m_frameRect.GetSize() && onScreen)
+        return;
+
+    frame.SetSize(size);
+    wxRect rect(frame.GetPosition(), size);
+    if (!area.Contains(rect))
+        rect.SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
+    frame.Move(rect.GetPosition());
+    m_frameRect = wxRect(onScreen ? m_frameRect.GetPosition() : rect.GetPosition(), size);
+}
+
+void VoSampleApp::EndOnRequest()
+{
+    if (m_stopEnginesAtExit)
+        return;
+    m_stopEnginesAtExit = true;
+    SampleMainFrame* frame = FindMainFrame();
+    if (frame)
+        StoreFrameGeometry(*frame);
+    // Saved at once, in case a window below does not let itself be closed.
+    if (m_settingsLoaded)
+        SaveSettings();
+    EndSpeech(true);
+    for (wxWindow* window : wxTopLevelWindows)
+        if (wxDialog* dialog = dynamic_cast<wxDialog*>(window))
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+    if (frame)
+        frame->Close(true);
+    ExitMainLoop();
+}
+
+void VoSampleApp::EndWithoutDisplay()
+{
+    m_stopEnginesAtExit = true;
+    // Before the settings were read, saving would put defaults over them.
+    if (m_settingsLoaded)
+        SaveSettings();
+    EndSpeech(true);
+}
+
+void VoSampleApp::EndSpeech(bool stopEngines)
+{
+    VoSpeech& speech = m_viewManager.GetSpeech();
+    if (!stopEngines)
+    {
+        // What the last command queued (choosing "Exit": "Activating ...")
+        // starts now, and the main voice may finish it.
+        speech.Flush();
+        wxTextToSpeech& main = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
+        if (auto* handler = dynamic_cast<wxTTSExternalCommandHandler*>(main.GetCurrentHandler()))
+            handler->LetFinish(kLastWordsMs);
+    }
+    for (int channel : {VoCHANNEL_MAIN, VoCHANNEL_CONTENT})
+        speech.GetTextToSpeech(channel, false).Stop();
 }

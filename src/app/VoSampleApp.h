@@ -3,6 +3,7 @@
 // opens the main frame.
 #pragma once
 
+#include "app/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
 
@@ -18,6 +19,7 @@ public:
     VoSampleApp();
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
     // Adds the stock commands with their default keys; runs before
@@ -33,6 +35,31 @@ public:
     // in the normal state, its position and size, so a maximized close keeps
     // the geometry to restore to.
     void StoreFrameGeometry(const wxTopLevelWindow& frame);
+
+    // Starting and ending safely: one instance per account, a usable window
+    // whatever geometry was stored, an ordered end on signals and on a lost
+    // display, and the last words heard.
+
+    // False when another instance runs (it has been asked to come to the
+    // front); this start then ends without touching the settings.
+    bool ClaimSingleInstance();
+    // The other start's nudge: the window comes to the front and says so.
+    void ShowAfterSecondStart();
+    // At least the smallest size at which title, menu list and description
+    // stay usable, at most the screen, and on a screen; the corrected
+    // geometry is what gets saved.
+    void FitFrameToScreen(wxTopLevelWindow& frame);
+    // SIGTERM, SIGHUP, SIGINT: saves, stops the engines and ends the loop.
+    void EndOnRequest();
+    // The X connection is gone: saves and stops the engines (the process
+    // ends right after; no window can be touched).
+    void EndWithoutDisplay();
+    // Lets what the main channel is saying when the window closes finish
+    // (at most kLastWordsMs), or stops both channels when stopEngines.
+    void EndSpeech(bool stopEngines);
+
+    static const wxSize kMinFrameSize;
+    static const int kLastWordsMs = 3000;
 
     VoViewManager& GetViewManager() { return m_viewManager; }
     wxShortcutManager& GetShortcutManager() { return m_shortcutManager; }
@@ -51,7 +78,20 @@ public:
     int m_frameStatus = 2;
     wxShortcutManager m_shortcutManager;
 
+    // Set by LoadSettings when the settings file could not be used.
+    bool m_settingsUnreadable = false;
+    // Until the settings are read, an ending must not save (it would put
+    // the defaults over the user's settings).
+    bool m_settingsLoaded = false;
+    // An ending asked for by the system stops the engines instead of
+    // letting the last words finish.
+    bool m_stopEnginesAtExit = false;
+    // This start found another instance running and only nudged it.
+    bool m_secondInstance = false;
+
 private:
+    VoSingleInstance m_singleInstance;
+
     wxDECLARE_DYNAMIC_CLASS(VoSampleApp);
 };
 

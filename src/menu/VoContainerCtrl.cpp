@@ -2,6 +2,7 @@
 
 #include "settings/VoVisualSettings.h"
 
+#include "menu/VoCastIfKindOf.h"
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -132,16 +133,21 @@ namespace
 
 void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
 {
-    wxFont font = window->GetFont();
-    if (font.IsOk() && font.GetPointSize() != settings.GetTextSize())
+    // A button keeps its themed face, and so the text colour that goes with it.
+    if (!VoCastIfKindOf<wxButton>(window))
+        window->SetForegroundColour(settings.GetTextColour());
+    if (wxTextCtrl* text = VoCastIfKindOf<wxTextCtrl>(window))
     {
-        font.SetPointSize(settings.GetTextSize());
-        window->SetFont(font);
+        text->SetBackgroundColour(settings.GetWindowColour());
+        // Text already in a multi-line field keeps the colours it was
+        // written with unless it is styled again.
+        if (text->IsMultiLine())
+            text->SetStyle(0, text->GetLastPosition(),
+                           wxTextAttr(settings.GetTextColour(), settings.GetWindowColour(), text->GetFont()));
     }
-    window->SetForegroundColour(settings.GetTextColour());
-    if (wxDynamicCast(window, wxTextCtrl) || wxDynamicCast(window, wxListCtrl))
+    else if (VoCastIfKindOf<wxListCtrl>(window))
         window->SetBackgroundColour(settings.GetWindowColour());
-    else if (wxDynamicCast(window, wxPanel) || wxDynamicCast(window, VoPagerCtrl))
+    else if (VoCastIfKindOf<wxPanel>(window) || VoCastIfKindOf<VoPagerCtrl>(window))
         window->SetBackgroundColour(settings.GetPanelColour());
     window->Refresh();
     for (wxWindow* child : window->GetChildren())

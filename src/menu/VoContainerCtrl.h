@@ -48,10 +48,11 @@ public:
 
     const wxTimer& GetWakeUpIdleTimer() const { return m_wakeUpIdleTimer; }
 
-    // Gives the container and every window in it the text size and colours:
-    // text colour to all, window colour to fields and lists, panel colour to
-    // panels. All of them at once, so no window keeps a system colour beside
-    // chosen ones.
+    // Gives the container and every window in it the colours: text colour to
+    // all but buttons, window colour to fields and lists, panel colour to
+    // panels. All of them at once, so that no window keeps a system colour
+    // beside chosen ones. (The text size is the menu rows' own; windows that
+    // are voiced take it from their adapters.)
     void ApplyVisualSettings(const VoVisualSettings& settings);
 
     // Runs the idle work (the view manager's OnIdleUpdate) once as soon as

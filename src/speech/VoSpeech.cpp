@@ -8,6 +8,8 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeech, wxEvtHandler);
 
@@ -17,6 +19,11 @@ namespace
 const wxChar* const kGroupNames[2] = {wxT("SpeechMain"), wxT("SpeechContent")};
 const wxChar* const kVerbosityKey = wxT("SpeechPolicy/Verbosity");
 const wxChar* const kMultipleVoicesKey = wxT("SpeechPolicy/MultipleVoices");
+
+int ClampToInt(long value)
+{
+    return static_cast<int>(std::clamp(value, long(INT_MIN), long(INT_MAX)));
+}
 
 bool IsSpeakingOrPaused(const wxTextToSpeech& tts)
 {
@@ -272,12 +279,19 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
 
 bool VoSpeech::DispatchSpeechEvent(VoSpeechEvent& event)
 {
-    for (VoSpeechEventHandler* handler = m_firstHandler; handler; handler = handler->m_next)
+    // A handler may pop itself (or the handlers above it) while it handles
+    // the event: those popped meanwhile are deleted once no dispatch can
+    // still be inside them or about to follow their link.
+    ++m_dispatchDepth;
+    bool handled = false;
+    for (VoSpeechEventHandler* handler = m_firstHandler; handler && !handled; handler = handler->m_next)
+        handled = handler->HandleSpeechEvent(*this, event);
+    if (--m_dispatchDepth == 0)
     {
-        if (handler->HandleSpeechEvent(*this, event))
-            return true;
+        std::vector<std::unique_ptr<VoSpeechEventHandler>> popped;
+        popped.swap(m_poppedHandlers);
     }
-    return false;
+    return handled;
 }
 
 void VoSpeech::PushSpeechEventHandler(VoSpeechEventHandler* handler)
@@ -294,6 +308,12 @@ void VoSpeech::PopSpeechEventHandler()
     if (!handler)
         return;
     m_firstHandler = handler->m_next;
+    if (m_dispatchDepth > 0)
+    {
+        // Keeps its link: a dispatch standing on it goes on down the chain.
+        m_poppedHandlers.emplace_back(handler);
+        return;
+    }
     handler->m_next = nullptr;
     delete handler;
 }
@@ -403,13 +423,15 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
     wxTTSSpeechSettings& settings = ch.m_settings;
     const wxTTSSpeechSettings previous = settings;
 
-    int value = 0;
+    // Read as long: a hand-edited value past the int range would trip the
+    // toolkit's int reader. The engines clamp what they are given.
+    long value = 0;
     if (config.Read(group + wxT("/Speed"), &value))
-        settings.m_speed = value;
+        settings.m_speed = ClampToInt(value);
     if (config.Read(group + wxT("/Volume"), &value))
-        settings.m_volume = value;
+        settings.m_volume = ClampToInt(value);
     if (config.Read(group + wxT("/Pitch"), &value))
-        settings.m_pitch = value;
+        settings.m_pitch = ClampToInt(value);
     wxString text;
     if (config.Read(group + wxT("/Engine"), &text))
         settings.m_engine = text;

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxConfigBase;
 class wxTTSTransformer;
@@ -111,7 +112,8 @@ public:
 
     // The handler goes first in the chain; this object owns it.
     void PushSpeechEventHandler(VoSpeechEventHandler* handler);
-    // Removes and deletes the first handler (nothing without one).
+    // Removes and deletes the first handler (nothing without one); during a
+    // dispatch the deletion waits until the dispatch returns.
     void PopSpeechEventHandler();
     VoSpeechEventHandler* GetFirstSpeechEventHandler() const { return m_firstHandler; }
 
@@ -162,6 +164,9 @@ protected:
     VoSpeechPolicy m_policy;
     VoSpeechEventHandler* m_firstHandler = nullptr;
     std::function<void()> m_queuedCallback;
+    int m_dispatchDepth = 0;
+    // Popped while a dispatch was under way; deleted when it returns.
+    std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);

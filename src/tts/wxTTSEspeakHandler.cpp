@@ -8,6 +8,9 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cstdio>
+#include <string>
+
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSEspeakHandler, wxTTSExternalCommandHandler);
 
 namespace
@@ -74,6 +77,14 @@ wxString FindEspeakNgVoices(const wxString& programLocation)
     }
     return wxString();
 }
+
+// Where the stored program cannot be found: the command names of the
+// classic package and of espeak-ng itself (Debian's espeak-ng package alone
+// installs only espeak-ng).
+const wxChar* const kFallbackPrograms[] = {wxT("speak"), wxT("espeak-ng"), wxT("espeak")};
+
+// Said once until a program runs again, not on every utterance.
+bool s_reportedNoProgram = false;
 
 void CollectFiles(const wxString& folder, wxArrayString& names)
 {
@@ -194,7 +205,7 @@ void wxTTSEspeakHandler::SetProgramLocation(const wxString& location)
         return;
     }
     // espeak-ng has no espeak-data; its language voices live elsewhere.
-    const wxString lang = FindEspeakNgVoices(location);
+    const wxString lang = FindEspeakNgVoices(FindEngineProgram(location));
     if (!lang.empty())
         SetDataLocation(lang);
 }
@@ -204,7 +215,8 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
 {
     int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
 
-    wxTTSCommand command(GetProgramLocation());
+    const wxString program = FindEngineProgram(GetProgramLocation());
+    wxTTSCommand command(program.empty() ? GetProgramLocation() : program);
 
     const wxString voice = GetVoice();
     if (!voice.empty())
@@ -270,10 +282,55 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
         if (flags & wxTTS_TRANSFORM_TEXT_TO_SSML)
             text = wxTTSTransformer::EscapeXmlText(text);
 
-        // "--" so that text beginning with "-" is spoken, not taken as options.
-        command.Add(wxT("--")).AddQuoted(text);
+        // The system limits the length of one argument (128 KiB on Linux):
+        // a longer text goes through a private input file instead.
+        const wxCharBuffer bytes = wxSafeConvertWX2MB(text.wc_str());
+        if (bytes.length() > MaxTextArgumentBytes)
+        {
+            const wxString input = WriteTemporaryInputFile(std::string(bytes.data(), bytes.length()));
+            if (input.empty())
+                return wxTTSCommand();
+            command.Add(wxT("-f")).AddQuoted(input);
+        }
+        else
+        {
+            // "--" so that text beginning with "-" is spoken, not taken as
+            // options.
+            command.Add(wxT("--")).AddQuoted(text);
+        }
     }
     return command;
+}
+
+wxString wxTTSEspeakHandler::FindEngineProgram(const wxString& location)
+{
+    if (!FindProgram(location).empty())
+        return location;
+    for (const wxChar* name : kFallbackPrograms)
+    {
+        const wxString found = FindProgram(name);
+        if (!found.empty())
+            return found;
+    }
+    return wxString();
+}
+
+void wxTTSEspeakHandler::ReportNoProgram()
+{
+    if (s_reportedNoProgram)
+        return;
+    s_reportedNoProgram = true;
+    const wxString message =
+        wxString::Format(_("No speech is possible: the eSpeak program \"%s\" could not be run, and none of "
+                           "speak, espeak-ng and espeak was found on the program search path. Install the "
+                           "espeak-ng package or choose the program in the speech settings."),
+                         GetProgramLocation());
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
+    // Said even where the caller has silenced the log for the utterance:
+    // otherwise nobody would learn why the program is mute.
+    const bool wasEnabled = wxLog::EnableLogging(true);
+    wxLogWarning(wxT("%s"), message);
+    wxLog::EnableLogging(wasEnabled);
 }
 
 bool wxTTSEspeakHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options,
@@ -288,5 +345,12 @@ bool wxTTSEspeakHandler::DoSpeak(const wxString& textOrFile, bool isFile, int op
     const wxTTSCommand command = BuildCommand(textOrFile, isFile, waveFilename);
     if (command.IsEmpty())
         return false;
-    return Launch(command, options);
+    if (!Launch(command, options))
+    {
+        if (FindEngineProgram(GetProgramLocation()).empty())
+            ReportNoProgram();
+        return false;
+    }
+    s_reportedNoProgram = false;
+    return true;
 }

@@ -36,6 +36,15 @@ public:
     // used as given). Empty when a file input could not be prepared.
     wxTTSCommand BuildCommand(const wxString& textOrFile, bool isFile, const wxString& waveFilename);
 
+    // Texts longer than this (in the bytes the program receives) are passed
+    // in a temporary input file rather than as an argument.
+    static constexpr size_t MaxTextArgumentBytes = 32 * 1024;
+
+    // The program to run: the stored location where it can be found, else
+    // the first of speak, espeak-ng and espeak on the search path; empty
+    // when there is none.
+    static wxString FindEngineProgram(const wxString& location);
+
     // The suffix a variant adds to the voice ("+f2" for "Female 2"), empty
     // for "None" and for names not in the table.
     static wxString GetVariantSuffix(const wxString& variant);
@@ -45,5 +54,9 @@ public:
     static wxString GetEngineVoiceName(const wxString& voice);
 
 private:
+    // Says on standard error and in the log, once until a program runs
+    // again, that no eSpeak program can be run.
+    void ReportNoProgram();
+
     wxDECLARE_DYNAMIC_CLASS(wxTTSEspeakHandler);
 };

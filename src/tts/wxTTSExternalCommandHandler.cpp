@@ -18,10 +18,12 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
 
+#include <algorithm>
 #include <vector>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxTTSExternalCommandHandlerProcess, wxProcess);
@@ -53,51 +55,14 @@ void KillProgram(long pid)
     wxKill(pid, wxSIGKILL);
 }
 
-// The read end of a pipe from the program; unlike a plain file stream it
-// can tell whether a read would block.
-class PipeInputStream : public wxInputStream
+// An output line as text: UTF-8 where it is that, else byte for byte.
+wxString DecodeLine(const std::string& bytes)
 {
-public:
-    explicit PipeInputStream(int fd) : m_fd(fd) {}
-    ~PipeInputStream() override
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-
-    bool CanRead() const override
-    {
-        if (m_wbackcur < m_wbacksize)
-            return true;
-        if (m_fd < 0 || m_lasterror == wxSTREAM_EOF)
-            return false;
-        pollfd p = {m_fd, POLLIN, 0};
-        return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-    }
-
-protected:
-    size_t OnSysRead(void* buffer, size_t size) override
-    {
-        ssize_t n;
-        do
-            n = read(m_fd, buffer, size);
-        while (n < 0 && errno == EINTR);
-        if (n == 0)
-        {
-            m_lasterror = wxSTREAM_EOF;
-            return 0;
-        }
-        if (n < 0)
-        {
-            m_lasterror = wxSTREAM_READ_ERROR;
-            return 0;
-        }
-        return static_cast<size_t>(n);
-    }
-
-private:
-    int m_fd;
-};
+    wxString line = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (line.empty() && !bytes.empty())
+        line = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return line;
+}
 
 // Starts the program from its argument vector, searching the path as a
 // shell would, as the leader of a new process group (set before it runs, so
@@ -191,6 +156,94 @@ void wxTTSCommand::AppendDisplay(const wxString& shown)
 
 // ---------------------------------------------------------------------------
 
+wxTTSOutputPipe::~wxTTSOutputPipe()
+{
+    Close();
+}
+
+void wxTTSOutputPipe::Open(int fd, wxTTSExternalCommandHandlerProcess* process)
+{
+    m_fd = fd;
+    m_process = process;
+    fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+    // Input only: the toolkit then reports the end of the pipe as readable,
+    // and never calls back again after this object has stopped watching.
+    m_source = wxEventLoopBase::AddSourceForFD(m_fd, this, wxEVENT_SOURCE_INPUT);
+}
+
+void wxTTSOutputPipe::Close()
+{
+    delete m_source;
+    m_source = nullptr;
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+bool wxTTSOutputPipe::Fill()
+{
+    // Bounded, so that a program that writes without pause cannot hold the
+    // event loop here.
+    size_t budget = 1024 * 1024;
+    char buffer[16384];
+    while (m_fd >= 0 && budget > 0)
+    {
+        const ssize_t n = read(m_fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n <= 0)
+        {
+            Close();
+            FlushPartial();
+            break;
+        }
+        budget -= std::min(budget, static_cast<size_t>(n));
+        size_t start = 0;
+        for (ssize_t i = 0; i < n; ++i)
+        {
+            if (buffer[i] != '\n')
+                continue;
+            m_partial.append(buffer + start, static_cast<size_t>(i) - start);
+            if (!m_partial.empty() && m_partial.back() == '\r')
+                m_partial.pop_back();
+            m_lines.push_back(std::move(m_partial));
+            m_partial.clear();
+            start = static_cast<size_t>(i) + 1;
+        }
+        m_partial.append(buffer + start, static_cast<size_t>(n) - start);
+        if (m_partial.size() > MaxPartialLine)
+            FlushPartial();
+    }
+    return m_fd >= 0;
+}
+
+void wxTTSOutputPipe::FlushPartial()
+{
+    if (m_partial.empty())
+        return;
+    m_lines.push_back(std::move(m_partial));
+    m_partial.clear();
+}
+
+bool wxTTSOutputPipe::TakeLine(std::string& line)
+{
+    if (m_lines.empty())
+        return false;
+    line = std::move(m_lines.front());
+    m_lines.pop_front();
+    return true;
+}
+
+void wxTTSOutputPipe::OnReadWaiting()
+{
+    if (m_process)
+        m_process->DeliverOutput();
+}
+
+// ---------------------------------------------------------------------------
+
 wxTTSExternalCommandHandlerProcess::wxTTSExternalCommandHandlerProcess(wxTTSExternalCommandHandler* handler,
                                                                        const wxString& command)
     : wxProcess(handler, 1), m_command(command), m_handler(handler), m_pollTimer(this)
@@ -225,14 +278,16 @@ long wxTTSExternalCommandHandlerProcess::Start(const wxArrayString& args)
         return 0;
     }
     SetPid(pid);
-    SetPipeStreams(new PipeInputStream(out[0]), nullptr, new PipeInputStream(err[0]));
+    // Both pipes are read as output arrives: a program that fills one
+    // would otherwise wait on it for ever.
+    m_stdout.Open(out[0], this);
+    m_stderr.Open(err[0], this);
 
     // The end arrives through the event loop: a process descriptor becomes
     // readable when the program ends; failing that, a short poll.
     m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (m_pidfd >= 0)
-        m_source =
-            wxEventLoopBase::AddSourceForFD(m_pidfd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
+        m_source = wxEventLoopBase::AddSourceForFD(m_pidfd, this, wxEVENT_SOURCE_INPUT);
     if (!m_source)
         m_pollTimer.Start(10);
     return pid;
@@ -246,15 +301,21 @@ void wxTTSExternalCommandHandlerProcess::StopWatching()
         close(m_pidfd);
     m_pidfd = -1;
     m_pollTimer.Stop();
+    m_stdout.Close();
+    m_stderr.Close();
 }
 
 void wxTTSExternalCommandHandlerProcess::OnPollTimer(wxTimerEvent& WXUNUSED(event))
 {
-    CheckForEnd();
+    DeliverOutput();
+    if (!m_terminationPending)
+        CheckForEnd();
 }
 
 bool wxTTSExternalCommandHandlerProcess::CheckForEnd()
 {
+    if (m_ended)
+        return true;
     if (m_pid <= 0)
         return false;
     int status = 0;
@@ -265,7 +326,7 @@ bool wxTTSExternalCommandHandlerProcess::CheckForEnd()
     if (r == 0)
         return false;
     // r < 0: someone else collected it; it has ended all the same.
-    StopWatching();
+    m_ended = true;
     OnTerminate(static_cast<int>(m_pid), r > 0 ? ExitCode(status) : -1);
     return true;
 }
@@ -289,15 +350,18 @@ bool wxTTSExternalCommandHandlerProcess::HasInput()
     if (!m_handler)
         return false;
 
+    m_stdout.Fill();
+    m_stderr.Fill();
     bool hasInput = false;
-    wxString line;
-    if (IsInputAvailable() && ReadLine(*GetInputStream(), line))
+    std::string bytes;
+    if (m_stdout.TakeLine(bytes))
     {
-        m_handler->OnOutputLine(line);
+        m_handler->OnOutputLine(DecodeLine(bytes));
         hasInput = true;
     }
-    if (IsErrorAvailable() && ReadLine(*GetErrorStream(), line))
+    if (m_handler && m_stderr.TakeLine(bytes))
     {
+        wxString line = DecodeLine(bytes);
         wxString trimmed = line;
         trimmed.Trim(true);
         if (!trimmed.empty())
@@ -306,35 +370,69 @@ bool wxTTSExternalCommandHandlerProcess::HasInput()
             line.Replace(wxT("\n"), wxT("\n*** "));
         }
         m_handler->OnOutputLine(line);
-        return true;
+        hasInput = true;
     }
     return hasInput;
 }
 
-bool wxTTSExternalCommandHandlerProcess::ReadLine(wxInputStream& stream, wxString& line)
+void wxTTSExternalCommandHandlerProcess::DeliverOutput()
 {
-    wxTextInputStream text(stream, wxT(" \t"), wxConvAuto());
-    line = text.ReadLine();
-    // A pipe at its end reports itself readable once more: that is no line.
-    return !(line.empty() && stream.Eof());
+    ++m_delivering;
+    while (m_handler && HasInput())
+    {
+    }
+    if (!m_handler)
+    {
+        // Nobody wants the output any more; keep the pipes from filling.
+        m_stdout.Fill();
+        m_stderr.Fill();
+        std::string ignored;
+        while (m_stdout.TakeLine(ignored) || m_stderr.TakeLine(ignored))
+        {
+        }
+    }
+    if (--m_delivering == 0 && m_terminationPending)
+        FinishTermination(); // this object is gone now
 }
 
-void wxTTSExternalCommandHandlerProcess::OnTerminate(int pid, int status)
+void wxTTSExternalCommandHandlerProcess::OnTerminate(int WXUNUSED(pid), int status)
 {
+    m_exitStatus = status;
     if (m_handler)
     {
-        // The handler may stop existing while its output is delivered only
-        // through DetachFromHandler, which clears m_handler first.
-        while (m_handler && HasInput())
+        // What the program left in the pipes is read without waiting: a
+        // helper it started may hold them open, even with a partial line,
+        // long after it has gone. A partial line is passed on as it is.
+        m_stdout.Fill();
+        m_stderr.Fill();
+        m_stdout.FlushPartial();
+        m_stderr.FlushPartial();
+        if (!m_delivering)
         {
+            while (m_handler && HasInput())
+            {
+            }
         }
         if (m_handler)
             m_handler->ProcessEnded(this);
     }
+    if (m_delivering)
+    {
+        // Called from a handler that is being given a line: the rest of the
+        // end must wait until that call has returned.
+        m_terminationPending = true;
+        return;
+    }
+    FinishTermination();
+}
+
+void wxTTSExternalCommandHandlerProcess::FinishTermination()
+{
+    StopWatching();
     // The base sends the process-end event and, as nobody handles it,
     // deletes this object: touch no member afterwards.
     LogStateRestorer quiet(false);
-    wxProcess::OnTerminate(pid, status);
+    wxProcess::OnTerminate(static_cast<int>(m_pid), m_exitStatus);
 }
 
 void wxTTSExternalCommandHandlerProcess::DetachFromHandler()
@@ -467,18 +565,105 @@ bool wxTTSExternalCommandHandler::Launch(const wxTTSCommand& command, int option
         m_pid = 0;
         return false;
     }
+    const unsigned launch = ++m_launchCount;
 
     if (options & wxTTS_SPEAK_SYNC_YIELD)
     {
+        // Until the utterance ends, however long it is, or until Stop or a
+        // new utterance (from an event handled meanwhile) replaces it. The
+        // user can still reach the program through the events dispatched
+        // here, keyboard and mouse aside.
         wxWindowDisabler disableInput;
-        wxStopWatch watch;
-        while (m_process && watch.Time() < MaxWaitMs)
+        while (m_process && m_launchCount == launch)
         {
             if (wxTheApp)
                 wxTheApp->Yield(true);
-            if (m_process && !m_process->CheckForEnd())
+            if (m_process && m_launchCount == launch && !m_process->CheckForEnd())
                 wxMilliSleep(5);
         }
     }
     return true;
+}
+
+namespace
+{
+
+// Runs in a grandchild of ours, so that nobody has to collect it: reads and
+// drops the program's output (a program whose pipes close dies of SIGPIPE
+// on its next line of output) until both pipes are at their end, and stops
+// the program's process group when maxMs pass first. Only calls that are
+// safe after forking a threaded process.
+[[noreturn]] void WatchUntilEnd(long pid, int outFd, int errFd, int maxMs)
+{
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0)
+    {
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+    }
+    const long maxFd = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (maxFd > 0 && maxFd < 65536 ? maxFd : 65536); ++fd)
+        if (fd != outFd && fd != errFd)
+            close(fd);
+
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;)
+    {
+        if (fds[0].fd < 0 && fds[1].fd < 0)
+            _exit(0);
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long elapsedMs = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (elapsedMs >= maxMs)
+            break;
+        if (poll(fds, 2, static_cast<int>(maxMs - elapsedMs)) < 0 && errno != EINTR)
+            break;
+        for (pollfd& p : fds)
+        {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t n = read(p.fd, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+                p.fd = -1;
+        }
+    }
+    kill(static_cast<pid_t>(-pid), SIGKILL);
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    _exit(0);
+}
+
+} // namespace
+
+long wxTTSExternalCommandHandler::LetFinish(int maxMs)
+{
+    if (!m_process || m_pid <= 0)
+        return 0;
+    const long pid = m_pid;
+    const int outFd = m_process->GetStdoutFd();
+    const int errFd = m_process->GetStderrFd();
+
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (fork() == 0)
+            WatchUntilEnd(pid, outFd, errFd, maxMs);
+        _exit(0);
+    }
+    if (child > 0)
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+    else
+        KillProgram(pid); // no watchdog: better silent than speaking for ever
+
+    // The process object collects the program's end if the event loop
+    // still runs; the handler is idle from now on.
+    m_process->DetachFromHandler();
+    m_process = nullptr;
+    m_pid = 0;
+    return pid;
 }

@@ -13,6 +13,9 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <deque>
+#include <string>
+
 class wxTTSExternalCommandHandler;
 
 // One engine command: the exact arguments the program receives (program
@@ -39,10 +42,51 @@ private:
     wxString m_display;
 };
 
+class wxTTSExternalCommandHandlerProcess;
+
+// One output pipe of the running program, read without ever blocking: the
+// bytes are collected as they come and cut into lines; a partial line waits
+// for its end, or for the pipe or the program to end.
+class wxTTSOutputPipe : public wxEventLoopSourceHandler
+{
+public:
+    wxTTSOutputPipe() = default;
+    ~wxTTSOutputPipe() override;
+    wxTTSOutputPipe(const wxTTSOutputPipe&) = delete;
+    wxTTSOutputPipe& operator=(const wxTTSOutputPipe&) = delete;
+
+    // Takes the read end; watched from the event loop when there is one.
+    void Open(int fd, wxTTSExternalCommandHandlerProcess* process);
+    // Reads what is there now, up to a bound; false once the pipe is closed.
+    bool Fill();
+    // The oldest complete line, if any.
+    bool TakeLine(std::string& line);
+    // A partial line counts as complete from now on (the program has ended).
+    void FlushPartial();
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    int GetFd() const { return m_fd; }
+
+    // Longest partial line kept; a longer one is passed on in pieces.
+    static constexpr size_t MaxPartialLine = 64 * 1024;
+
+private:
+    void OnReadWaiting() override;
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+    int m_fd = -1;
+    wxEventLoopSource* m_source = nullptr;
+    wxTTSExternalCommandHandlerProcess* m_process = nullptr;
+    std::string m_partial;
+    std::deque<std::string> m_lines;
+};
+
 // The running engine program. It is started from its argument vector as the
 // leader of a process group of its own, with standard output and error as
-// readable streams, and delivers its end as the toolkit's process-end
-// notification (OnTerminate), after which it deletes itself.
+// pipes read from the event loop while it runs, and delivers its end as the
+// toolkit's process-end notification (OnTerminate), after which it deletes
+// itself.
 class wxTTSExternalCommandHandlerProcess : public wxProcess, public wxEventLoopSourceHandler
 {
 public:
@@ -53,13 +97,14 @@ public:
     // program cannot be found or run).
     long Start(const wxArrayString& args);
 
-    // Reads at most one line from each output stream; true when it read one.
+    // Reads what the pipes hold without waiting and passes on at most one
+    // complete line from each; true when it passed one on.
     virtual bool HasInput();
 
     void OnTerminate(int pid, int status) override;
 
     // Collects the program's exit status if it has ended and then delivers
-    // the end; true when it has ended (this object is gone then).
+    // the end; true when it has ended (this object may be gone then).
     bool CheckForEnd();
 
     // Cuts the link to the handler (which is going away); the process object
@@ -67,25 +112,39 @@ public:
     void DetachFromHandler();
 
     const wxString& GetCommand() const { return m_command; }
+    // The read ends of the output pipes, -1 once closed.
+    int GetStdoutFd() const { return m_stdout.GetFd(); }
+    int GetStderrFd() const { return m_stderr.GetFd(); }
 
     // Runs a program to its end without capturing its output; false when it
     // could not be started.
     static bool RunToEnd(const wxArrayString& args);
 
 private:
+    friend class wxTTSOutputPipe;
+
     void OnReadWaiting() override { CheckForEnd(); }
     void OnWriteWaiting() override {}
-    void OnExceptionWaiting() override { CheckForEnd(); }
+    void OnExceptionWaiting() override {}
     void OnPollTimer(wxTimerEvent& event);
     void StopWatching();
-
-    static bool ReadLine(wxInputStream& stream, wxString& line);
+    // Passes on every complete line there is; the end of the program met
+    // meanwhile is delivered afterwards, when nothing of this object is in
+    // use any more.
+    void DeliverOutput();
+    void FinishTermination();
 
     wxString m_command;
     wxTTSExternalCommandHandler* m_handler; // not owned; null once detached
     int m_pidfd = -1;                       // readable once the program has ended
     wxEventLoopSource* m_source = nullptr;
     wxTimer m_pollTimer; // where no pidfd can be had
+    wxTTSOutputPipe m_stdout;
+    wxTTSOutputPipe m_stderr;
+    bool m_ended = false;
+    int m_delivering = 0;
+    bool m_terminationPending = false;
+    int m_exitStatus = 0;
 
     wxDECLARE_ABSTRACT_CLASS(wxTTSExternalCommandHandlerProcess);
 };
@@ -108,9 +167,9 @@ public:
     wxString GetLastCommand() const override { return m_lastCommand; }
 
     // Runs the command: blocking with wxTTS_SPEAK_SYNC, otherwise as a child
-    // process (waiting for its end while dispatching events with
-    // wxTTS_SPEAK_SYNC_YIELD). False when the program cannot be found or
-    // started.
+    // process (with wxTTS_SPEAK_SYNC_YIELD waiting, while dispatching
+    // events, until it ends or is stopped). False when the program cannot
+    // be found or started.
     virtual bool Launch(const wxTTSCommand& command, int options);
     virtual void OnOutputLine(const wxString& line);
 
@@ -123,7 +182,13 @@ public:
     // is no such program.
     static wxString FindProgram(const wxString& location);
 
-    // Longest time Stop and the yield-until-finished mode wait, in ms.
+    // Lets the running program speak to its end instead of stopping it (the
+    // last words when the application closes): a detached watchdog drains
+    // its output and stops its process group after maxMs. The handler is
+    // idle afterwards. The program's pid, or 0 when none was running.
+    long LetFinish(int maxMs);
+
+    // Longest time Stop waits for a killed program to go, in ms.
     static constexpr int MaxWaitMs = 2000;
 
 protected:
@@ -134,6 +199,7 @@ protected:
     wxArrayString m_outputLines;
     wxTTSExternalCommandHandlerProcess* m_process = nullptr;
     long m_pid = 0;
+    unsigned m_launchCount = 0; // tells one run from the next
 
 private:
     friend class wxTTSExternalCommandHandlerProcess;

@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+
 wxIMPLEMENT_ABSTRACT_CLASS(wxTTSHandler, wxEvtHandler);
 
 wxTTSHandler::wxTTSHandler(const wxString& name, const wxString& displayName)
@@ -150,8 +153,32 @@ wxString wxTTSHandler::GetVoiceVariant() const
     return GetPropertyString(wxT("Voice variant"));
 }
 
+namespace
+{
+
+// -1 stays: it leaves the value to the engine.
+int ClampToRange(long value, int minValue, int maxValue)
+{
+    if (value == -1)
+        return -1;
+    if (minValue > maxValue)
+        std::swap(minValue, maxValue);
+    return static_cast<int>(std::clamp(value, long(minValue), long(maxValue)));
+}
+
+// A stored value as an int, whatever was stored.
+int StoredInt(long value)
+{
+    return static_cast<int>(std::clamp(value, long(INT_MIN), long(INT_MAX)));
+}
+
+} // namespace
+
 int wxTTSHandler::PercentToNative(int percent, int minValue, int maxValue)
 {
+    // Clamped first: a value out of range (a hand-edited setting) would
+    // otherwise overflow the conversion back to int.
+    percent = std::clamp(percent, 0, 100);
     return static_cast<int>(percent * 0.01 * (maxValue - minValue) + minValue);
 }
 
@@ -159,19 +186,20 @@ int wxTTSHandler::NativeToPercent(int value, int minValue, int maxValue)
 {
     if (maxValue == minValue)
         return 0;
-    return static_cast<int>((value - minValue) * 100.0 / (maxValue - minValue));
+    const double percent = (double(value) - minValue) * 100.0 / (double(maxValue) - minValue);
+    return static_cast<int>(std::clamp(percent, double(INT_MIN), double(INT_MAX)));
 }
 
 void wxTTSHandler::SetSpeed(int value, int units)
 {
-    if (units == wxTTS_UNITS_PERCENT)
-        value = PercentToNative(value, GetMinSpeed(), GetMaxSpeed());
+    value = units == wxTTS_UNITS_PERCENT ? PercentToNative(value, GetMinSpeed(), GetMaxSpeed())
+                                         : ClampToRange(value, GetMinSpeed(), GetMaxSpeed());
     SetProperty(wxT("Speed"), long(value));
 }
 
 int wxTTSHandler::GetSpeed(int units) const
 {
-    const int value = static_cast<int>(GetPropertyLong(wxT("Speed")));
+    const int value = StoredInt(GetPropertyLong(wxT("Speed")));
     if (units == wxTTS_UNITS_PERCENT)
         return NativeToPercent(value, GetMinSpeed(), GetMaxSpeed());
     return value;
@@ -179,14 +207,14 @@ int wxTTSHandler::GetSpeed(int units) const
 
 void wxTTSHandler::SetVolume(int value, int units)
 {
-    if (units == wxTTS_UNITS_PERCENT)
-        value = PercentToNative(value, GetMinVolume(), GetMaxVolume());
+    value = units == wxTTS_UNITS_PERCENT ? PercentToNative(value, GetMinVolume(), GetMaxVolume())
+                                         : ClampToRange(value, GetMinVolume(), GetMaxVolume());
     SetProperty(wxT("Volume"), long(value));
 }
 
 int wxTTSHandler::GetVolume(int units) const
 {
-    const int value = static_cast<int>(GetPropertyLong(wxT("Volume")));
+    const int value = StoredInt(GetPropertyLong(wxT("Volume")));
     if (units == wxTTS_UNITS_PERCENT)
         return NativeToPercent(value, GetMinVolume(), GetMaxVolume());
     return value;
@@ -194,14 +222,14 @@ int wxTTSHandler::GetVolume(int units) const
 
 void wxTTSHandler::SetPitch(int value, int units)
 {
-    if (units == wxTTS_UNITS_PERCENT)
-        value = PercentToNative(value, GetMinPitch(), GetMaxPitch());
+    value = units == wxTTS_UNITS_PERCENT ? PercentToNative(value, GetMinPitch(), GetMaxPitch())
+                                         : ClampToRange(value, GetMinPitch(), GetMaxPitch());
     SetProperty(wxT("Pitch"), long(value));
 }
 
 int wxTTSHandler::GetPitch(int units) const
 {
-    const int value = static_cast<int>(GetPropertyLong(wxT("Pitch")));
+    const int value = StoredInt(GetPropertyLong(wxT("Pitch")));
     if (units == wxTTS_UNITS_PERCENT)
         return NativeToPercent(value, GetMinPitch(), GetMaxPitch());
     return value;
@@ -242,6 +270,25 @@ wxString wxTTSHandler::GetTransformedInputFile(const wxString& inputFile, int fl
     {
         // Handing the engine an empty file would speak nothing while
         // reporting success.
+        RemoveTemporaryInputFile();
+        return wxString();
+    }
+    return m_tempInputFile;
+}
+
+wxString wxTTSHandler::WriteTemporaryInputFile(const std::string& bytes)
+{
+    RemoveTemporaryInputFile();
+    wxString tempName;
+    const int fd = wxTTSCreateTempFileBeside(wxTTSAppendPath(wxFileName::GetTempDir(), wxT("input")),
+                                             wxT("speechinputfile"), tempName);
+    if (fd < 0)
+        return wxString();
+    m_tempInputFile = tempName;
+    bool ok = wxTTSWriteAll(fd, bytes.data(), bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+    {
         RemoveTemporaryInputFile();
         return wxString();
     }

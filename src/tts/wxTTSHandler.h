@@ -11,6 +11,8 @@
 #include <wx/string.h>
 #include <wx/variant.h>
 
+#include <string>
+
 class wxTTSTransformer;
 
 class wxTTSHandler : public wxEvtHandler
@@ -83,7 +85,9 @@ public:
     virtual wxString GetVoiceVariant() const;
     virtual wxString GetDefaultVoiceVariant() const = 0;
 
-    // Percent values map onto min..max of the engine (no clamping).
+    // Percent values map onto min..max of the engine; values are clamped to
+    // 0..100 percent and to min..max in native units (but for -1, which
+    // leaves the value to the engine).
     virtual void SetSpeed(int value, int units = wxTTS_UNITS_NATIVE);
     virtual int GetSpeed(int units = wxTTS_UNITS_NATIVE) const;
     virtual int GetMinSpeed() const = 0;
@@ -114,6 +118,9 @@ public:
     // to do, else a fresh private temporary file holding the transformed
     // input. Empty when the transformation failed.
     wxString GetTransformedInputFile(const wxString& inputFile, int flags);
+    // A fresh private temporary input file holding the bytes (it replaces
+    // the previous one); empty when it cannot be written.
+    wxString WriteTemporaryInputFile(const std::string& bytes);
     // Deletes the temporary input file, if any, and forgets its name.
     void RemoveTemporaryInputFile();
     const wxString& GetTemporaryInputFile() const { return m_tempInputFile; }
@@ -121,7 +128,8 @@ public:
     int GetOptions() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
 
-    // Percent conversion shared by speed, volume and pitch.
+    // Percent conversion shared by speed, volume and pitch; the percent is
+    // clamped to 0..100 first.
     static int PercentToNative(int percent, int minValue, int maxValue);
     static int NativeToPercent(int value, int minValue, int maxValue);
 

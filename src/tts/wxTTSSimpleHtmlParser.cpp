@@ -172,15 +172,40 @@ wxString wxTTSSimpleHtmlParser::ReadName()
 
 wxString wxTTSSimpleHtmlParser::ReadQuoted()
 {
-    // At the opening quote; an unterminated string runs to the end.
+    // At the opening quote. A quote left open at the end of its line ends
+    // there, and so does its tag, or at a ">" on that line, which then
+    // closes the tag: an unmatched quote must not swallow the rest of the
+    // document.
     ++m_pos;
     size_t start = m_pos;
-    while (m_pos < m_length && m_buffer[m_pos] != L'"')
+    size_t tagEnd = wxString::npos;
+    while (m_pos < m_length && m_buffer[m_pos] != L'"' && m_buffer[m_pos] != L'\n')
+    {
+        if (m_buffer[m_pos] == L'>' && tagEnd == wxString::npos)
+            tagEnd = m_pos;
         ++m_pos;
-    wxString value(m_buffer + start, m_pos - start);
-    if (m_pos < m_length)
+    }
+    if (m_pos < m_length && m_buffer[m_pos] == L'"')
+    {
+        wxString value(m_buffer + start, m_pos - start);
         ++m_pos;
-    return value;
+        return value;
+    }
+    if (tagEnd != wxString::npos)
+        m_pos = tagEnd;
+    else
+        m_tagCutShort = true;
+    return wxString(m_buffer + start, m_pos - start);
+}
+
+bool wxTTSSimpleHtmlParser::LookingAtMarkup() const
+{
+    // As HTML readers do: "<" starts markup only before a letter, "/", "!"
+    // or "?"; otherwise ("3 < 5", "x <= y", "< X") it is text.
+    if (m_pos >= m_length || m_buffer[m_pos] != L'<' || m_pos + 1 >= m_length)
+        return false;
+    const wchar_t next = m_buffer[m_pos + 1];
+    return IsNameStart(next) || next == L'/' || next == L'!' || next == L'?';
 }
 
 wxString wxTTSSimpleHtmlParser::ReadWord()
@@ -194,7 +219,8 @@ wxString wxTTSSimpleHtmlParser::ReadWord()
 
 void wxTTSSimpleHtmlParser::ReadAttributes(wxTTSSimpleHtmlTag* tag)
 {
-    while (m_pos < m_length)
+    m_tagCutShort = false;
+    while (m_pos < m_length && !m_tagCutShort)
     {
         SkipWhiteSpace();
         if (m_pos >= m_length || m_buffer[m_pos] == L'>')
@@ -276,7 +302,11 @@ void wxTTSSimpleHtmlParser::Tokenize()
         if (m_pos >= m_length)
             break;
 
-        if (LookingAt(L"<!--"))
+        if (!LookingAtMarkup() && m_buffer[m_pos] == L'<')
+        {
+            AddText(space);
+        }
+        else if (LookingAt(L"<!--"))
         {
             size_t end = m_text.find(wxT("-->"), m_pos + 4);
             m_pos = end == wxString::npos ? m_length : end + 3;
@@ -327,13 +357,26 @@ void wxTTSSimpleHtmlParser::Tokenize()
         }
         else
         {
-            size_t start = m_pos;
-            size_t end = m_text.find(wxT('<'), m_pos);
-            m_pos = end == wxString::npos ? m_length : end;
-            wxTTSSimpleHtmlTag* tag = AddToken(wxT("TEXT"), wxTTS_HTML_TEXT, space);
-            tag->SetText(wxString(m_buffer + start, m_pos - start));
+            AddText(space);
         }
     }
+}
+
+void wxTTSSimpleHtmlParser::AddText(bool spaceBefore)
+{
+    // Up to the next "<" that starts markup; a stray one is part of the text.
+    size_t start = m_pos;
+    ++m_pos;
+    for (;;)
+    {
+        size_t end = m_text.find(wxT('<'), m_pos);
+        m_pos = end == wxString::npos ? m_length : end;
+        if (m_pos >= m_length || LookingAtMarkup())
+            break;
+        ++m_pos;
+    }
+    wxTTSSimpleHtmlTag* tag = AddToken(wxT("TEXT"), wxTTS_HTML_TEXT, spaceBefore);
+    tag->SetText(wxString(m_buffer + start, m_pos - start));
 }
 
 // ---------------------------------------------------------------------------

@@ -101,6 +101,8 @@ private:
     bool IsNameChar(wchar_t c) const;
     bool LookingAt(const wchar_t* s) const;
     bool LookingAtEntity() const;
+    bool LookingAtMarkup() const;
+    void AddText(bool spaceBefore);
     wxString ReadName();
     wxString ReadQuoted();
     wxString ReadWord();
@@ -111,6 +113,7 @@ private:
     const wchar_t* m_buffer = nullptr; // m_text's characters while tokenizing
     size_t m_pos = 0;
     size_t m_length = 0;
+    bool m_tagCutShort = false; // a quote left open ended the tag at its line's end
     wxTTSSimpleHtmlTag* m_topLevel = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxTTSSimpleHtmlParser);

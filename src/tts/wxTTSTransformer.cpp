@@ -151,6 +151,12 @@ inline bool IsEntityNameChar(wchar_t c)
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'#';
 }
 
+// "<" begins a tag, comment or declaration only before one of these.
+inline bool StartsMarkupAfterLess(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'/' || c == L'!' || c == L'?';
+}
+
 bool IsXmlEntityName(const wxString& name)
 {
     return name == wxT("amp") || name == wxT("lt") || name == wxT("gt") || name == wxT("quot") ||
@@ -464,6 +470,7 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
             break;
         }
         case InQuotedValue:
+        {
             while (i < n && p[i] != L'"')
                 ++i;
             if (i < n)
@@ -471,8 +478,19 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
                 ++i;
                 state = InTag;
             }
+            else
+            {
+                // Left open at the end of its line, as the HTML reader
+                // takes it: the value and its tag end there, or at a ">"
+                // on that line.
+                size_t tagEnd = line.find(wxT('>'), start);
+                if (tagEnd != wxString::npos)
+                    i = tagEnd + 1;
+                state = InText;
+            }
             out.append(p + start, i - start);
             break;
+        }
         case InTag:
             while (i < n && p[i] != L'>' && p[i] != L'"')
                 ++i;
@@ -484,7 +502,7 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
             out.append(p + start, i - start);
             break;
         default:
-            if (p[i] == L'<')
+            if (p[i] == L'<' && i + 1 < n && StartsMarkupAfterLess(p[i + 1]))
             {
                 bool comment = line.compare(i, 4, wxT("<!--")) == 0;
                 i += comment ? 4 : 1;
@@ -503,6 +521,9 @@ bool wxTTSTransformer::SubstituteMarkupLine(wxString& line, int& state)
             }
             else
             {
+                // A "<" here is text: markup starts only before a letter,
+                // "/", "!" or "?".
+                ++i;
                 while (i < n && p[i] != L'<' && p[i] != L'&')
                     ++i;
                 // A replacement is text: inside markup its "<" and "&"

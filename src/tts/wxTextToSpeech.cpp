@@ -87,7 +87,16 @@ wxString wxTextToSpeech::GetEngine() const
 
 bool wxTextToSpeech::Speak(const wxString& text, int options)
 {
-    return m_currentHandler && m_currentHandler->Speak(text, options);
+    if (!m_currentHandler)
+        return false;
+    // A NUL character would end the text where the engine receives it.
+    if (text.find(wxUniChar(0)) != wxString::npos)
+    {
+        wxString cleaned = text;
+        cleaned.Replace(wxString(wxUniChar(0)), wxT(" "));
+        return m_currentHandler->Speak(cleaned, options);
+    }
+    return m_currentHandler->Speak(text, options);
 }
 
 bool wxTextToSpeech::SpeakFile(const wxString& filename, int options, const wxString& waveFilename)

@@ -5,12 +5,26 @@
 #include "voicing/VoSelfVoicing.h"
 #include "voicing/VoTextCtrlAdapter.h"
 
+#include <wx/toplevel.h>
+
 wxIMPLEMENT_DYNAMIC_CLASS(VoTextCtrl, wxTextCtrl);
 
 VoTextCtrl::VoTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
                        const wxSize& size, long style, const wxValidator& validator, const wxString& name)
 {
     Create(parent, id, value, pos, size, style, validator, name);
+}
+
+// True when this control goes with the program's last window: what is being
+// said then is the program's last words ("Activating 6, Exit."), which are
+// left to finish. (While a window is destroyed its children no longer know
+// it as top-level, so the list of top-level windows tells.)
+bool VoTextCtrl::GoesWithTheProgram()
+{
+    for (const wxWindow* window : wxTopLevelWindows)
+        if (!window->IsBeingDeleted())
+            return false;
+    return true;
 }
 
 VoTextCtrl::~VoTextCtrl()
@@ -23,7 +37,8 @@ VoTextCtrl::~VoTextCtrl()
     // wherever it is in it, or the toolkit would find a pushed handler on a
     // destroyed window.
     VoViewManager* manager = VoViewManager::Get();
-    if (GetEventHandler() == m_adapter && manager && m_adapter->GetSpeech() == &manager->GetSpeech())
+    if (GetEventHandler() == m_adapter && manager && m_adapter->GetSpeech() == &manager->GetSpeech() &&
+        !GoesWithTheProgram())
         m_adapter->StopSpeech(VoCHANNEL_DEFAULT);
     DetachAdapter(this, m_adapter);
     delete m_adapter;

@@ -32,6 +32,8 @@ public:
     VoTextCtrlAdapter* GetAdapter() const { return m_adapter; }
 
 private:
+    static bool GoesWithTheProgram();
+
     VoTextCtrlAdapter* m_adapter = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoTextCtrl);

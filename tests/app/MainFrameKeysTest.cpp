@@ -23,7 +23,7 @@
 
 #include "speech/SpeechFixtures.h"
 #include "support/FakeEngineLog.h"
-#include "support/ModalDriver.h"
+#include "support/DialogDriver.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
 #include "AppStateGuard.h"
@@ -56,12 +56,13 @@ wxApp* vo::test::CreateTestApp()
 namespace
 {
 
-const std::string kHomeMenuListing = " There are 5 items: \n"
+const std::string kHomeMenuListing = " There are 6 items: \n"
                                      " Item 1, Menu item tests (selected).\n"
                                      " Item 2, Dialog tests.\n"
                                      " Item 3, Speech Settings.\n"
                                      " Item 4, Visual Settings.\n"
-                                     " Item 5, Exit.\n";
+                                     " Item 5, Shortcut Settings.\n"
+                                     " Item 6, Exit.\n";
 
 class MainFrameKeysTest : public testing::Test
 {
@@ -190,9 +191,9 @@ TEST_F(MainFrameKeysTest, StartUpSaysTheWelcomeAndTheHomeMenuInOneUtterance)
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->GetTitleCtrl()->GetValue(), "Main Menu");
     VoMenuListCtrl* list = container->GetMenuListCtrl();
-    ASSERT_EQ(list->GetItemCount(), 5);
+    ASSERT_EQ(list->GetItemCount(), 6);
     EXPECT_EQ(list->GetItemText(0), "Menu item tests");
-    EXPECT_EQ(list->GetItemText(4), "Exit");
+    EXPECT_EQ(list->GetItemText(5), "Exit");
     EXPECT_TRUE(vo::test::HasFocusWithin(list));
     EXPECT_EQ(container->GetViewPagerCtrl()->GetPageText(container->GetViewPagerCtrl()->GetSelection()),
               "Summary");
@@ -243,12 +244,13 @@ TEST_F(MainFrameKeysTest, DescribeKeysSpeakTheContextAndTheItem)
               "\nItem 1, Menu item tests.\n Test a variety of menu item types from here.\n");
 
     EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
-    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 5 items: \n"
+    EXPECT_EQ(Say(WXK_F2), "\nMenu Main Menu;\n There are 6 items: \n"
                            " Item 1, Menu item tests.\n"
                            " Item 2, Dialog tests (selected).\n"
                            " Item 3, Speech Settings.\n"
                            " Item 4, Visual Settings.\n"
-                           " Item 5, Exit.\n");
+                           " Item 5, Shortcut Settings.\n"
+                           " Item 6, Exit.\n");
 }
 
 TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
@@ -295,7 +297,7 @@ TEST_F(MainFrameKeysTest, CloseIsRefusedWhileAMenuChoiceIsOpen)
     app.GetViewManager().ChangeModalDepth(true);
     // The refusal is the voiced message box, with OK only.
     {
-        vo::test::ModalDriver drive(wxCLASSINFO(VoMessageDialog),
+        vo::test::DialogDriver drive(wxCLASSINFO(VoMessageDialog),
                                  [&](wxDialog& dialog)
                                  {
                                      EXPECT_EQ(dialog.GetTitle(), "Message");
@@ -331,10 +333,8 @@ TEST_F(MainFrameKeysTest, ExitItemClosesTheProgram)
 {
     ASSERT_NE(Start(), nullptr);
     Utterances();
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
+    for (int i = 0; i < 5; ++i)
+        Say(WXK_DOWN);
     m_sim.Char(WXK_RETURN);
     EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
     app.OnExit();
@@ -423,7 +423,7 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
     // "Test a self-voiced dialog": the focus on the first text, every
     // control voiced, the combo box's help in its full description.
     {
-        vo::test::ModalDriver drive(
+        vo::test::DialogDriver drive(
             wxCLASSINFO(SampleDialog),
             [&](wxDialog& dialog)
             {
@@ -453,7 +453,7 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
 
     // "Test a log dialog": two errors, counted and read.
     {
-        vo::test::ModalDriver drive(
+        vo::test::DialogDriver drive(
             wxCLASSINFO(VoLogDialog),
             [&](wxDialog& dialog)
             {
@@ -476,7 +476,7 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
 
     // "Test the message box dialog": every button but Yes to all.
     {
-        vo::test::ModalDriver drive(
+        vo::test::DialogDriver drive(
             wxCLASSINFO(VoMessageDialog),
             [&](wxDialog& dialog)
             {
@@ -510,7 +510,7 @@ TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
     for (const bool accept : {false, true})
     {
         SCOPED_TRACE(accept ? "OK" : "Cancel");
-        vo::test::ModalDriver drive(
+        vo::test::DialogDriver drive(
             wxCLASSINFO(SampleSettingsDialog),
             [&](wxDialog& dialog)
             {
@@ -568,7 +568,7 @@ TEST_F(SampleDialogsKeysTest, CancelAfterAnEngineChangeGivesTheChannelItsEngineB
     for (const bool accept : {false, true})
     {
         SCOPED_TRACE(accept ? "OK" : "Cancel");
-        vo::test::ModalDriver drive(wxCLASSINFO(SampleSettingsDialog),
+        vo::test::DialogDriver drive(wxCLASSINFO(SampleSettingsDialog),
                                  [&](wxDialog& dialog)
                                  {
                                      Utterances();

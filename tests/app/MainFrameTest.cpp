@@ -142,7 +142,7 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     {
         std::vector<std::string> labels;
     } expected[] = {
-        {{"Menu item tests", "Dialog tests", "Speech Settings", "Visual Settings", "Exit"}},
+        {{"Menu item tests", "Dialog tests", "Speech Settings", "Visual Settings", "Shortcut Settings", "Exit"}},
         {{"Test modal choice menu", "Test the choice menu item: %VALUE%",
           "Test the folder menu item: %FOLDERNAME%", "Test the file menu item: %FOLDERNAME%",
           "Test the text menu item: %VALUE%", "Test the multiline text menu item: %VALUE%",
@@ -160,8 +160,8 @@ TEST_F(MainFrameTest, SampleTreeHoldsTheRowsOfTheKindsThatExist)
     }
     EXPECT_EQ(menus[1]->GetLabel(), "Menu item tests");
     EXPECT_EQ(menus[2]->GetDescription(), "Test a variety of dialogs from here.");
-    EXPECT_EQ(home->GetItem(4)->GetStyle(), VoMENUITEM_BOLD);
-    EXPECT_EQ(home->GetItem(4)->GetDescription(), "Quit the program");
+    EXPECT_EQ(home->GetItem(5)->GetStyle(), VoMENUITEM_BOLD);
+    EXPECT_EQ(home->GetItem(5)->GetDescription(), "Quit the program");
     EXPECT_EQ(home->GetItem(2)->GetDescription(), "Lets you change various speech options.");
     EXPECT_EQ(home->GetItem(3)->GetDescription(), "Lets you change the appearance of the program.");
     EXPECT_FALSE(menus[1]->GetItem(8)->IsEnabled());

@@ -1,7 +1,7 @@
 #include "app/VoSampleApp.h"
 
-#include "AppStateGuard.h"
 #include "support/TestSupport.h"
+#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -166,13 +166,13 @@ TEST_F(SampleAppTest, GeometryAndStatusRoundTrip)
         store.Write("WindowSize/X", 30);
         store.Write("WindowSize/Y", 40);
         store.Write("WindowSize/Width", 640);
-        store.Write("WindowSize/Height", 360);
+        store.Write("WindowSize/Height", 420);
         store.Write("WindowSize/Status", 2);
     }
     wxFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(app.m_frameRect, wxRect(30, 40, 640, 360));
-    EXPECT_EQ(frame->GetSize(), wxSize(640, 360));
+    EXPECT_EQ(app.m_frameRect, wxRect(30, 40, 640, 420));
+    EXPECT_EQ(frame->GetSize(), wxSize(640, 420));
 
     frame->SetSize(700, 420);
     ASSERT_TRUE(vo::test::PumpUntil([&] { return frame->GetSize() == wxSize(700, 420); }));

@@ -81,7 +81,7 @@ protected:
     // Flushes the log with the driver running inside the dialog it shows.
     void FlushWith(const std::function<void(VoLogDialog&)>& driver)
     {
-        ModalDriver drive(wxCLASSINFO(VoLogDialog),
+        DialogDriver drive(wxCLASSINFO(VoLogDialog),
                           [&](wxDialog& dialog)
                           {
                               m_title = dialog.GetTitle();

@@ -213,7 +213,7 @@ TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.style);
-        ModalDriver drive(wxCLASSINFO(VoMessageDialog),
+        DialogDriver drive(wxCLASSINFO(VoMessageDialog),
                           [&](wxDialog&)
                           {
                               Said();

@@ -11,7 +11,7 @@
 #include "tts/wxTTSHandler.h"
 
 #include "support/FakeEngineLog.h"
-#include "support/ModalDriver.h"
+#include "support/DialogDriver.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
 #include "voicing/VoicingFixtures.h"
@@ -84,7 +84,7 @@ protected:
     // Shows the dialog modally with the driver running inside it.
     int RunModal(wxDialog& dialog, const std::function<void()>& driver)
     {
-        ModalDriver drive(dialog.GetClassInfo(), [&](wxDialog&) { driver(); });
+        DialogDriver drive(dialog.GetClassInfo(), [&](wxDialog&) { driver(); });
         return dialog.ShowModal();
     }
 

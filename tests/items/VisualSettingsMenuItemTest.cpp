@@ -4,6 +4,7 @@
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoColourMenuItem.h"
 #include "items/VoVisualSettingsMenuItem.h"
+#include "menu/VoCastIfKindOf.h"
 
 #include <wx/settings.h>
 
@@ -58,7 +59,7 @@ TEST_F(VisualSettingsItemTest, SubmenuHoldsTheSizeAndTheThreeColoursUnderFixedId
         EXPECT_EQ(menu->GetItem(i)->GetId(), ids[i]);
         EXPECT_EQ(menu->GetItem(i)->GetLabel(), labels[i]);
     }
-    VoChoiceMenuItem* size = wxDynamicCast(menu->GetItem(0), VoChoiceMenuItem);
+    VoChoiceMenuItem* size = VoCastIfKindOf<VoChoiceMenuItem>(menu->GetItem(0));
     ASSERT_NE(size, nullptr);
     ASSERT_EQ(size->GetIds().size(), 13u);
     EXPECT_EQ(size->GetIds()[0], "SYSTEMDEFAULT");

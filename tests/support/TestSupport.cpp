@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 #include <wx/tokenzr.h>
 #include <wx/toplevel.h>
@@ -43,6 +45,60 @@ bool AllowRealModalDialogs::Allows(const wxObject* dialog)
         if (dialog && dialog->IsKindOf(info))
             return true;
     return false;
+}
+
+// Registered after the test main's hook, so asked before it.
+class ModalDriver::Hook : public wxModalDialogHook
+{
+public:
+    Hook(const wxClassInfo* dialogClass, std::function<void(wxDialog*)> drive)
+        : m_class(dialogClass), m_drive(std::move(drive))
+    {
+        Register();
+    }
+    ~Hook() override
+    {
+        *m_alive = false;
+        Unregister();
+    }
+
+    int m_count = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!dialog->IsKindOf(m_class))
+            return wxID_NONE;
+        ++m_count;
+        // Shared so that a drive queued for a dialog that outlives this hook
+        // is dropped instead of running.
+        std::shared_ptr<bool> alive = m_alive;
+        wxTheApp->CallAfter(
+            [this, alive, dialog]
+            {
+                if (*alive)
+                    m_drive(dialog);
+            });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    const wxClassInfo* m_class;
+    std::function<void(wxDialog*)> m_drive;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+ModalDriver::ModalDriver(const wxClassInfo* dialogClass, std::function<void(wxDialog*)> drive)
+    : m_allow(dialogClass), m_hook(std::make_unique<Hook>(dialogClass, std::move(drive)))
+{
+}
+
+ModalDriver::~ModalDriver() = default;
+
+int ModalDriver::Count() const
+{
+    return m_hook->m_count;
 }
 
 void PumpOnce()

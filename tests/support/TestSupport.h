@@ -7,11 +7,13 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class wxApp;
 class wxClassInfo;
+class wxDialog;
 class wxObject;
 class wxTopLevelWindow;
 class wxUIActionSimulator;
@@ -43,6 +45,24 @@ bool RaiseAndWaitActive(wxTopLevelWindow* win, int timeoutMs = 3000);
 // True when the focus is on win or on one of its descendants.
 bool HasFocusWithin(const wxWindow* win);
 
+// While one of these lives, modal dialogs of the class given (or derived
+// from it) run for real instead of failing the test, so that a key test can
+// drive them with real key presses.
+class AllowRealModalDialogs
+{
+public:
+    explicit AllowRealModalDialogs(const wxClassInfo* dialogClass);
+    ~AllowRealModalDialogs();
+    AllowRealModalDialogs(const AllowRealModalDialogs&) = delete;
+    AllowRealModalDialogs& operator=(const AllowRealModalDialogs&) = delete;
+
+    // True when a live instance allows dialogs of this object's class.
+    static bool Allows(const wxObject* dialog);
+
+private:
+    const wxClassInfo* m_class;
+};
+
 // Counts the key releases the application receives while it exists, so that
 // a test knows a simulated key has been handled instead of waiting a while.
 class KeyEventCounter : public wxEventFilter
@@ -70,22 +90,25 @@ bool HaveEspeak();
 // a test that needs it then fails without it instead of skipping itself.
 bool EspeakRequired();
 
-// While one of these lives, modal dialogs of the class given (or derived
-// from it) run for real instead of failing the test, so that a key test can
-// drive them with real key presses.
-class AllowRealModalDialogs
+
+// Runs modal dialogs of the class given for real and drives each one: once
+// the dialog's own loop runs, drive is called with it (queued, so inside that
+// loop) to send it key presses, and must end it.
+class ModalDriver
 {
 public:
-    explicit AllowRealModalDialogs(const wxClassInfo* dialogClass);
-    ~AllowRealModalDialogs();
-    AllowRealModalDialogs(const AllowRealModalDialogs&) = delete;
-    AllowRealModalDialogs& operator=(const AllowRealModalDialogs&) = delete;
+    ModalDriver(const wxClassInfo* dialogClass, std::function<void(wxDialog*)> drive);
+    ~ModalDriver();
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
 
-    // True when a live instance allows dialogs of this object's class.
-    static bool Allows(const wxObject* dialog);
+    // How many dialogs were driven so far.
+    int Count() const;
 
 private:
-    const wxClassInfo* m_class;
+    class Hook;
+    AllowRealModalDialogs m_allow;
+    std::unique_ptr<Hook> m_hook;
 };
 
 // Application object the test main installs; a test executable may define

@@ -436,6 +436,10 @@ TEST(EspeakHandler, VoicesFolderFoundFromProgramLocation)
         {home + "/ng/bin/espeak", home + "/ng/share/espeak-ng-data/lang"},
         {home + "/nowhere/bin/speak", ""},
     };
+    // No eSpeak program on the search path to fall back on.
+    wxString savedPath;
+    wxGetEnv("PATH", &savedPath);
+    wxSetEnv("PATH", home + "/classic");
     for (const Case& c : cases)
     {
         wxTTSEspeakHandler handler;
@@ -444,6 +448,7 @@ TEST(EspeakHandler, VoicesFolderFoundFromProgramLocation)
         EXPECT_EQ(handler.GetProgramLocation(), c.program);
         EXPECT_EQ(handler.GetDataLocation(), c.expected) << c.program;
     }
+    wxSetEnv("PATH", savedPath);
 
     // A data location already set is left alone.
     wxTTSEspeakHandler handler;

@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -182,6 +183,12 @@ TEST(ExternalCommand, StopWithNothingRunningSucceedsAndChangesNothing)
 
 TEST(ExternalCommand, MissingProgramFailsCleanly)
 {
+    // No eSpeak program on the search path to fall back on.
+    const wxString empty = TestHome() + "/empty";
+    wxFileName::Mkdir(empty, 0700, wxPATH_MKDIR_FULL);
+    wxString savedPath;
+    wxGetEnv("PATH", &savedPath);
+    wxSetEnv("PATH", empty);
     const char* const missing[] = {"/nonexistent/folder/espeak", "vorna-no-such-engine-program"};
     for (const char* program : missing)
     {
@@ -202,6 +209,7 @@ TEST(ExternalCommand, MissingProgramFailsCleanly)
     handler.SetProgramLocation(plain);
     EXPECT_FALSE(handler.Speak("hello", wxTTS_SPEAK_ASYNC));
     EXPECT_FALSE(handler.IsSpeaking());
+    wxSetEnv("PATH", savedPath);
 }
 
 TEST(ExternalCommand, SyncRunsToTheEndWhateverTheExitCode)
@@ -221,24 +229,45 @@ TEST(ExternalCommand, SyncRunsToTheEndWhateverTheExitCode)
     }
 }
 
-TEST(ExternalCommand, YieldModeWaitsForTheEndButNotForEver)
+// The yield mode waits until the utterance ends, however long it speaks,
+// and the event loop keeps running meanwhile.
+TEST(ExternalCommand, YieldModeWaitsUntilTheUtteranceEnds)
 {
     FakeEngine engine;
-    engine.SetSleepMs(200);
+    engine.SetSleepMs(4000);
     wxTTSEspeakHandler handler;
     handler.SetProgramLocation(FakeEngine::Path());
-    EXPECT_TRUE(handler.Speak("short", wxTTS_SPEAK_SYNC_YIELD));
-    EXPECT_FALSE(handler.IsSpeaking()); // returned after the end notification
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+    timer.Start(50);
 
-    engine.SetSleepMs(30000);
     wxStopWatch watch;
     EXPECT_TRUE(handler.Speak("long", wxTTS_SPEAK_SYNC_YIELD));
-    const long waited = watch.Time();
-    EXPECT_GE(waited, wxTTSExternalCommandHandler::MaxWaitMs - 100);
-    EXPECT_LT(waited, 15000) << "waited for the 30 s run to end";
-    EXPECT_TRUE(handler.IsSpeaking()); // still running; the caller can stop it
-    handler.Stop();
+    EXPECT_GE(watch.Time(), 3900);
+    timer.Stop();
+    EXPECT_FALSE(handler.IsSpeaking()); // returned after the end notification
+    EXPECT_EQ(engine.RunCount(), 1u);
+    EXPECT_GE(ticks, 20); // about 80 at 50 ms
+}
+
+// Stop, from an event handled during the wait, ends it.
+TEST(ExternalCommand, YieldModeEndsWhenStopped)
+{
+    FakeEngine engine;
+    engine.SetSleepMs(30000);
+    wxTTSEspeakHandler handler;
+    handler.SetProgramLocation(FakeEngine::Path());
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { handler.Stop(); });
+    stop.StartOnce(300);
+
+    wxStopWatch watch;
+    EXPECT_TRUE(handler.Speak("long", wxTTS_SPEAK_SYNC_YIELD));
+    EXPECT_LT(watch.Time(), 10000);
     EXPECT_FALSE(handler.IsSpeaking());
+    ASSERT_EQ(engine.RunCount(), 1u);
+    EXPECT_TRUE(ProcessGone(engine.Runs()[0].pid));
 }
 
 TEST(ExternalCommand, NewUtteranceStopsThePreviousOne)

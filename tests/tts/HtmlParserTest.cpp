@@ -118,7 +118,7 @@ TEST_P(TruncatedTest, EndsAtTheEndOfTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TruncatedTest,
-    testing::Values(TokenCase{"Lt", "<", {"OPEN "}}, TokenCase{"Close", "</", {"CLOSE "}},
+    testing::Values(TokenCase{"Lt", "<", {"TEXT [<]"}}, TokenCase{"Close", "</", {"CLOSE "}},
                     TokenCase{"CloseName", "</p", {"CLOSE p"}}, TokenCase{"Open", "<a", {"OPEN a"}},
                     TokenCase{"OpenSpace", "<a ", {"OPEN a"}},
                     TokenCase{"Attribute", "<a href", {"OPEN a {href=}"}},

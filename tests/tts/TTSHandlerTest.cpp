@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -197,10 +199,13 @@ TEST(TTSHandlerPercent, ConversionTable)
     {
         int min, max, percent, stored;
     };
-    // Truncation toward zero, no clamping.
+    // Truncation toward zero; out-of-range percents are clamped first, as far
+    // as the int range goes (a stored 1000000000 once reached the engine as
+    // -2147483648).
     const Case toNative[] = {
-        {80, 390, 50, 235},  {0, 99, 50, 49},     {0, 200, 50, 100},  {80, 390, 0, 80},
-        {80, 390, 100, 390}, {80, 390, 150, 545}, {80, 390, -10, 49}, {0, 99, 1, 0},
+        {80, 390, 50, 235},         {0, 99, 50, 49},         {0, 200, 50, 100},      {80, 390, 0, 80},
+        {80, 390, 100, 390},        {80, 390, 150, 390},     {80, 390, -10, 80},     {0, 99, 1, 0},
+        {80, 390, 1000000000, 390}, {80, 390, INT_MAX, 390}, {80, 390, INT_MIN, 80},
     };
     for (const Case& c : toNative)
     {
@@ -210,18 +215,31 @@ TEST(TTSHandlerPercent, ConversionTable)
             << c.min << ".." << c.max << " " << c.percent << "%";
     }
 
-    const Case toPercent[] = {
-        {80, 390, 29, 170}, {80, 390, 50, 235}, {80, 390, 0, 80},    {80, 390, 100, 390},
-        {0, 99, 50, 50},    {80, 390, -9, 50},  {80, 390, 200, 700},
+    // Native values are clamped to the engine's range, but for -1, which
+    // leaves the value to the engine.
+    struct NativeCase
+    {
+        int min, max, set, stored, percent;
     };
-    for (const Case& c : toPercent)
+    const NativeCase toPercent[] = {
+        {80, 390, 170, 170, 29},  {80, 390, 235, 235, 50},      {80, 390, 80, 80, 0},
+        {80, 390, 390, 390, 100}, {0, 99, 50, 50, 50},          {80, 390, 50, 80, 0},
+        {80, 390, 700, 390, 100}, {80, 390, INT_MAX, 390, 100}, {80, 390, INT_MIN, 80, 0},
+        {80, 390, -1, -1, -26},
+    };
+    for (const NativeCase& c : toPercent)
     {
         RangeHandler handler(c.min, c.max);
-        handler.SetSpeed(c.stored, wxTTS_UNITS_NATIVE);
-        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), c.percent)
-            << c.min << ".." << c.max << " " << c.stored;
-        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_NATIVE), c.stored);
+        handler.SetSpeed(c.set, wxTTS_UNITS_NATIVE);
+        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_NATIVE), c.stored) << c.min << ".." << c.max << " " << c.set;
+        EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), c.percent) << c.min << ".." << c.max << " " << c.set;
     }
+    // A value stored past the int range by hand still converts without
+    // overflow.
+    RangeHandler wide(0, 1);
+    wide.SetProperty(wxT("Speed"), long(INT_MAX));
+    EXPECT_EQ(wide.GetSpeed(wxTTS_UNITS_NATIVE), INT_MAX);
+    EXPECT_EQ(wide.GetSpeed(wxTTS_UNITS_PERCENT), INT_MAX);
 
     RangeHandler handler;
     EXPECT_EQ(handler.GetSpeed(wxTTS_UNITS_PERCENT), -25); // no "Speed" yet: 0 in native units

@@ -18,21 +18,21 @@
 namespace vo::test
 {
 
-class ModalDriver : public wxModalDialogHook
+class DialogDriver : public wxModalDialogHook
 {
 public:
-    ModalDriver(wxClassInfo* dialogClass, std::function<void(wxDialog&)> driver)
+    DialogDriver(wxClassInfo* dialogClass, std::function<void(wxDialog&)> driver)
         : m_class(dialogClass), m_driver(std::move(driver)), m_allow(dialogClass)
     {
         Register();
     }
-    ~ModalDriver() override
+    ~DialogDriver() override
     {
         Unregister();
         EXPECT_TRUE(m_ran) << "no modal " << m_class->GetClassName() << " was driven";
     }
-    ModalDriver(const ModalDriver&) = delete;
-    ModalDriver& operator=(const ModalDriver&) = delete;
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
 
     bool Ran() const { return m_ran; }
 

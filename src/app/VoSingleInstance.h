@@ -1,0 +1,37 @@
+// One running sample program per account: two would speak over each other
+// and the last to close would overwrite the other's settings. The first
+// start holds a lock file in the user data folder; a later start finds it,
+// nudges the holder (SIGUSR1 to the process the lock file names, which the
+// holder answers by bringing its window to the front) and ends.
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+
+class wxSingleInstanceChecker;
+
+class VoSingleInstance
+{
+public:
+    VoSingleInstance();
+    ~VoSingleInstance();
+
+    VoSingleInstance(const VoSingleInstance&) = delete;
+    VoSingleInstance& operator=(const VoSingleInstance&) = delete;
+
+    // Takes the lock in folder (made if missing); false when another
+    // running instance holds it. Without a usable lock folder this one
+    // runs alone rather than not at all.
+    bool Claim(const wxString& folder);
+    // Asks the instance holding the lock to come to the front; false when
+    // it could not be reached.
+    bool NudgeOther() const;
+    void Release();
+
+    static const int NudgeSignal;
+
+private:
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    wxString m_lockFile;
+};

@@ -1,0 +1,259 @@
+// Changing a shortcut by ear in the running sample program: walking to the
+// command, entering the new combination key by key in the real dialog, then
+// using it; the reset; and the edit surviving a restart. What is heard is
+// what the fake engine (standing in for espeak) was asked to say.
+#include "app/SampleMainFrame.h"
+#include "app/VoSampleApp.h"
+#include "items/VoShortcutInputDialog.h"
+#include "menu/VoContainerCtrl.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuController.h"
+#include "menu/VoMenuListCtrl.h"
+#include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSHandler.h"
+
+#include "SampleKeysFixture.h"
+#include "support/FakeEngineLog.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+#include <wx/xrc/xmlres.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class ShortcutSettingsKeysTest : public vo::test::SampleKeysTest
+{
+protected:
+    void Start()
+    {
+        // A fresh program: the stock table is defined again from nothing.
+        app.m_shortcutManager = wxShortcutManager();
+        ASSERT_TRUE(app.OnInit());
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
+                m_frame = static_cast<SampleMainFrame*>(w);
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
+        Utterances();
+    }
+
+    void CloseAndExit()
+    {
+        m_frame->Close();
+        EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+        app.OnExit();
+        m_frame = nullptr;
+    }
+
+    // The text of each engine run from now until speech has been quiet.
+    std::vector<std::string> Utterances()
+    {
+        EXPECT_TRUE(m_engine.WaitForRuns(m_seen + 1)) << "nothing was spoken";
+        vo::test::PumpFor(250);
+        return TakeUtterances();
+    }
+    // One key press and the last utterance it caused.
+    std::string Say(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        m_sim.Char(keyCode, modifiers);
+        const std::vector<std::string> texts = Utterances();
+        return texts.empty() ? std::string() : texts.back();
+    }
+    // A key press that must cause no speech at all.
+    bool Silent(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        m_sim.Char(keyCode, modifiers);
+        vo::test::PumpFor(400);
+        return m_engine.RunCount() == m_seen;
+    }
+
+    wxString MenuLabel(const char* command) { return m_frame->GetMenuBar()->GetLabel(XRCID(command)); }
+    int CommandFor(int flags, int keyCode)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = keyCode;
+        event.m_controlDown = (flags & wxACCEL_CTRL) != 0;
+        event.m_shiftDown = (flags & wxACCEL_SHIFT) != 0;
+        event.m_altDown = (flags & wxACCEL_ALT) != 0;
+        return m_frame->GetAcceleratorTable()->GetCommand(event);
+    }
+    std::string ListText(long row)
+    {
+        return std::string(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(row).utf8_str());
+    }
+
+    // From the home menu into "General Shortcuts".
+    void OpenGeneralShortcuts()
+    {
+        for (int i = 0; i < 4; ++i)
+            Say(WXK_DOWN);
+        EXPECT_EQ(Say(WXK_RETURN), "\nMenu Shortcut Settings;\n There are 4 items: \n"
+                                   " Item 1, General Shortcuts (selected).\n"
+                                   " Item 2, Text Shortcuts.\n"
+                                   " Item 3, Reset shortcuts.\n"
+                                   " Item 4, Go Up.\n");
+        const std::string general = Say(WXK_RETURN);
+        EXPECT_NE(general.find("Menu General Shortcuts;\n There are 8 items: \n"
+                               " Item 1, text, Go up: Control + U (selected).\n"),
+                  std::string::npos)
+            << general;
+        EXPECT_NE(general.find(" Item 5, text, Describe context: F2.\n"), std::string::npos) << general;
+    }
+
+    // Enters Control, Shift and F5 for "Describe context" in the real
+    // dialog, hearing each step, and confirms.
+    void EditDescribeContext()
+    {
+        for (int i = 0; i < 4; ++i)
+            Say(WXK_DOWN);
+        ASSERT_EQ(ListText(4), "Describe context: F2");
+
+        vo::test::ModalDriver driver(
+            wxCLASSINFO(VoShortcutInputDialog),
+            [&](wxDialog* dialog)
+            {
+                ASSERT_TRUE(vo::test::RaiseAndWaitActive(dialog));
+                EXPECT_EQ(
+                    Utterances().back(),
+                    "\nActivating 5, text, Describe context: F2.\n\n"
+                    "Press alt, shift, control and alphabetic keys one at a time to change the shortcut. "
+                    "Then press Return to confirm or Escape to cancel. Shortcut for Describe context:\n"
+                    "F2.\n");
+                EXPECT_EQ(Say(WXK_CONTROL), "\nControl + F2.\n");
+                EXPECT_EQ(Say(WXK_SHIFT), "\nControl + Shift + F2.\n");
+                EXPECT_EQ(Say(WXK_F5), "\nControl + Shift + F5.\n");
+                m_sim.Char(WXK_RETURN);
+                EXPECT_TRUE(vo::test::PumpUntil([dialog] { return !dialog->IsShown(); }));
+            });
+        m_sim.Char(WXK_RETURN);
+        ASSERT_TRUE(vo::test::PumpUntil([&] { return driver.Count() == 1; }));
+        vo::test::PumpUntil([&] { return ListText(4) == "Describe context: Control + Shift + F5"; });
+        EXPECT_EQ(ListText(4), "Describe context: Control + Shift + F5");
+        EXPECT_TRUE(vo::test::HasFocusWithin(m_frame->GetContainerCtrl()->GetMenuListCtrl()));
+    }
+
+    // A step of the script that runs once a modal menu titled title is up:
+    // a modal menu runs a loop of its own, so the test's code after the key
+    // that opened it only goes on once it has ended. The step runs inside
+    // that loop and its key press ends the menu.
+    void InModalMenu(const wxString& title, std::function<void()> step)
+    {
+        m_script.Then(
+            [this, title]
+            {
+                VoMenu* menu = Controller()->GetCurrentMenu();
+                return menu && menu->IsModal() && menu->GetLabel() == title;
+            },
+            std::move(step));
+    }
+    // Presses the key that opens the first modal menu and waits until every
+    // step has run.
+    bool RunSteps(int keyCode)
+    {
+        m_script.Start(20);
+        m_sim.Char(keyCode);
+        const bool done = vo::test::PumpUntil([this] { return m_script.Done(); });
+        m_script.Stop();
+        return done;
+    }
+};
+
+const std::string kGeneralContext = "\nMenu General Shortcuts;\n";
+
+TEST_F(ShortcutSettingsKeysTest, ANewShortcutEnteredKeyByKeyWorksAtOnceAndTheOldOneNoLonger)
+{
+    Start();
+    OpenGeneralShortcuts();
+    EditDescribeContext();
+
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5")) << MenuLabel("DESCRIBECONTEXT");
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), XRCID("DESCRIBECONTEXT"));
+    EXPECT_EQ(CommandFor(0, WXK_F2), -1);
+
+    // Pressed for real: the new combination describes the context, F2 does
+    // nothing any more.
+    EXPECT_EQ(Say(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT).rfind(kGeneralContext, 0), 0u);
+    EXPECT_TRUE(Silent(WXK_F2)) << "the old shortcut still works";
+}
+
+TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
+{
+    Start();
+    OpenGeneralShortcuts();
+    EditDescribeContext();
+
+    // Back up, to "Reset shortcuts"; cancelling the question changes nothing.
+    Say(WXK_ESCAPE);
+    Say(WXK_DOWN);
+    Say(WXK_DOWN);
+    std::string question;
+    InModalMenu("Reset shortcuts",
+                [&]
+                {
+                    question = Utterances().back();
+                    m_sim.Char(WXK_ESCAPE);
+                });
+    ASSERT_TRUE(RunSteps(WXK_RETURN));
+    EXPECT_EQ(question, "\nMenu Reset shortcuts;\n There are 2 items: \n"
+                        " Item 1, Choose this to reset the shortcuts (selected).\n"
+                        " Item 2, Cancel.\n");
+    EXPECT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Shortcut Settings");
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), XRCID("DESCRIBECONTEXT"));
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5"));
+
+    // Confirmed: the stock table, then the acknowledgement.
+    std::string done;
+    InModalMenu("Reset shortcuts",
+                [&]
+                {
+                    Utterances();
+                    m_sim.Char(WXK_RETURN);
+                });
+    InModalMenu("Done!",
+                [&]
+                {
+                    done = Utterances().back();
+                    m_sim.Char(WXK_RETURN);
+                });
+    ASSERT_TRUE(RunSteps(WXK_RETURN));
+    EXPECT_EQ(done, "\nMenu Done;\n There is 1 item: \n Item 1, Shortcuts have been reset (selected).\n");
+    ASSERT_TRUE(vo::test::PumpUntil(
+        [&] { return Controller()->GetCurrentMenu()->GetLabel() == "Shortcut Settings"; }));
+    Utterances();
+
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tF2")) << MenuLabel("DESCRIBECONTEXT");
+    EXPECT_EQ(CommandFor(0, WXK_F2), XRCID("DESCRIBECONTEXT"));
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F5), -1);
+    EXPECT_TRUE(Silent(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT));
+
+    // The category menu shows the stock shortcut again, and F2 works.
+    Say(WXK_UP);
+    Say(WXK_UP);
+    EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2 (selected).\n"), std::string::npos);
+    EXPECT_EQ(Say(WXK_F2).rfind(kGeneralContext, 0), 0u);
+}
+
+TEST_F(ShortcutSettingsKeysTest, TheEditedShortcutIsInForceAfterARestart)
+{
+    Start();
+    OpenGeneralShortcuts();
+    EditDescribeContext();
+    CloseAndExit();
+
+    Start();
+    EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5")) << MenuLabel("DESCRIBECONTEXT");
+    EXPECT_EQ(Say(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT).rfind("\nMenu Main Menu;\n", 0), 0u);
+    EXPECT_TRUE(Silent(WXK_F2));
+}
+
+} // namespace
