@@ -67,7 +67,7 @@ protected:
     {
         int count = 0;
         for (wxWindow* child : m_frame->GetChildren())
-            if (wxDynamicCast(child, VoHelpToolTip) && !wxPendingDelete.Member(child))
+            if (child->IsKindOf(wxCLASSINFO(VoHelpToolTip)) && !wxPendingDelete.Member(child))
                 ++count;
         return count;
     }
