@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds from clean and runs every test twice: in a
 # normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
-# Tests that send real key presses run after the others, one at a time.
+# Tests that send real key presses run after the others, one at a time, and
+# so do the audio tests (ctest starts their private sound server): they hear
+# real-time playback, which a machine busy with the parallel tests (above all
+# in the sanitizer build) cannot keep free of gaps.
 # Tests of the real espeak-ng program fail here when it is missing (a plain
 # ctest run skips them), and a run that finds no tests fails.
 # The normal build also leaves a screenshot of the sample program,
@@ -26,7 +29,8 @@ run_suite() {
   cmake --build "$dir" -j "$JOBS"
   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c "
     cd '$dir' &&
-    ctest --output-on-failure --no-tests=error -j '$JOBS' -LE keys &&
+    ctest --output-on-failure --no-tests=error -j '$JOBS' -LE 'keys|audio' &&
+    ctest --output-on-failure --no-tests=error -L audio &&
     ctest --output-on-failure --no-tests=error -L keys &&
     if [ '$shot' = yes ]; then '$ROOT/scripts/screenshot.sh' '$ROOT/$dir' '$ROOT/$dir/main-frame.png'; fi"
 }

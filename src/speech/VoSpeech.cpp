@@ -1,10 +1,13 @@
 #include "speech/VoSpeech.h"
 
 #include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
 
 #include <wx/config.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -60,10 +63,53 @@ wxString VoSpeech::GetDefaultEngineName()
 #ifdef __WXMSW__
     return wxT("Microsoft SAPI");
 #else
-    // The engine a new user on this platform can hear without changing a
-    // setting.
-    return wxT("eSpeak");
+    // The engine a new user on this platform hears soonest after each key;
+    // without a sound server it hands over to the eSpeak program.
+    return wxTTSEspeakLibHandler::EngineName;
 #endif
+}
+
+wxString VoSpeech::GetFallbackEngineName(const wxString& engine)
+{
+    if (engine == wxTTSSpeechDispatcherHandler::EngineName)
+        return GetDefaultEngineName();
+    if (engine == wxTTSEspeakLibHandler::EngineName)
+        return wxT("eSpeak");
+    return wxString();
+}
+
+bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch)
+{
+    wxTTSSpeechSettings& settings = ch.m_settings;
+    wxString engine = settings.m_engine;
+    for (int step = 0; step < 3; ++step)
+    {
+        const wxString fallback = GetFallbackEngineName(engine);
+        wxTTSHandler* chosen = ch.m_textToSpeech.FindHandler(engine);
+        if (fallback.empty() || !chosen || chosen->Init())
+            break;
+        // Told once per engine, not once per channel or per settings load.
+        if (m_toldFallbacks.insert(engine).second)
+        {
+            wxString why;
+            if (auto* lib = dynamic_cast<wxTTSEspeakLibHandler*>(chosen))
+                why = lib->GetInitError();
+            else if (auto* spd = dynamic_cast<wxTTSSpeechDispatcherHandler*>(chosen))
+                why = spd->GetInitError();
+            // An information, not a fault: verbose, so that it opens no
+            // message box at start-up, when the speech front end is built
+            // before the program's own log target.
+            wxLogVerbose(_("Speaking through %s: %s cannot be used (%s)."), fallback, engine, why);
+        }
+        engine = fallback;
+    }
+    if (engine == settings.m_engine)
+        return settings.Apply();
+    // The record keeps the user's choice, so it is saved and used again
+    // where the engine can speak.
+    wxTTSSpeechSettings instead = settings;
+    instead.m_engine = engine;
+    return instead.Apply();
 }
 
 int VoSpeech::ResolveChannel(int channel) const
@@ -384,7 +430,8 @@ bool VoSpeech::InitEngines()
     // channel must have its engines when the user switches it on later.
     for (VoSpeechChannel& ch : m_channels)
     {
-        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler};
+        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
+                                    new wxTTSSpeechDispatcherHandler};
         for (wxTTSHandler* handler : handlers)
         {
             // A second call finds the engines already there.
@@ -393,7 +440,7 @@ bool VoSpeech::InitEngines()
         }
         ch.m_settings.m_engine = GetDefaultEngineName();
         ch.m_settings.m_textToSpeech = &ch.m_textToSpeech;
-        ch.m_settings.Apply();
+        ApplyChannelSettings(ch);
     }
     ApplyMultipleVoices();
     return true;
@@ -454,7 +501,7 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
     }
 
     settings.m_textToSpeech = &ch.m_textToSpeech;
-    if (!settings.Apply())
+    if (!ApplyChannelSettings(ch))
     {
         // The facade kept its engine, speed, volume and pitch; the record
         // keeps describing them, so that the settings shown and saved are

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class wxConfigBase;
@@ -148,6 +149,9 @@ public:
 
     // The engine both channels start with on this platform.
     static wxString GetDefaultEngineName();
+    // The engine that speaks instead of this one where it cannot play (no
+    // sound server); empty for engines that have none.
+    static wxString GetFallbackEngineName(const wxString& engine);
 
 protected:
     VoSpeechChannel& Channel(int channel, bool resolve = true);
@@ -158,6 +162,10 @@ protected:
     void SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& channel,
                              const wxString& group) const;
     void FlushChannel(int channel);
+    // Applies the channel's settings; when the chosen engine cannot start
+    // and has a fallback, the fallback speaks (told once in the log) while
+    // the record keeps the choice.
+    bool ApplyChannelSettings(VoSpeechChannel& channel);
 
     VoSpeechChannel m_channels[2];
     wxTTSTransformer* m_transformer = nullptr;
@@ -167,6 +175,7 @@ protected:
     int m_dispatchDepth = 0;
     // Popped while a dispatch was under way; deleted when it returns.
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
+    std::set<wxString> m_toldFallbacks; // engines whose fallback was logged
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);

@@ -78,6 +78,11 @@ protected:
             wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
             ASSERT_NE(espeak, nullptr);
             espeak->SetProgramLocation(vo::test::FakeEngine::Path());
+            // The fixture engine stands in for the eSpeak program; the
+            // start-up keeps this choice as no stored one replaces it.
+            wxTTSSpeechSettings& settings = speech.GetSpeechSettings(channel, false);
+            settings.m_engine = wxT("eSpeak");
+            ASSERT_TRUE(settings.Apply());
         }
         app.GetViewManager().GetVisualSettings().SetTextSize(12);
     }

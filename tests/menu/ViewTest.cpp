@@ -121,6 +121,7 @@ protected:
             wxTTSHandler* espeak = tts.FindHandler("eSpeak");
             ASSERT_NE(espeak, nullptr);
             espeak->SetProgramLocation(vo::test::FakeEngine::Path());
+            ASSERT_TRUE(tts.SetEngine("eSpeak"));
         }
         m_view.SetViewManager(m_manager.get());
         m_engine.SetSleepMs(3000);

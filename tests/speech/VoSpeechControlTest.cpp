@@ -133,7 +133,7 @@ TEST(SpeechControl, StopSpeechWithTwoRunningEngines)
     for (int c = 0; c < 2; ++c)
     {
         wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
-        ASSERT_EQ(tts.GetEngine(), wxT("eSpeak"));
+        ASSERT_TRUE(tts.SetEngine(wxT("eSpeak")));
         tts.SetProgramLocation(FakeEngine::Path());
     }
     ASSERT_TRUE(speech.GetPolicy().IsMultipleVoicesEnabled());

@@ -54,7 +54,7 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
     VoSpeech speech;
     speech.GetPolicy().EnableSpeech(true);
     wxTextToSpeech& tts = speech.GetTextToSpeech(VoCHANNEL_MAIN);
-    ASSERT_EQ(tts.GetEngine(), wxT("eSpeak"));
+    ASSERT_TRUE(tts.SetEngine(wxT("eSpeak")));
     tts.SetProgramLocation(wrapper);
 
     speech.Say(wxT("Hello from the first line."));

@@ -2,12 +2,16 @@
 #include "SpeechFixtures.h"
 
 #include "support/TestSupport.h"
+#include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSTransformer.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+
+#include <vector>
 
 using namespace vo::test;
 
@@ -21,6 +25,32 @@ std::unique_ptr<wxConfig> OpenStore()
     wxFileName::Mkdir(TestHome() + wxT("/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return std::make_unique<wxConfig>(wxT("Vorna Simple Sample"), wxT("Quorvane Software"));
 }
+
+// Messages logged while it exists.
+class MessageCounter : public wxLog
+{
+public:
+    MessageCounter() : m_old(wxLog::SetActiveTarget(this)), m_wasVerbose(wxLog::GetVerbose())
+    {
+        wxLog::SetVerbose(true);
+    }
+    ~MessageCounter() override
+    {
+        wxLog::SetVerbose(m_wasVerbose);
+        wxLog::SetActiveTarget(m_old);
+    }
+    std::vector<wxString> m_messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        m_messages.push_back(msg);
+    }
+
+private:
+    wxLog* m_old;
+    bool m_wasVerbose;
+};
 
 wxTTSHandler& Espeak(VoSpeech& speech, int channel)
 {
@@ -46,6 +76,7 @@ void SetChannel(VoSpeech& speech, int c, const ChannelValues& v)
     s.m_volume = v.volume;
     s.m_pitch = v.pitch;
     s.m_testText = v.testText;
+    s.m_engine = wxT("eSpeak");
     ASSERT_TRUE(s.Apply());
     wxTTSHandler& h = Espeak(speech, c);
     h.SetVoice(v.voice);
@@ -82,28 +113,95 @@ const ChannelValues kContent = {
 
 } // namespace
 
-TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngine)
+// The tests other than the audio tests have no sound server: the built-in
+// engine, the default, hands over to the eSpeak program.
+TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngineOrItsFallback)
 {
+    MessageCounter log;
     VoSpeech speech;
-    EXPECT_EQ(VoSpeech::GetDefaultEngineName(), wxT("eSpeak"));
+    EXPECT_EQ(VoSpeech::GetDefaultEngineName(), wxTTSEspeakLibHandler::EngineName);
     for (int c = 0; c < 2; ++c)
     {
         SCOPED_TRACE(c);
         wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
         const wxTTSSpeechSettings& s = speech.GetSpeechSettings(c, false);
         EXPECT_EQ(tts.GetEngine(), wxT("eSpeak"));
-        EXPECT_EQ(s.m_engine, wxT("eSpeak"));
+        EXPECT_EQ(s.m_engine, wxTTSEspeakLibHandler::EngineName);
         EXPECT_EQ(s.m_textToSpeech, &tts);
         EXPECT_EQ(s.m_speed, 50);
         EXPECT_EQ(s.m_testText, wxT("Testing text to speech settings."));
         EXPECT_EQ(tts.GetTransformer(), speech.GetTransformer());
         // Multiple voices are on: both channels get priority 2.
         EXPECT_EQ(Espeak(speech, c).GetPropertyLong(wxT("Priority")), 2);
+        // Speed, volume and pitch reached the engine that speaks.
+        EXPECT_EQ(Espeak(speech, c).GetSpeed(wxTTS_UNITS_PERCENT), 50);
     }
     EXPECT_TRUE(speech.GetTransformer());
     EXPECT_TRUE(speech.GetPolicy().IsMultipleVoicesEnabled());
     EXPECT_FALSE(speech.GetPolicy().IsSpeechEnabled());
     EXPECT_TRUE(wxDynamicCast(speech.GetFirstSpeechEventHandler(), VoStandardSpeechEventHandler));
+
+    // Told once, for both channels, with no warning about a failed engine.
+    wxLog::FlushActive();
+    ASSERT_EQ(log.m_messages.size(), 1u);
+    EXPECT_TRUE(log.m_messages[0].StartsWith(wxT("Speaking through eSpeak: espeak-ng (built in) cannot be used (")))
+        << log.m_messages[0];
+}
+
+TEST(SpeechEngines, AStoredChoiceIsKeptThroughTheFallback)
+{
+    {
+        auto store = OpenStore();
+        store->Write(wxT("SpeechMain/Engine"), wxTTSEspeakLibHandler::EngineName);
+        store->Write(wxT("SpeechMain/Speed"), 80);
+        store->Write(wxT("SpeechContent/Engine"), wxT("eSpeak"));
+    }
+    MessageCounter log;
+    VoSpeech speech;
+    {
+        auto store = OpenStore();
+        speech.LoadSettings(*store);
+    }
+    EXPECT_EQ(speech.GetTextToSpeech(0, false).GetEngine(), wxT("eSpeak"));
+    EXPECT_EQ(Espeak(speech, 0).GetSpeed(wxTTS_UNITS_PERCENT), 80);
+    EXPECT_EQ(speech.GetTextToSpeech(1, false).GetEngine(), wxT("eSpeak"));
+    {
+        auto store = OpenStore();
+        speech.SaveSettings(*store);
+    }
+    auto store = OpenStore();
+    EXPECT_EQ(store->Read(wxT("SpeechMain/Engine"), wxString()), wxTTSEspeakLibHandler::EngineName);
+    EXPECT_EQ(store->Read(wxT("SpeechContent/Engine"), wxString()), wxT("eSpeak"));
+    // Construction and loading both met the fallback: one message.
+    wxLog::FlushActive();
+    EXPECT_EQ(log.m_messages.size(), 1u);
+}
+
+// speech-dispatcher not running: the default engine speaks instead, and
+// where that cannot play either, the eSpeak program; each told once.
+TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
+{
+    {
+        auto store = OpenStore();
+        store->Write(wxT("SpeechMain/Engine"), wxT("Speech Dispatcher"));
+        store->Write(wxT("SpeechContent/Engine"), wxT("Speech Dispatcher"));
+    }
+    VoSpeech speech;
+    MessageCounter log;
+    {
+        auto store = OpenStore();
+        speech.LoadSettings(*store);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxT("eSpeak"));
+        EXPECT_EQ(speech.GetSpeechSettings(c, false).m_engine, wxT("Speech Dispatcher"));
+    }
+    wxLog::FlushActive();
+    ASSERT_EQ(log.m_messages.size(), 1u); // the built-in engine was told at construction
+    EXPECT_TRUE(log.m_messages[0].StartsWith(
+        wxT("Speaking through espeak-ng (built in): Speech Dispatcher cannot be used (")))
+        << log.m_messages[0];
 }
 
 TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
@@ -122,8 +220,12 @@ TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
     for (int c = 0; c < 2; ++c)
     {
         wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
-        EXPECT_EQ(tts.GetEngineNames(), wxArrayString(1, wxT("eSpeak")));
-        EXPECT_EQ(tts.GetEngine(), wxT("eSpeak"));
+        wxArrayString names;
+        names.Add(wxT("eSpeak"));
+        names.Add(wxTTSEspeakLibHandler::EngineName);
+        names.Add(wxT("Speech Dispatcher"));
+        EXPECT_EQ(tts.GetEngineNames(), names);
+        EXPECT_EQ(tts.GetEngine(), wxT("eSpeak")); // no sound server here
         EXPECT_EQ(speech.GetSpeechSettings(c, false).m_textToSpeech, &tts);
         EXPECT_EQ(Espeak(speech, c).GetPropertyLong(wxT("Priority")), 0);
     }
@@ -234,7 +336,7 @@ TEST(SpeechSettings, MissingAndEmptyKeysKeepCurrentValues)
     EXPECT_EQ(s.m_volume, 90);
     EXPECT_EQ(s.m_speed, 50);
     EXPECT_EQ(s.m_pitch, 50);
-    EXPECT_EQ(s.m_engine, wxT("eSpeak"));
+    EXPECT_EQ(s.m_engine, VoSpeech::GetDefaultEngineName());
     EXPECT_EQ(s.m_testText, wxT("Testing text to speech settings."));
     EXPECT_EQ(Espeak(speech, 0).GetVoice(), voice);
     EXPECT_EQ(Espeak(speech, 1).GetVoiceVariant(), wxT("Female 1"));
@@ -252,6 +354,8 @@ TEST(SpeechSettings, UnknownEngineLeavesTheChannelUnchanged)
         store->Write(wxT("SpeechContent/TestText"), wxT("Still read"));
     }
     VoSpeech speech;
+    speech.GetSpeechSettings(1, false).m_engine = wxT("eSpeak");
+    ASSERT_TRUE(speech.GetSpeechSettings(1, false).Apply());
     wxTTSHandler& h = Espeak(speech, 1);
     const long speed = h.GetSpeed(), pitch = h.GetPitch();
     auto store = OpenStore();

@@ -130,6 +130,10 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     setenv("NO_AT_BRIDGE", "1", 1);
+    // No test hears the user's own sound server: the audio tests are given
+    // their private one, every other test none at all.
+    setenv("PULSE_SERVER", "unix:/nonexistent/vorna-tests-have-no-sound-server", 0);
+    setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/vorna-tests-have-no-speech-dispatcher", 0);
     char tmpl[] = "/tmp/vorna-test-XXXXXX";
     const char* base = mkdtemp(tmpl);
     if (!base)

@@ -1,0 +1,335 @@
+#include "tts/wxTTSEspeakLibHandler.h"
+
+#include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSEspeakSynthesizer.h"
+#include "tts/wxTTSPulseOutput.h"
+#include "tts/wxTTSTextFile.h"
+#include "tts/wxTTSTransformer.h"
+
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxTTSEspeakLibHandler, wxTTSHandler);
+
+const wxChar* const wxTTSEspeakLibHandler::EngineName = wxT("espeak-ng (built in)");
+
+struct wxTTSEspeakLibHandler::State
+{
+    std::shared_ptr<std::atomic<unsigned>> generation = std::make_shared<std::atomic<unsigned>>(0);
+    wxTTSPulseOutput output;
+    // Set while a WAV file of the current utterance is being written; the
+    // mutex keeps it and the counter in step between the two threads.
+    std::mutex fileMutex;
+    bool writingFile = false;
+
+    bool IsWritingFile()
+    {
+        std::lock_guard<std::mutex> lock(fileMutex);
+        return writingFile;
+    }
+};
+
+namespace
+{
+
+void PutLE(std::vector<unsigned char>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// A 16-bit mono PCM WAV file, as the eSpeak program writes with -w.
+bool WriteWav(const std::string& path, const std::vector<short>& samples, int rate)
+{
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<unsigned char> header;
+    header.insert(header.end(), {'R', 'I', 'F', 'F'});
+    PutLE(header, 36 + dataBytes, 4);
+    header.insert(header.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLE(header, 16, 4);
+    PutLE(header, 1, 2); // PCM
+    PutLE(header, 1, 2); // mono
+    PutLE(header, static_cast<uint32_t>(rate), 4);
+    PutLE(header, static_cast<uint32_t>(rate) * 2, 4);
+    PutLE(header, 2, 2);
+    PutLE(header, 16, 2);
+    header.insert(header.end(), {'d', 'a', 't', 'a'});
+    PutLE(header, dataBytes, 4);
+
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
+    for (short s : samples)
+    {
+        const unsigned char le[2] = {
+            static_cast<unsigned char>(s & 0xff),
+            static_cast<unsigned char>((static_cast<unsigned short>(s) >> 8) & 0xff)};
+        ok = ok && std::fwrite(le, 1, 2, f) == 2;
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+wxTTSEspeakLibHandler::wxTTSEspeakLibHandler()
+    : wxTTSHandler(EngineName, _("espeak-ng (built in)")), m_state(std::make_shared<State>())
+{
+    SetProperty(wxT("Voice"), GetDefaultVoice());
+    SetProperty(wxT("Speed"), 170L);
+    SetProperty(wxT("Volume"), 100L);
+    SetProperty(wxT("Pitch"), 50L);
+    SetProperty(wxT("Voice variant"), wxT("None"));
+    SetProperty(wxT("Input format"), wxT("Text"));
+    SetProperty(wxT("No pronunciation substitutions"), false);
+    SetProperty(wxT("Simplify punctuation"), false);
+    SetProperty(wxT("Text encoding"), wxT("utf-8"));
+    SetProperty(wxT("Web site"), wxT("https://github.com/espeak-ng/espeak-ng"));
+    SetProperty(wxT("Priority"), 0L);
+    SetProperty(wxT("No final pause"), false);
+}
+
+wxTTSEspeakLibHandler::~wxTTSEspeakLibHandler()
+{
+    Uninit();
+}
+
+bool wxTTSEspeakLibHandler::Init()
+{
+    if (!m_synth)
+    {
+        m_synth = wxTTSEspeakSynthesizer::Get();
+        if (!m_synth)
+        {
+            m_initError = wxT("the espeak-ng library could not be initialised");
+            return false;
+        }
+    }
+    if (!m_state->output.IsOpen())
+    {
+        wxString why;
+        if (!m_state->output.Open(m_synth->GetSampleRate(), wxT("Vorna speech"), &why))
+        {
+            m_initError = wxString::Format(wxT("no sound server to play on (%s)"), why);
+            return false;
+        }
+    }
+    m_initError.clear();
+    return true;
+}
+
+bool wxTTSEspeakLibHandler::Uninit()
+{
+    // The stream closes with the state, once no queued request holds it.
+    Stop();
+    return true;
+}
+
+bool wxTTSEspeakLibHandler::HasCapability(int capability) const
+{
+    // No program and no data folder to set; everything else as the eSpeak
+    // program offers.
+    return capability >= 3 && capability <= 9;
+}
+
+wxString wxTTSEspeakLibHandler::GetDefaultVoice() const
+{
+    return wxTTSEspeakHandler::GetEngineVoiceName(wxT("en-rp"));
+}
+
+wxArrayString wxTTSEspeakLibHandler::GetAvailableVoices() const
+{
+    // Listed also before the engine is selected (the settings show them).
+    wxTTSEspeakSynthesizer* synth = m_synth ? m_synth : wxTTSEspeakSynthesizer::Get();
+    if (m_voices.empty() && synth)
+        m_voices = synth->ListVoices();
+    return m_voices;
+}
+
+wxArrayString wxTTSEspeakLibHandler::GetAvailableVoiceVariants() const
+{
+    wxArrayString variants;
+    for (const wxChar* v : {wxT("None"), wxT("Male 1"), wxT("Male 2"), wxT("Male 3"), wxT("Male 4"),
+                            wxT("Male 5"), wxT("Male 6"), wxT("Female 1"), wxT("Female 2"), wxT("Female 3"),
+                            wxT("Female 4"), wxT("Whisper"), wxT("Croak")})
+        variants.Add(v);
+    return variants;
+}
+
+bool wxTTSEspeakLibHandler::IsSpeaking() const
+{
+    return m_state->output.IsPlaying() || m_state->IsWritingFile();
+}
+
+bool wxTTSEspeakLibHandler::IsPaused() const
+{
+    return m_state->output.IsPaused() && m_state->output.IsPlaying();
+}
+
+bool wxTTSEspeakLibHandler::Stop()
+{
+    // The caller's whole cost: a counter, a flush request and a cork. The
+    // synthesis thread sees the counter at its next chunk and gives up.
+    {
+        std::lock_guard<std::mutex> lock(m_state->fileMutex);
+        ++*m_state->generation;
+        m_state->writingFile = false;
+    }
+    m_state->output.Stop();
+    return true;
+}
+
+bool wxTTSEspeakLibHandler::Pause()
+{
+    if (!m_state->output.IsPlaying())
+        return false;
+    return m_state->output.SetPaused(true);
+}
+
+bool wxTTSEspeakLibHandler::Resume()
+{
+    if (!m_state->output.IsPaused())
+        return false;
+    return m_state->output.SetPaused(false);
+}
+
+bool wxTTSEspeakLibHandler::Speak(const wxString& text, int options)
+{
+    return DoSpeak(text, false, options, wxEmptyString);
+}
+
+bool wxTTSEspeakLibHandler::SpeakFile(const wxString& filename, int options, const wxString& waveFilename)
+{
+    return DoSpeak(filename, true, options, waveFilename);
+}
+
+bool wxTTSEspeakLibHandler::PrepareText(const wxString& textOrFile, bool isFile, wxString& text)
+{
+    int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
+    const wxString format = GetPropertyString(wxT("Input format"));
+    if (format == wxT("HTML"))
+        flags |= wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
+    else if (format == wxT("SSML") || format == wxT("Native"))
+        flags |= wxTTS_TRANSFORM_VERBATIM;
+    else
+        flags |= wxTTS_TRANSFORM_TEXT_TO_SSML;
+
+    if (isFile)
+    {
+        const wxString input = GetTransformedInputFile(textOrFile, flags);
+        if (input.empty() || !wxTTSReadTextFile(input, text))
+            return false;
+        return true;
+    }
+
+    text = textOrFile;
+    if (wxTTSTransformer* transformer = GetTransformer())
+        transformer->TransformText(text, text, flags);
+    // Through the local 8-bit encoding and back, as the program handler
+    // does, so both engines are given the same characters.
+    const wxCharBuffer local = text.mb_str(wxConvLocal);
+    if (local.length() > 0)
+    {
+        const wxString back(local.data(), wxConvLocal);
+        if (!back.empty())
+            text = back;
+    }
+    // The library is always told to read markup: plain text must not be
+    // taken for tags or entities.
+    if (flags & wxTTS_TRANSFORM_TEXT_TO_SSML)
+        text = wxTTSTransformer::EscapeXmlText(text);
+    return true;
+}
+
+bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options,
+                                    const wxString& waveFilename)
+{
+    Stop();
+    RemoveTemporaryInputFile();
+    m_options = options;
+
+    const bool toFile = isFile && !waveFilename.empty();
+    if (!m_synth && !Init())
+        return false;
+    // A sound server that went away since: try once to reach it again.
+    if (!toFile && !m_state->output.IsOpen() && !Init())
+        return false;
+
+    wxString text;
+    if (!PrepareText(textOrFile, isFile, text))
+        return false;
+
+    wxTTSEspeakSynthesizer::Request request;
+    request.current = m_state->generation;
+    request.generation = ++*m_state->generation;
+    request.text = std::string(text.utf8_str());
+    request.voice = std::string((wxTTSEspeakHandler::GetEngineVoiceName(GetVoice()) +
+                                 wxTTSEspeakHandler::GetVariantSuffix(GetVoiceVariant()))
+                                    .utf8_str());
+    request.rate = GetSpeed(wxTTS_UNITS_NATIVE);
+    request.volume = GetVolume(wxTTS_UNITS_NATIVE);
+    request.pitch = GetPitch(wxTTS_UNITS_NATIVE);
+    request.ssml = true;
+    request.endPause = !GetPropertyBool(wxT("No final pause"));
+
+    const unsigned generation = request.generation;
+    std::shared_ptr<State> state = m_state;
+    if (toFile)
+    {
+        auto samples = std::make_shared<std::vector<short>>();
+        const std::string path(waveFilename.utf8_str());
+        const int rate = m_synth->GetSampleRate();
+        request.sink = [samples](const short* s, size_t n)
+        {
+            samples->insert(samples->end(), s, s + n);
+            return true;
+        };
+        request.done = [state, samples, path, rate, generation](bool completed)
+        {
+            if (completed)
+                WriteWav(path, *samples, rate);
+            std::lock_guard<std::mutex> lock(state->fileMutex);
+            if (state->generation->load() == generation)
+                state->writingFile = false;
+        };
+        std::lock_guard<std::mutex> lock(state->fileMutex);
+        state->writingFile = true;
+    }
+    else
+    {
+        state->output.Begin(generation);
+        request.sink = [state, generation](const short* s, size_t n)
+        { return state->output.Write(generation, s, n); };
+        request.done = [state, generation](bool) { state->output.End(generation); };
+    }
+    m_synth->Post(std::move(request));
+    WaitForEnd(options);
+    return true;
+}
+
+void wxTTSEspeakLibHandler::WaitForEnd(int options)
+{
+    if (options & wxTTS_SPEAK_SYNC)
+    {
+        while (IsSpeaking())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    else if (options & wxTTS_SPEAK_SYNC_YIELD)
+    {
+        wxWindowDisabler disableInput;
+        while (IsSpeaking())
+        {
+            if (wxTheApp)
+                wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}

@@ -1,0 +1,357 @@
+#include "tts/wxTTSPulseOutput.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+class wxTTSPulseOutput::Lock
+{
+public:
+    explicit Lock(pa_threaded_mainloop* loop) : m_loop(loop)
+    {
+        if (m_loop)
+            pa_threaded_mainloop_lock(m_loop);
+    }
+    ~Lock()
+    {
+        if (m_loop)
+            pa_threaded_mainloop_unlock(m_loop);
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_loop;
+};
+
+wxTTSPulseOutput::~wxTTSPulseOutput()
+{
+    Close();
+}
+
+void wxTTSPulseOutput::OnContextState(pa_context* context, void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
+    {
+        out->m_failed = true;
+        out->m_playing = false;
+    }
+    pa_threaded_mainloop_signal(out->m_loop, 0);
+}
+
+void wxTTSPulseOutput::OnStreamState(pa_stream* stream, void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+    {
+        out->m_failed = true;
+        out->m_playing = false;
+    }
+    pa_threaded_mainloop_signal(out->m_loop, 0);
+}
+
+void wxTTSPulseOutput::OnWritable(pa_stream*, size_t, void* self)
+{
+    static_cast<wxTTSPulseOutput*>(self)->Feed();
+}
+
+void wxTTSPulseOutput::OnDrained(pa_stream*, int, void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    // Only the drain of the current utterance is ever outstanding: Begin and
+    // Stop cancel an older one.
+    if (out->m_drain)
+    {
+        pa_operation_unref(out->m_drain);
+        out->m_drain = nullptr;
+    }
+    out->m_playing = false;
+}
+
+bool wxTTSPulseOutput::WaitUntilReady(bool (*ready)(wxTTSPulseOutput&), wxString* error)
+{
+    // The threaded main loop has no timed wait; a server that accepts the
+    // connection but never answers must not hang the start-up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(OpenTimeoutMs);
+    for (;;)
+    {
+        {
+            Lock lock(m_loop);
+            if (m_failed)
+            {
+                if (error)
+                    *error = wxString::FromUTF8(pa_strerror(pa_context_errno(m_context)));
+                return false;
+            }
+            if (ready(*this))
+                return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            if (error)
+                *error = wxT("no answer from the sound server");
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString* error)
+{
+    Close();
+    m_failed = false;
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop)
+        return false;
+    {
+        Lock lock(m_loop);
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), clientName.utf8_str());
+        if (m_context)
+        {
+            pa_context_set_state_callback(m_context, &OnContextState, this);
+            // Never start a server of our own: no server means no audio here.
+            if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+                m_failed = true;
+        }
+    }
+    if (!m_context || m_failed || pa_threaded_mainloop_start(m_loop) < 0)
+    {
+        if (error)
+            *error = m_context ? wxString::FromUTF8(pa_strerror(pa_context_errno(m_context)))
+                               : wxString(wxT("no sound server connection"));
+        Close();
+        return false;
+    }
+    if (!WaitUntilReady(
+            [](wxTTSPulseOutput& o) { return pa_context_get_state(o.m_context) == PA_CONTEXT_READY; }, error))
+    {
+        Close();
+        return false;
+    }
+
+    {
+        Lock lock(m_loop);
+        pa_sample_spec spec;
+        spec.format = PA_SAMPLE_S16NE;
+        spec.rate = static_cast<uint32_t>(sampleRate);
+        spec.channels = 1;
+        m_stream = pa_stream_new(m_context, "speech", &spec, nullptr);
+        if (!m_stream)
+            m_failed = true;
+        else
+        {
+            pa_stream_set_state_callback(m_stream, &OnStreamState, this);
+            pa_stream_set_write_callback(m_stream, &OnWritable, this);
+            pa_buffer_attr attr;
+            attr.maxlength = static_cast<uint32_t>(-1);
+            attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatencyMs * 1000, &spec));
+            // Playback starts once this much is there, well before the whole
+            // target buffer is full.
+            attr.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(StartMs * 1000, &spec));
+            attr.minreq = static_cast<uint32_t>(-1);
+            attr.fragsize = static_cast<uint32_t>(-1);
+            const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(
+                PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+            if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+                m_failed = true;
+        }
+    }
+    if (!WaitUntilReady(
+            [](wxTTSPulseOutput& o) { return pa_stream_get_state(o.m_stream) == PA_STREAM_READY; }, error))
+    {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void wxTTSPulseOutput::Close()
+{
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_stop(m_loop);
+    // The loop thread has ended: nothing else touches the objects now.
+    if (m_drain)
+    {
+        pa_operation_cancel(m_drain);
+        pa_operation_unref(m_drain);
+        m_drain = nullptr;
+    }
+    if (m_stream)
+    {
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_context)
+    {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+    pa_threaded_mainloop_free(m_loop);
+    m_loop = nullptr;
+    m_queue.clear();
+    m_queueStart = 0;
+    m_playing = m_ended = m_written = m_paused = false;
+}
+
+bool wxTTSPulseOutput::IsOpen() const
+{
+    Lock lock(m_loop);
+    return m_stream && !m_failed;
+}
+
+void wxTTSPulseOutput::CancelDrain()
+{
+    if (!m_drain)
+        return;
+    pa_operation_cancel(m_drain);
+    pa_operation_unref(m_drain);
+    m_drain = nullptr;
+}
+
+void wxTTSPulseOutput::DropQueued()
+{
+    CancelDrain();
+    m_queue.clear();
+    m_queueStart = 0;
+    if (m_written && m_stream && !m_failed)
+    {
+        pa_operation* flush = pa_stream_flush(m_stream, nullptr, nullptr);
+        if (flush)
+            pa_operation_unref(flush);
+    }
+    m_written = false;
+}
+
+void wxTTSPulseOutput::Begin(unsigned generation)
+{
+    Lock lock(m_loop);
+    DropQueued();
+    m_generation = generation;
+    m_ended = false;
+    m_playing = m_stream && !m_failed;
+    if (m_paused && m_stream && !m_failed)
+    {
+        pa_operation* cork = pa_stream_cork(m_stream, 0, nullptr, nullptr);
+        if (cork)
+            pa_operation_unref(cork);
+    }
+    m_paused = false;
+}
+
+void wxTTSPulseOutput::Stop()
+{
+    Lock lock(m_loop);
+    DropQueued();
+    // Samples still on their way from the synthesis belong to no utterance.
+    ++m_generation;
+    m_playing = false;
+    m_ended = false;
+    if (m_paused && m_stream && !m_failed)
+    {
+        pa_operation* cork = pa_stream_cork(m_stream, 0, nullptr, nullptr);
+        if (cork)
+            pa_operation_unref(cork);
+    }
+    m_paused = false;
+}
+
+bool wxTTSPulseOutput::Write(unsigned generation, const short* samples, size_t count)
+{
+    Lock lock(m_loop);
+    if (generation != m_generation || !m_playing || m_failed)
+        return false;
+    m_queue.insert(m_queue.end(), samples, samples + count);
+    Feed();
+    return true;
+}
+
+void wxTTSPulseOutput::End(unsigned generation)
+{
+    Lock lock(m_loop);
+    if (generation != m_generation || !m_playing)
+        return;
+    m_ended = true;
+    Feed();
+}
+
+void wxTTSPulseOutput::Feed()
+{
+    if (!m_stream || m_failed || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return;
+    size_t pending = m_queue.size() - m_queueStart;
+    if (pending > 0)
+    {
+        const size_t writable = pa_stream_writable_size(m_stream);
+        if (writable != static_cast<size_t>(-1) && writable >= sizeof(short))
+        {
+            const size_t samples = std::min(pending, writable / sizeof(short));
+            if (pa_stream_write(m_stream, m_queue.data() + m_queueStart, samples * sizeof(short), nullptr, 0,
+                                PA_SEEK_RELATIVE) == 0)
+            {
+                m_written = true;
+                m_queueStart += samples;
+                pending -= samples;
+            }
+        }
+        if (pending == 0)
+        {
+            m_queue.clear();
+            m_queueStart = 0;
+        }
+        else if (m_queueStart > 1 << 16)
+        {
+            m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(m_queueStart));
+            m_queueStart = 0;
+        }
+    }
+    if (m_ended && pending == 0 && m_playing && !m_drain)
+    {
+        if (!m_written)
+        {
+            // Nothing was ever heard of this utterance.
+            m_playing = false;
+            return;
+        }
+        m_drain = pa_stream_drain(m_stream, &OnDrained, this);
+        if (!m_drain)
+            m_playing = false;
+    }
+}
+
+bool wxTTSPulseOutput::SetPaused(bool paused)
+{
+    Lock lock(m_loop);
+    if (!m_stream || m_failed)
+        return false;
+    if (paused == m_paused)
+        return true;
+    pa_operation* cork = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr);
+    if (!cork)
+        return false;
+    pa_operation_unref(cork);
+    m_paused = paused;
+    return true;
+}
+
+bool wxTTSPulseOutput::IsPaused() const
+{
+    Lock lock(m_loop);
+    return m_paused;
+}
+
+bool wxTTSPulseOutput::IsPlaying() const
+{
+    Lock lock(m_loop);
+    return m_playing;
+}

@@ -1,0 +1,98 @@
+// One persistent low-latency playback stream on the sound server (PulseAudio
+// or PipeWire's pulse server), fed with 16-bit mono samples one utterance at a
+// time. Samples written for an utterance that has since been replaced or
+// stopped are dropped, so a stop is heard at once: the queued samples and the
+// server's buffer are thrown away together.
+//
+// Thread use: Begin, Stop, SetPaused and the getters come from the GUI thread,
+// Write and End from the synthesis thread; the stream's own callbacks run on
+// its main loop thread. All state is guarded by the main loop's lock, which
+// no caller holds for longer than a copy into the queue.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+struct pa_context;
+struct pa_operation;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+class wxTTSPulseOutput
+{
+public:
+    // The buffer the stream asks the server for: small, so that old speech
+    // ends soon after a stop, yet enough to ride out this process being
+    // late to refill it on a loaded machine (20 ms left gaps here).
+    static constexpr int TargetLatencyMs = 40;
+    // What must be buffered before playback starts: new speech is heard
+    // this soon after its first samples.
+    static constexpr int StartMs = 10;
+    // Longest wait for the server while opening.
+    static constexpr int OpenTimeoutMs = 2000;
+
+    wxTTSPulseOutput() = default;
+    ~wxTTSPulseOutput();
+
+    wxTTSPulseOutput(const wxTTSPulseOutput&) = delete;
+    wxTTSPulseOutput& operator=(const wxTTSPulseOutput&) = delete;
+
+    // Connects to the server (never starting one) and opens the stream;
+    // false, with the reason in error, when there is no server to play on.
+    bool Open(int sampleRate, const wxString& clientName, wxString* error = nullptr);
+    void Close();
+    // Open and not failed since (a server that went away fails the stream).
+    bool IsOpen() const;
+
+    // Starts the utterance numbered generation: whatever an earlier one left
+    // queued or in the server's buffer is dropped, and a paused stream plays
+    // again.
+    void Begin(unsigned generation);
+    // Drops everything of the current utterance and forgets it.
+    void Stop();
+    // Synthesis thread: queues samples of the utterance; false when it is no
+    // longer the current one (the caller stops synthesising it).
+    bool Write(unsigned generation, const short* samples, size_t count);
+    // Synthesis thread: the utterance has no more samples; it ends once they
+    // have been played.
+    void End(unsigned generation);
+
+    // Corks or uncorks the stream: speech halts where it is and goes on from
+    // there.
+    bool SetPaused(bool paused);
+    bool IsPaused() const;
+    // From Begin until the utterance's last sample has been played (or it was
+    // stopped, or the stream failed).
+    bool IsPlaying() const;
+
+private:
+    class Lock;
+
+    static void OnContextState(pa_context* context, void* self);
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnWritable(pa_stream* stream, size_t bytes, void* self);
+    static void OnDrained(pa_stream* stream, int success, void* self);
+
+    bool WaitUntilReady(bool (*ready)(wxTTSPulseOutput&), wxString* error);
+    // With the lock held: hands queued samples to the server as far as it
+    // takes them, and asks for the end of the utterance once all are written.
+    void Feed();
+    void DropQueued();
+    void CancelDrain();
+
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_stream* m_stream = nullptr;
+    pa_operation* m_drain = nullptr;
+
+    std::vector<short> m_queue; // samples not yet taken by the server
+    size_t m_queueStart = 0;
+    unsigned m_generation = 0;
+    bool m_playing = false;
+    bool m_ended = false;   // the synthesis of the current utterance is complete
+    bool m_written = false; // samples of some utterance went to the server since the last flush
+    bool m_paused = false;
+    bool m_failed = false;
+};

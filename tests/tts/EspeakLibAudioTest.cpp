@@ -1,0 +1,209 @@
+// The built-in espeak-ng engine heard on the test sound server: what it plays
+// is espeak-ng's own rendering of the text, a stop silences it, a pause holds
+// it, and speed and voice change what is heard.
+#include "support/SinkRecorder.h"
+#include "support/TestSupport.h"
+#include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSEspeakLibHandler.h"
+#include "tts/wxTTSTransformer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/utils.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace vo::test;
+
+namespace
+{
+
+const wxString kSentence = wxT("The quick brown fox jumps over the lazy dog.");
+const wxString kLong = wxT("This is a long text that keeps speaking for several seconds, so that there is "
+                           "time to stop it, to pause it and to resume it while it is being heard.");
+
+bool WaitUntil(const std::function<bool()>& cond, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The voiced part of a recording or rendering.
+std::vector<short> Voiced(const std::vector<short>& samples, size_t from = 0)
+{
+    const SoundSpan span = FindSound(samples, from);
+    return std::vector<short>(samples.begin() + static_cast<long>(span.first),
+                              samples.begin() + static_cast<long>(span.last));
+}
+
+class EspeakLibAudioTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestSoundServer().empty())
+            << "run through ctest: the audio tests need the test sound server";
+        m_tts.SetTransformer(&m_transformer);
+        m_handler = new wxTTSEspeakLibHandler;
+        ASSERT_TRUE(m_tts.AddHandler(m_handler));
+        ASSERT_TRUE(m_tts.SetEngine(wxTTSEspeakLibHandler::EngineName)) << m_handler->GetInitError();
+        wxString why;
+        ASSERT_TRUE(m_recorder.Start(&why)) << why;
+    }
+    void TearDown() override
+    {
+        m_recorder.Stop();
+        m_tts.SetTransformer(nullptr);
+    }
+
+    // Speaks and waits until it has been played out.
+    std::vector<short> Hear(const wxString& text)
+    {
+        const size_t start = m_recorder.Count();
+        EXPECT_TRUE(m_handler->Speak(text, wxTTS_SPEAK_ASYNC));
+        EXPECT_TRUE(WaitUntil([this] { return !m_handler->IsSpeaking(); }, 20000));
+        m_recorder.RecordFor(60);
+        const std::vector<short> all = m_recorder.Samples();
+        return std::vector<short>(all.begin() + static_cast<long>(start), all.end());
+    }
+
+    // The program's rendering with the handler's current settings.
+    std::vector<short> Program(const wxString& text)
+    {
+        return RenderWithProgram(TestHome() + wxT("/program-render.wav"),
+                                 {wxT("-v"),
+                                  wxTTSEspeakHandler::GetEngineVoiceName(m_handler->GetVoice()) +
+                                      wxTTSEspeakHandler::GetVariantSuffix(m_handler->GetVoiceVariant()),
+                                  wxT("-s"), wxString::Format("%d", m_handler->GetSpeed()), wxT("-a"),
+                                  wxString::Format("%d", m_handler->GetVolume()), wxT("-p"),
+                                  wxString::Format("%d", m_handler->GetPitch()), wxT("-m")},
+                                 wxTTSTransformer::EscapeXmlText(text));
+    }
+
+    wxTextToSpeech m_tts;
+    wxTTSTransformer m_transformer;
+    wxTTSEspeakLibHandler* m_handler = nullptr; // owned by m_tts
+    SinkRecorder m_recorder;
+};
+
+TEST_F(EspeakLibAudioTest, ASentenceIsHeardAsEspeakNgRendersIt)
+{
+    const std::vector<short> heard = Voiced(Hear(kSentence));
+    const std::vector<short> expected = Voiced(Program(kSentence));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_FALSE(heard.empty()) << "nothing was heard";
+    // The same samples: the length to a block, the waveform itself.
+    EXPECT_NEAR(double(heard.size()), double(expected.size()), 2.0 * kBlock);
+    EXPECT_GT(BestCorrelation(heard, expected, 2 * kBlock), 0.99);
+}
+
+// The library carries some state from one utterance to the next, so only the
+// first utterance of a process is sample for sample the program's; later ones
+// still correlate clearly with the program's rendering of their own settings
+// and hardly with any other.
+TEST_F(EspeakLibAudioTest, SpeedVoiceAndVariantChangeWhatIsHeard)
+{
+    struct Case
+    {
+        const char* voice;
+        const char* variant;
+        int speedPercent;
+    };
+    const Case cases[] = {{"en-gb-x-rp", "None", 50},
+                          {"en-gb-x-rp", "Female 2", 50},
+                          {"de", "None", 50},
+                          {"en-gb-x-rp", "None", 90}};
+    std::vector<std::vector<short>> heard, program;
+    for (const Case& c : cases)
+    {
+        m_handler->SetVoice(c.voice);
+        m_handler->SetVoiceVariant(c.variant);
+        m_handler->SetSpeed(c.speedPercent, wxTTS_UNITS_PERCENT);
+        heard.push_back(Voiced(Hear(kSentence)));
+        program.push_back(Voiced(Program(kSentence)));
+    }
+    for (size_t i = 0; i < heard.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << cases[i].voice << " " << cases[i].variant << " " << cases[i].speedPercent);
+        EXPECT_NEAR(double(heard[i].size()), double(program[i].size()), 0.01 * program[i].size());
+        for (size_t j = 0; j < heard.size(); ++j)
+        {
+            const double c = BestCorrelation(heard[i], program[j], 2 * kBlock);
+            if (i == j)
+                EXPECT_GT(c, 0.3) << "not the program's rendering of these settings";
+            else
+                EXPECT_LT(c, 0.2) << "sounds like the settings of case " << j;
+        }
+    }
+    // Faster speech is shorter.
+    EXPECT_LT(double(heard[3].size()), 0.75 * double(heard[0].size()));
+}
+
+TEST_F(EspeakLibAudioTest, StopSilencesAtOnceAndTheNextUtteranceStartsClean)
+{
+    ASSERT_TRUE(m_handler->Speak(kLong, wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(m_recorder.WaitForSound(2000));
+    m_recorder.RecordFor(300);
+    EXPECT_TRUE(m_handler->IsSpeaking());
+
+    const size_t stoppedAt = m_recorder.Count();
+    EXPECT_TRUE(m_handler->Stop());
+    EXPECT_FALSE(m_handler->IsSpeaking());
+    m_recorder.RecordFor(400);
+    const std::vector<short> afterStop = m_recorder.Samples();
+    const SoundSpan tail = FindSound(afterStop, stoppedAt);
+    // What was already in the sink's own buffer may still sound, no more.
+    EXPECT_LT(tail.last, stoppedAt + 50 * kAudioRate / 1000) << "sound went on after the stop";
+
+    // The next utterance is heard whole and alone: no leftover of the
+    // stopped one, no click before it (a lone loud block, then quiet).
+    const std::vector<short> next = Voiced(Hear(kSentence));
+    const std::vector<short> expected = Voiced(Program(kSentence));
+    EXPECT_NEAR(double(next.size()), double(expected.size()), 0.01 * expected.size());
+    EXPECT_GT(BestCorrelation(next, expected, 2 * kBlock), 0.3);
+    ASSERT_GT(next.size(), 6 * kBlock);
+    const std::vector<short> onset(next.begin() + long(kBlock), next.begin() + long(6 * kBlock));
+    EXPECT_FALSE(FindSound(onset).Empty()) << "the utterance opens with an isolated click";
+}
+
+TEST_F(EspeakLibAudioTest, PauseHoldsTheSpeechAndResumeGoesOnFromThere)
+{
+    ASSERT_TRUE(m_handler->Speak(kLong, wxTTS_SPEAK_ASYNC));
+    ASSERT_TRUE(m_recorder.WaitForSound(2000));
+    m_recorder.RecordFor(300);
+    ASSERT_TRUE(m_tts.CanPause());
+    ASSERT_TRUE(m_handler->Pause());
+    EXPECT_TRUE(m_handler->IsPaused());
+    EXPECT_TRUE(m_handler->IsSpeaking());
+    m_recorder.RecordFor(100); // the sink's buffer plays out
+    const size_t heldFrom = m_recorder.Count();
+    m_recorder.RecordFor(500);
+    EXPECT_TRUE(FindSound(m_recorder.Samples(), heldFrom).Empty()) << "sound while paused";
+
+    ASSERT_TRUE(m_handler->Resume());
+    EXPECT_FALSE(m_handler->IsPaused());
+    const size_t resumedAt = m_recorder.Count();
+    EXPECT_TRUE(WaitUntil([&] { return !FindSound(m_recorder.Samples(), resumedAt).Empty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([this] { return !m_handler->IsSpeaking(); }, 30000));
+    m_recorder.RecordFor(60);
+
+    // Nothing was lost or repeated: all that was heard, less the pause, is
+    // the program's rendering of the whole text.
+    std::vector<short> heard;
+    const std::vector<short> all = m_recorder.Samples();
+    const SoundSpan before = FindSound(std::vector<short>(all.begin(), all.begin() + long(heldFrom)));
+    const SoundSpan after = FindSound(all, resumedAt);
+    const size_t voiced = before.Length() + after.Length();
+    const std::vector<short> expected = Voiced(Program(kLong));
+    EXPECT_NEAR(double(voiced), double(expected.size()), 0.02 * expected.size());
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The built-in espeak-ng engine without a sound server (as every test but
+// the audio tests runs): what it offers, the text it hands the library, its
+// WAV files, and its refusal to start where nothing can be heard.
+#include "support/SinkRecorder.h"
+#include "support/TestSupport.h"
+#include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSEspeakLibHandler.h"
+#include "tts/wxTTSTransformer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+
+using namespace vo::test;
+
+namespace
+{
+
+// A handler on a facade with a transformer that knows one substitution.
+class EspeakLibHandlerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_transformer.AddWord(wxT("GUI"), wxT("gooey"));
+        m_tts.SetTransformer(&m_transformer);
+        m_handler = new wxTTSEspeakLibHandler;
+        ASSERT_TRUE(m_tts.AddHandler(m_handler));
+    }
+    void TearDown() override { m_tts.SetTransformer(nullptr); }
+
+    wxTextToSpeech m_tts;
+    wxTTSTransformer m_transformer;
+    wxTTSEspeakLibHandler* m_handler = nullptr; // owned by m_tts
+};
+
+TEST_F(EspeakLibHandlerTest, OffersWhatTheEspeakProgramHandlerOffers)
+{
+    wxTTSEspeakHandler program;
+    EXPECT_EQ(m_handler->GetName(), wxT("espeak-ng (built in)"));
+    EXPECT_EQ(m_handler->GetDisplayName(), wxT("espeak-ng (built in)"));
+    EXPECT_EQ(m_handler->GetVoice(), program.GetVoice());
+    EXPECT_EQ(m_handler->GetDefaultVoice(), program.GetDefaultVoice());
+    EXPECT_EQ(m_handler->GetAvailableVoiceVariants(), program.GetAvailableVoiceVariants());
+    EXPECT_EQ(m_handler->GetDefaultVoiceVariant(), wxT("None"));
+    for (const char* name : {"Speed", "Volume", "Pitch", "Priority"})
+        EXPECT_EQ(m_handler->GetPropertyLong(name), program.GetPropertyLong(name)) << name;
+    for (const char* name : {"Voice variant", "Input format", "Text encoding"})
+        EXPECT_EQ(m_handler->GetPropertyString(name), program.GetPropertyString(name)) << name;
+    for (const char* name : {"No pronunciation substitutions", "Simplify punctuation", "No final pause"})
+        EXPECT_TRUE(m_handler->HasProperty(name)) << name;
+    // The same ranges, so a percentage means the same on both.
+    EXPECT_EQ(m_handler->GetMinSpeed(), program.GetMinSpeed());
+    EXPECT_EQ(m_handler->GetMaxSpeed(), program.GetMaxSpeed());
+    EXPECT_EQ(m_handler->GetMinVolume(), program.GetMinVolume());
+    EXPECT_EQ(m_handler->GetMaxVolume(), program.GetMaxVolume());
+    EXPECT_EQ(m_handler->GetMinPitch(), program.GetMinPitch());
+    EXPECT_EQ(m_handler->GetMaxPitch(), program.GetMaxPitch());
+    // No program or data folder to set; no skipping.
+    for (int code = 0; code <= 12; ++code)
+        EXPECT_EQ(m_handler->HasCapability(code), code >= 3 && code <= 9) << code;
+}
+
+TEST_F(EspeakLibHandlerTest, WithoutASoundServerItDoesNotStartAndSaysWhy)
+{
+    EXPECT_FALSE(m_tts.SetEngine(wxTTSEspeakLibHandler::EngineName));
+    EXPECT_TRUE(m_tts.GetEngine().empty());
+    EXPECT_TRUE(m_handler->GetInitError().StartsWith(wxT("no sound server to play on")))
+        << m_handler->GetInitError();
+    EXPECT_FALSE(m_handler->Speak(wxT("Nobody hears this."), wxTTS_SPEAK_ASYNC));
+    EXPECT_FALSE(m_handler->IsSpeaking());
+    EXPECT_FALSE(m_handler->Pause());
+
+    // The library itself is there: its voices, by voice file name as the
+    // program handler lists them, without the MBROLA ones; also on a
+    // handler never selected.
+    const wxArrayString voices = wxTTSEspeakLibHandler().GetAvailableVoices();
+    EXPECT_EQ(m_handler->GetAvailableVoices(), voices);
+    EXPECT_GT(voices.size(), 100u);
+    EXPECT_NE(voices.Index(wxT("en-GB-x-rp")), wxNOT_FOUND);
+    EXPECT_NE(voices.Index(wxT("de")), wxNOT_FOUND);
+    for (const wxString& v : voices)
+        EXPECT_FALSE(v.StartsWith(wxT("mb"))) << v;
+}
+
+// The library gets what the program gets as its text argument: the same
+// substitutions, punctuation simplification and escaping for markup mode.
+TEST_F(EspeakLibHandlerTest, TextIsPreparedAsForTheProgram)
+{
+    struct Case
+    {
+        const char* format;
+        bool noSubstitutions;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Text", false, "The GUI says <Enter> & \"go\"..."},
+        {"Text", true, "The GUI stays GUI."},
+        {"Text", false, "-f/etc/passwd"},
+        {"SSML", false, "<speak>The <emphasis>GUI</emphasis></speak>"},
+        {"HTML", false, "<p>GUI &amp; more</p>"},
+    };
+    wxTTSEspeakHandler* program = new wxTTSEspeakHandler;
+    m_tts.AddHandler(program);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        for (wxTTSHandler* h : {static_cast<wxTTSHandler*>(m_handler), static_cast<wxTTSHandler*>(program)})
+        {
+            h->SetProperty(wxT("Input format"), wxString(c.format));
+            h->SetProperty(wxT("No pronunciation substitutions"), c.noSubstitutions);
+        }
+        wxString text;
+        ASSERT_TRUE(m_handler->PrepareText(wxString::FromUTF8(c.text), false, text));
+        const wxTTSCommand command = program->BuildCommand(wxString::FromUTF8(c.text), false, wxEmptyString);
+        EXPECT_EQ(text, command.GetArgs().Last());
+    }
+}
+
+// Speaking to a WAV file needs no sound server, and gives the file the
+// eSpeak program writes for the same input and settings.
+TEST_F(EspeakLibHandlerTest, WavFileIsTheProgramHandlersWavFile)
+{
+    const wxString input = TestHome() + wxT("/input.txt");
+    {
+        wxFFile f(input, "w");
+        ASSERT_TRUE(f.IsOpened());
+        f.Write(wxT("The GUI is ready.\nA second line, with <angle> & ampersand.\n"));
+    }
+    EXPECT_FALSE(m_handler->Init()); // no sound server
+    m_handler->SetVoiceVariant(wxT("Male 3"));
+    m_handler->SetSpeed(60, wxTTS_UNITS_PERCENT);
+    m_handler->SetPitch(30, wxTTS_UNITS_PERCENT);
+    const wxString libWav = TestHome() + wxT("/lib.wav");
+    ASSERT_TRUE(m_handler->SpeakFile(input, wxTTS_SPEAK_SYNC, libWav));
+    EXPECT_FALSE(m_handler->IsSpeaking());
+
+    wxTTSEspeakHandler* program = new wxTTSEspeakHandler;
+    m_tts.AddHandler(program);
+    program->SetProgramLocation(wxT("espeak-ng"));
+    program->SetVoiceVariant(wxT("Male 3"));
+    program->SetSpeed(60, wxTTS_UNITS_PERCENT);
+    program->SetPitch(30, wxTTS_UNITS_PERCENT);
+    const wxString programWav = TestHome() + wxT("/program.wav");
+    ASSERT_TRUE(program->SpeakFile(input, wxTTS_SPEAK_SYNC, programWav));
+
+    int libRate = 0, programRate = 0;
+    const std::vector<short> lib = ReadWav(libWav, &libRate);
+    const std::vector<short> prog = ReadWav(programWav, &programRate);
+    ASSERT_GT(prog.size(), size_t(kAudioRate));
+    EXPECT_EQ(libRate, programRate);
+    EXPECT_NEAR(double(lib.size()), double(prog.size()), 2.0 * kBlock);
+    EXPECT_GT(BestCorrelation(lib, prog, 2 * kBlock), 0.99);
+}
+
+TEST_F(EspeakLibHandlerTest, AnUnreadableInputFileIsRefused)
+{
+    EXPECT_FALSE(m_handler->SpeakFile(TestHome() + wxT("/missing.txt"), wxTTS_SPEAK_SYNC,
+                                      TestHome() + wxT("/out.wav")));
+    EXPECT_FALSE(m_handler->IsSpeaking());
+    EXPECT_FALSE(wxFileExists(TestHome() + wxT("/out.wav")));
+}
+
+} // namespace
