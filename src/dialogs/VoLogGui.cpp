@@ -12,6 +12,8 @@
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/msgout.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -107,6 +109,17 @@ void VoLogGui::Flush()
     {
         title = wxString::Format(_("%s Information"), appName);
         style = wxICON_INFORMATION;
+    }
+
+    // With no event loop (the program is ending and the target is being
+    // replaced) a dialog could never be answered: the messages go to the
+    // standard error output instead.
+    if (!wxEventLoopBase::GetActive())
+    {
+        for (const wxString& message : m_messages)
+            wxMessageOutputStderr().Printf(wxT("%s: %s\n"), title, message);
+        Clear();
+        return;
     }
 
     // What is logged while the dialog is up waits for the next flush, so
