@@ -1,5 +1,7 @@
 #include "app/SampleMainFrame.h"
 
+#include "app/SampleDialog.h"
+#include "app/SampleSettingsDialog.h"
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
 #include "dialogs/VoMessageDialog.h"
@@ -49,6 +51,8 @@ wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
     EVT_CHAR_HOOK(SampleMainFrame::OnCharHook)
     EVT_CLOSE(SampleMainFrame::OnClose)
     EVT_MENU(wxID_EXIT, SampleMainFrame::OnExit)
+    EVT_MENU(wxID_PREFERENCES, SampleMainFrame::OnPreferences)
+    EVT_MENU(SampleMainFrame::ID_TEST_VOICED_DIALOG, SampleMainFrame::OnTestVoicedDialog)
     EVT_MENU(SampleMainFrame::ID_TEST_MESSAGE_DIALOG, SampleMainFrame::OnTestMessageDialog)
     EVT_MENU(SampleMainFrame::ID_TEST_LOG_DIALOG, SampleMainFrame::OnTestLogDialog)
 wxEND_EVENT_TABLE()
@@ -382,6 +386,20 @@ void SampleMainFrame::OnExit(wxCommandEvent&)
     Close();
 }
 
+void SampleMainFrame::OnPreferences(wxCommandEvent&)
+{
+    SampleSettingsDialog dialog(this, 10002, _("Preferences"), wxDefaultPosition, wxSize(400, 300),
+                                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    dialog.ShowModal();
+}
+
+void SampleMainFrame::OnTestVoicedDialog(wxCommandEvent&)
+{
+    SampleDialog dialog(this, 10001, _("Sample Self Voiced Dialog"), wxDefaultPosition, wxSize(400, 300),
+                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    dialog.ShowModal();
+}
+
 void SampleMainFrame::OnTestMessageDialog(wxCommandEvent&)
 {
     VoMessageBox(_("This is an example of the message dialog, that works in much the same way as the standard "
@@ -427,8 +445,7 @@ void SampleMainFrame::OnClose(wxCloseEvent& event)
     VoViewManager& viewManager = GetViewManager();
     if (viewManager.GetModalDepth() > 0 && event.CanVeto())
     {
-        wxMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK,
-                     this);
+        VoMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK, this);
         event.Veto();
         return;
     }

@@ -58,6 +58,8 @@ protected:
     void OnDescribeContext(wxCommandEvent& event);
     void OnDescribeItem(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnTestVoicedDialog(wxCommandEvent& event);
     void OnTestMessageDialog(wxCommandEvent& event);
     void OnTestLogDialog(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -5,6 +5,7 @@
 #include "app/VoSessionSignals.h"
 #include "app/VoSettingsStore.h"
 #include "dialogs/VoHelpProvider.h"
+#include "dialogs/VoLogGui.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
@@ -95,9 +96,14 @@ bool VoSampleApp::OnInit()
     AddImageHandler<wxJPEGHandler>(wxBITMAP_TYPE_JPEG);
     AddImageHandler<wxGIFHandler>(wxBITMAP_TYPE_GIF);
 
-    // Help texts of windows are spoken and shown by the framework's
-    // provider.
-    delete wxHelpProvider::Set(new VoHelpProvider(&m_viewManager.GetSpeech()));
+    // What the program logs from here on is shown in the voiced log dialog,
+    // and help texts are kept, spoken and shown by the framework's provider.
+    if (!dynamic_cast<VoLogGui*>(wxLog::GetActiveTarget()))
+        delete wxLog::SetActiveTarget(new VoLogGui);
+    if (VoHelpProvider* provider = dynamic_cast<VoHelpProvider*>(wxHelpProvider::Get()))
+        provider->SetSpeech(&m_viewManager.GetSpeech());
+    else
+        delete wxHelpProvider::Set(new VoHelpProvider(&m_viewManager.GetSpeech()));
 
     DefineShortcuts();
     LoadSettings();

@@ -1,5 +1,6 @@
 #include "dialogs/VoHelpProvider.h"
 
+#include "dialogs/VoHtmlToolTip.h"
 #include "menu/VoCastIfKindOf.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
@@ -7,78 +8,121 @@
 #include "voicing/VoSelfVoicing.h"
 
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/html/htmlwin.h>
+#include <wx/mdi.h>
 #include <wx/notebook.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
 
-wxIMPLEMENT_ABSTRACT_CLASS(VoHtmlToolTip, wxPopupWindow);
-wxIMPLEMENT_ABSTRACT_CLASS(VoHelpToolTip, VoHtmlToolTip);
 wxIMPLEMENT_ABSTRACT_CLASS(VoProperty, wxObject);
 wxIMPLEMENT_ABSTRACT_CLASS(VoProperties, wxObject);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(VoHtmlToolTip, wxPopupWindow)
-    EVT_CLOSE(VoHtmlToolTip::OnClose)
-    EVT_TIMER(wxID_ANY, VoHtmlToolTip::OnTimer)
-    EVT_CHAR(VoHtmlToolTip::OnChar)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    namespace
+namespace
 {
 
-    // Native tooltips stay off while a help popup is being put up, and come
-    // back however the operation ends.
-    class NativeToolTipsOff
-    {
-    public:
-        NativeToolTipsOff() { wxToolTip::Enable(false); }
-        ~NativeToolTipsOff() { wxToolTip::Enable(true); }
-    };
+// Native tooltips stay off while a help tooltip is being placed, and come
+// back however the placing ends.
+class NativeToolTipsOff
+{
+public:
+    NativeToolTipsOff() { wxToolTip::Enable(false); }
+    ~NativeToolTipsOff() { wxToolTip::Enable(true); }
+    NativeToolTipsOff(const NativeToolTipsOff&) = delete;
+    NativeToolTipsOff& operator=(const NativeToolTipsOff&) = delete;
+};
 
-    wxWindow* WindowAtPoint(wxWindow * window, const wxPoint& point)
+bool CountsAsShown(wxWindow* window)
+{
+    if (!window->IsShown())
+        return false;
+#if wxUSE_MDI
+    if (wxMDIChildFrame* child = VoCastIfKindOf<wxMDIChildFrame>(window))
     {
-        if (!window->IsShown())
-            return nullptr;
-        if (wxNotebook* book = VoCastIfKindOf<wxNotebook>(window))
-            if (wxWindow* page = book->GetCurrentPage())
-                if (wxWindow* found = WindowAtPoint(page, point))
-                    return found;
-        const wxWindowList& children = window->GetChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (wxWindow* found = WindowAtPoint(*it, point))
+        for (wxWindow* w = child->GetParent(); w; w = w->GetParent())
+            if (wxMDIParentFrame* parent = VoCastIfKindOf<wxMDIParentFrame>(w))
+                return parent->GetActiveChild() == child;
+    }
+#endif
+    return true;
+}
+
+wxWindow* WindowAtPoint(wxWindow* window, const wxPoint& point)
+{
+    if (!CountsAsShown(window))
+        return nullptr;
+    if (wxNotebook* notebook = VoCastIfKindOf<wxNotebook>(window))
+        if (notebook->GetSelection() != wxNOT_FOUND)
+            if (wxWindow* found = WindowAtPoint(notebook->GetPage(notebook->GetSelection()), point))
                 return found;
-        wxPoint position = window->GetPosition();
-        if (!window->IsTopLevel() && window->GetParent())
-            position = window->GetParent()->ClientToScreen(position);
-        return wxRect(position, window->GetSize()).Contains(point) ? window : nullptr;
-    }
-
-    void DestroyCurrent()
-    {
-        wxWindow*& current = VoCurrentHelpToolTip();
-        if (!current)
-            return;
-        wxWindow* old = current;
-        current = nullptr;
-        old->Destroy();
-    }
+    const wxWindowList& children = window->GetChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (wxWindow* found = WindowAtPoint(*it, point))
+            return found;
+    wxRect rect = window->GetRect();
+    if (!window->IsTopLevel() && window->GetParent())
+        rect.SetPosition(window->GetParent()->ClientToScreen(rect.GetPosition()));
+    return rect.Contains(point) ? window : nullptr;
+}
 
 } // namespace
 
-// Provider
+// Some ports (GTK among them) do not turn F1 into a help event: the provider
+// does, for the focused window.
+class VoHelpKeyFilter : public wxEventFilter
+{
+public:
+    VoHelpKeyFilter() { wxEvtHandler::AddFilter(this); }
+    ~VoHelpKeyFilter() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_KEY_DOWN)
+            return Event_Skip;
+        const wxKeyEvent& key = static_cast<const wxKeyEvent&>(event);
+        if (key.GetKeyCode() != WXK_F1 || key.GetModifiers() != wxMOD_NONE)
+            return Event_Skip;
+        wxWindow* window = VoCastIfKindOf<wxWindow>(event.GetEventObject());
+        if (!window)
+            return Event_Skip;
+        wxHelpEvent help(wxEVT_HELP, window->GetId(), wxGetMousePosition(), wxHelpEvent::Origin_Keyboard);
+        help.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(help);
+        return Event_Processed;
+    }
+};
+
+namespace
+{
+VoHelpKeyFilter* g_keyFilter = nullptr;
+int g_providers = 0;
+} // namespace
+
+VoHelpProvider::VoHelpProvider(VoSpeech* speech) : m_speech(speech)
+{
+    if (g_providers++ == 0)
+        g_keyFilter = new VoHelpKeyFilter;
+}
 
 VoHelpProvider::~VoHelpProvider()
 {
-    DestroyCurrent();
+    VoHelpToolTip::DestroyCurrent();
+    if (--g_providers == 0)
+    {
+        delete g_keyFilter;
+        g_keyFilter = nullptr;
+    }
 }
 
-wxWindow* VoHelpProvider::FindWindowAtPoint(const wxPoint& screenPoint)
+wxString VoHelpProvider::GetOwnHelp(const wxWindowBase* window)
 {
-    const wxWindowList& windows = wxTopLevelWindows;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (wxWindow* found = WindowAtPoint(*it, screenPoint))
+    return wxSimpleHelpProvider::GetHelp(window);
+}
+
+wxWindow* VoHelpProvider::FindWindowAtPoint(const wxPoint& point)
+{
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+        if (wxWindow* found = WindowAtPoint(*it, point))
             return found;
     return nullptr;
 }
@@ -88,169 +132,105 @@ wxString VoHelpProvider::GetHelp(const wxWindowBase* window)
     const wxWindowBase* w = window;
     if (m_helptextOrigin != wxHelpEvent::Origin_Keyboard && m_helptextAtPoint != wxDefaultPosition)
     {
-        // The point serves this one lookup only.
-        w = FindWindowAtPoint(m_helptextAtPoint);
+        const wxPoint point = m_helptextAtPoint;
         m_helptextAtPoint = wxDefaultPosition;
+        w = FindWindowAtPoint(point);
     }
     for (; w; w = w->GetParent())
     {
-        const wxString text = wxSimpleHelpProvider::GetHelp(w);
+        const wxString text = GetOwnHelp(w);
         if (!text.empty())
             return text;
         if (w->IsTopLevel())
             break;
     }
-    return window ? wxSimpleHelpProvider::GetHelp(window) : wxString();
+    return window ? GetOwnHelp(window) : wxString();
 }
 
-bool VoHelpProvider::ShowHelp(wxWindowBase* base)
+bool VoHelpProvider::ShowHelp(wxWindowBase* windowBase)
 {
-    wxWindow* window = static_cast<wxWindow*>(base);
+    wxWindow* window = static_cast<wxWindow*>(windowBase);
     if (!window)
         return false;
+
+    // A request on the help tooltip itself (or inside it) is about the
+    // window the tooltip stands for.
+    if (VoHelpToolTip* current = VoHelpToolTip::GetCurrent())
+        for (wxWindow* w = window; w; w = w->GetParent())
+            if (w == current)
+            {
+                window = current->GetWindow() ? current->GetWindow() : current->GetParent();
+                break;
+            }
+    if (!window)
+        return false;
+
     wxString text;
     if (VoAdapter* adapter = FindAdapter(window))
+    {
+        // The adapter reads through the toolkit, which would use up the
+        // point of a mouse request: it is kept for the lookup below.
+        const wxPoint point = m_helptextAtPoint;
+        const wxHelpEvent::Origin origin = m_helptextOrigin;
         text = adapter->GetHelpText();
+        m_helptextAtPoint = point;
+        m_helptextOrigin = origin;
+    }
     if (text.empty())
         text = GetHelp(window);
 
-    if (m_speech && !text.empty())
+    if (text.empty())
     {
+        // Nothing to say or show: the request goes on to the parent.
+        return false;
+    }
+
+    NativeToolTipsOff toolTipsOff;
+    VoHelpToolTip::DestroyCurrent();
+
+    VoHelpToolTip* tip = new VoHelpToolTip(this, window);
+    tip->SetWidth(200);
+    tip->SetHtml(text);
+    tip->SetDestroyOnTimeout(true);
+    tip->SetTimeout(10000);
+    VoHelpToolTip::SetCurrent(tip);
+
+    // Help texts are HTML: what is heard is the text the tooltip shows, not
+    // its markup.
+    if (m_speech)
+    {
+        wxString spoken = tip->GetHtmlWindow() ? tip->GetHtmlWindow()->ToText() : text;
+        spoken.Trim(true).Trim(false);
         VoSpeechEvent event;
-        event.m_eventName = wxT("TEXT");
-        event.m_text = text;
-        event.m_level = 2;
-        event.m_flags = VoSPEECH_PURGE | VoSPEECH_NOW;
+        event.SetEventName(wxT("TEXT"));
+        event.SetText(spoken.empty() ? text : spoken);
+        event.SetLevel(2);
+        event.SetFlags(VoSPEECH_PURGE | VoSPEECH_NOW);
         m_speech->EmitSpeech(event);
     }
-    if (text.empty())
-        return false;
 
-    NativeToolTipsOff nativeOff;
-    DestroyCurrent();
+    const wxSize tipSize = tip->GetSize();
+    wxPoint pos = window->GetPosition();
+    pos.y -= tipSize.y + 10;
+    if (window->GetParent() && !window->IsTopLevel())
+        pos = window->GetParent()->ClientToScreen(pos);
+    tip->Move(pos);
 
-    VoHelpToolTip* tooltip = new VoHelpToolTip(this, window);
-    tooltip->m_width = 200;
-    tooltip->SetHtml(text);
-    tooltip->m_destroyOnTimeout = true;
-    tooltip->m_timeout = 10000;
-    VoCurrentHelpToolTip() = tooltip;
-
-    const wxSize size = tooltip->GetSize();
-    wxPoint position(window->GetPosition().x, window->GetPosition().y - size.y - 10);
-    if (window->GetParent())
-        position = window->GetParent()->ClientToScreen(position);
-    tooltip->Move(position);
-
-    const int display = wxDisplay::GetFromWindow(tooltip);
+    const int display = wxDisplay::GetFromWindow(tip);
     if (display != wxNOT_FOUND)
     {
-        const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
-        wxPoint corrected = position;
-        if (corrected.y + size.y - 1 > area.GetBottom())
-            corrected.y = area.y + area.height - size.y - 1;
-        if (corrected.y < area.y)
-            corrected.y = area.y;
-        if (corrected.x + size.x - 1 > area.GetRight())
-            corrected.x = area.x + area.width - size.x - 1;
-        if (corrected != position)
-            tooltip->Move(corrected);
+        const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+        wxPoint fixed = pos;
+        if (fixed.y + tipSize.y - 1 > area.y + area.height - 1)
+            fixed.y = area.y + area.height - tipSize.y - 1;
+        if (fixed.y < area.y)
+            fixed.y = area.y;
+        if (fixed.x + tipSize.x - 1 > area.x + area.width - 1)
+            fixed.x = area.x + area.width - tipSize.x - 1;
+        if (fixed != pos)
+            tip->Move(fixed);
     }
-    tooltip->Popup();
+
+    tip->Popup();
     return true;
-}
-
-// HTML tooltip
-
-VoHtmlToolTip::VoHtmlToolTip(wxWindow* window) : m_window(window)
-{
-    m_timer.SetOwner(this);
-}
-
-VoHtmlToolTip::~VoHtmlToolTip()
-{
-    if (m_timer.IsRunning())
-        m_timer.Stop();
-}
-
-wxHtmlWindow* VoHtmlToolTip::CreateHtmlWindow()
-{
-    wxHtmlWindow* html = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(m_width, 100),
-                                          wxBORDER_NONE | wxHW_SCROLLBAR_NEVER, wxT("htmlWindow"));
-    html->SetBorders(4);
-    return html;
-}
-
-void VoHtmlToolTip::SetHtml(const wxString& text)
-{
-    if (!m_htmlWindow)
-        return;
-    m_htmlWindow->SetPage(text);
-    m_htmlWindow->SetSize(m_width, 100);
-    m_htmlWindow->GetInternalRepresentation()->Layout(m_width);
-    const int pageWidth = m_htmlWindow->GetInternalRepresentation()->GetWidth();
-    const int pageHeight = m_htmlWindow->GetInternalRepresentation()->GetHeight();
-    const wxSize size(pageWidth > m_width ? pageWidth : m_htmlWindow->GetSize().x, pageHeight + 5);
-    m_htmlWindow->SetSize(size);
-    m_htmlWindow->SetInitialSize(size);
-    SetClientSize(m_htmlWindow->GetSize());
-}
-
-void VoHtmlToolTip::Popup()
-{
-    if (m_timer.IsRunning())
-        m_timer.Stop();
-    m_timer.StartOnce(m_timeout);
-    Show();
-}
-
-void VoHtmlToolTip::OnClose(wxCloseEvent&)
-{
-    Destroy();
-}
-
-void VoHtmlToolTip::OnTimer(wxTimerEvent&)
-{
-    if (!IsShown())
-        return;
-    Hide();
-    if (m_destroyOnTimeout)
-        Destroy();
-}
-
-void VoHtmlToolTip::OnChar(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_ESCAPE)
-    {
-        Destroy();
-        return;
-    }
-    event.Skip();
-}
-
-// Help tooltip
-
-VoHelpToolTip::VoHelpToolTip(VoHelpProvider* provider, wxWindow* window)
-    : VoHtmlToolTip(window), m_provider(provider)
-{
-    Create(wxGetTopLevelParent(window), wxBORDER_SIMPLE);
-    m_htmlWindow = CreateHtmlWindow();
-}
-
-VoHelpToolTip::~VoHelpToolTip()
-{
-    // Popups may be deleted later than they are replaced: the record may
-    // already name the next tooltip, which stays recorded.
-    if (VoCurrentHelpToolTip() == this)
-        VoCurrentHelpToolTip() = nullptr;
-}
-
-wxHtmlWindow* VoHelpToolTip::CreateHtmlWindow()
-{
-    return VoHtmlToolTip::CreateHtmlWindow();
-}
-
-VoHelpToolTip* VoHelpToolTip::GetCurrent()
-{
-    return static_cast<VoHelpToolTip*>(VoCurrentHelpToolTip());
 }

@@ -43,13 +43,131 @@ bool VoMessageDialog::Create(wxWindow* parent, const wxString& message, const wx
                           wxT("dialog")))
         return false;
     CreateControls();
-    if (GetSizer())
-    {
-        GetSizer()->Fit(this);
-        GetSizer()->SetSizeHints(this);
-    }
-    Centre(wxBOTH);
     return true;
+}
+
+void VoMessageDialog::CreateControls()
+{
+    wxBoxSizer* topSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer);
+    wxBoxSizer* body = new wxBoxSizer(wxVERTICAL);
+    topSizer->Add(body, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    wxBoxSizer* messageRow = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(messageRow, 0, wxEXPAND, 5);
+
+    const bool question = (m_style & wxICON_QUESTION) != 0;
+    const bool error = !question && (m_style & (wxICON_EXCLAMATION | wxICON_HAND));
+    const wxString iconName = question ? wxT("question.xpm")
+                              : error  ? wxT("exclamation.xpm")
+                                       : wxT("info.xpm");
+    wxStaticBitmap* icon = new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(iconName),
+                                              wxDefaultPosition, wxSize(32, 32), 0, wxT("staticBitmap"));
+    messageRow->Add(icon, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    messageRow->Add(10, 10);
+    wxTextCtrl* text = new wxTextCtrl(this, wxID_ANY, m_message, wxDefaultPosition, wxSize(300, 80),
+                                      wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, wxT("text"));
+    messageRow->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    body->Add(5, 5);
+
+    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+
+    if (m_style & VoMESSAGE_DISPLAY_NEXT_TIME)
+    {
+        wxCheckBox* check =
+            new wxCheckBox(this, wxID_ANY, _("&Display next time"), wxDefaultPosition, wxDefaultSize, 0,
+                           wxGenericValidator(&m_displayNextTime), wxT("check"));
+        check->SetHelpText(_("Check this to ask again next time."));
+        buttonRow->Add(check, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        buttonRow->AddStretchSpacer();
+    }
+
+    const struct
+    {
+        long flag;
+        wxWindowID id;
+        wxString label;
+        wxString help;
+    } buttons[] = {
+        {wxYES, wxID_YES, _("&Yes"), _("Click this to answer yes.")},
+        {VoMESSAGE_YES_TO_ALL, wxID_YESTOALL, _("Yes to &All"), _("Click this to answer yes to all.")},
+        {wxNO, wxID_NO, _("&No"), _("Click this to answer no.")},
+        {VoMESSAGE_NO_TO_ALL, wxID_NOTOALL, _("No &to All"), _("Click this to answer no to all.")},
+        {wxOK, wxID_OK, _("OK"), _("Click this to answer OK, confirming the operation.")},
+        {wxCANCEL, wxID_CANCEL, _("Cancel"), _("Click this to cancel the operation.")},
+    };
+    for (const auto& row : buttons)
+    {
+        if (!(m_style & row.flag))
+            continue;
+        wxButton* button = new wxButton(this, row.id, row.label);
+        button->SetHelpText(row.help);
+        buttonRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    }
+
+    if (!m_yesLabel.empty())
+        if (wxWindow* yes = FindWindow(wxID_YES))
+            yes->SetLabel(m_yesLabel);
+    if (!m_noLabel.empty())
+        if (wxWindow* no = FindWindow(wxID_NO))
+            no->SetLabel(m_noLabel);
+
+    for (wxWindowID id : {wxID_OK, wxID_YES, wxID_NO, wxID_YESTOALL, wxID_NOTOALL, wxID_CANCEL})
+        if (wxWindow* button = FindWindow(id))
+        {
+            button->SetFocus();
+            break;
+        }
+
+    m_selfVoicing.Adapt(this, 0);
+    m_opening.Start(this, m_selfVoicing.GetSpeech());
+
+    m_announcement = MakeAnnouncement();
+    if (VoAdapter* adapter = FindAdapter(this))
+        adapter->Say(m_announcement, VoSPEECH_PURGE | VoSPEECH_KEEP, 2);
+
+    topSizer->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+wxString VoMessageDialog::MakeAnnouncement() const
+{
+    wxString text;
+    if (m_style & wxICON_QUESTION)
+        text = _("Question. ");
+    else if (m_style & (wxICON_EXCLAMATION | wxICON_HAND))
+        text = _("Error. ");
+    else
+        text = _("Information. ");
+    text << m_message << wxT("\n");
+
+    const struct
+    {
+        long flag;
+        wxString name;
+    } names[] = {
+        {wxYES, _("Yes")},
+        {wxNO, _("No")},
+        {VoMESSAGE_YES_TO_ALL, _("Yes to all")},
+        {VoMESSAGE_NO_TO_ALL, _("No to all")},
+        {wxOK, _("OK")},
+        {wxCANCEL, _("Cancel")},
+    };
+    wxArrayString present;
+    for (const auto& row : names)
+        if (m_style & row.flag)
+            present.Add(row.name);
+    if (present.size() == 1)
+        text << wxString::Format(_("Press %s to continue."), present[0]);
+    else if (!present.empty())
+    {
+        text << _("Press one of");
+        for (size_t i = 0; i < present.size(); ++i)
+            text << (i == 0 ? wxT(" ") : wxT(", ")) << present[i];
+    }
+    return text;
 }
 
 wxBitmap VoMessageDialog::GetBitmapResource(const wxString& name)
@@ -63,127 +181,39 @@ wxBitmap VoMessageDialog::GetBitmapResource(const wxString& name)
     return wxNullBitmap;
 }
 
-void VoMessageDialog::CreateControls()
-{
-    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
-    SetSizer(top);
-    wxBoxSizer* body = new wxBoxSizer(wxVERTICAL);
-    top->Add(body, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-
-    const bool question = (m_style & wxICON_QUESTION) != 0;
-    const bool error = !question && (m_style & (wxICON_EXCLAMATION | wxICON_HAND));
-    wxBoxSizer* messageRow = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(messageRow, 0, wxEXPAND, 5);
-    const wxString icon = question ? wxT("question.xpm") : error ? wxT("exclamation.xpm") : wxT("info.xpm");
-    messageRow->Add(new wxStaticBitmap(this, wxID_STATIC, GetBitmapResource(icon), wxDefaultPosition,
-                                       wxSize(32, 32), 0, wxT("staticBitmap")),
-                    0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    messageRow->Add(10, 10);
-    messageRow->Add(new wxTextCtrl(this, wxID_ANY, m_message, wxDefaultPosition, wxSize(300, 80),
-                                   wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, wxT("text")),
-                    1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    body->Add(5, 5);
-
-    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    if (m_style & VoMESSAGE_DISPLAY_NEXT_TIME)
-    {
-        wxCheckBox* check =
-            new wxCheckBox(this, wxID_ANY, _("&Display next time"), wxDefaultPosition, wxDefaultSize, 0,
-                           wxGenericValidator(&m_displayNextTime), wxT("check"));
-        check->SetHelpText(_("Check this to ask again next time."));
-        buttonRow->Add(check, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        buttonRow->AddStretchSpacer();
-    }
-    const struct
-    {
-        long flag;
-        int id;
-        wxString label;
-        wxString help;
-    } buttons[] = {
-        {wxYES, wxID_YES, _("&Yes"), _("Click this to answer yes.")},
-        {VoMESSAGE_YES_TO_ALL, wxID_YESTOALL, _("Yes to &All"), _("Click this to answer yes to all.")},
-        {wxNO, wxID_NO, _("&No"), _("Click this to answer no.")},
-        {VoMESSAGE_NO_TO_ALL, wxID_NOTOALL, _("No &to All"), _("Click this to answer no to all.")},
-        {wxOK, wxID_OK, _("OK"), _("Click this to answer OK, confirming the operation.")},
-        {wxCANCEL, wxID_CANCEL, _("Cancel"), _("Click this to cancel the operation.")},
-    };
-    for (const auto& b : buttons)
-    {
-        if (!(m_style & b.flag))
-            continue;
-        wxButton* button = new wxButton(this, b.id, b.label);
-        button->SetHelpText(b.help);
-        buttonRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    }
-    wxWindow* yes = FindWindow(wxID_YES);
-    if (yes && !m_yesLabel.empty())
-        yes->SetLabel(m_yesLabel);
-    wxWindow* no = FindWindow(wxID_NO);
-    if (no && !m_noLabel.empty())
-        no->SetLabel(m_noLabel);
-    for (int id : {wxID_OK, wxID_YES, wxID_NO, wxID_YESTOALL, wxID_NOTOALL, wxID_CANCEL})
-        if (wxWindow* button = FindWindow(id))
-        {
-            button->SetFocus();
-            break;
-        }
-
-    m_selfVoicing.Adapt(this, 0);
-
-    m_announcement = question ? _("Question. ") : error ? _("Error. ") : _("Information. ");
-    m_announcement << m_message << wxT("\n");
-    wxArrayString names;
-    const std::pair<long, wxString> spoken[] = {
-        {wxYES, _("Yes")},
-        {wxNO, _("No")},
-        {VoMESSAGE_YES_TO_ALL, _("Yes to all")},
-        {VoMESSAGE_NO_TO_ALL, _("No to all")},
-        {wxOK, _("OK")},
-        {wxCANCEL, _("Cancel")},
-    };
-    for (const auto& [flag, name] : spoken)
-        if (m_style & flag)
-            names.Add(name);
-    if (names.size() == 1)
-        m_announcement << wxString::Format(_("Press %s to continue."), names[0]);
-    else if (!names.empty())
-    {
-        m_announcement << _("Press one of");
-        for (size_t i = 0; i < names.size(); ++i)
-            m_announcement << (i == 0 ? wxT(" ") : wxT(", ")) << names[i];
-    }
-    if (VoAdapter* adapter = FindAdapter(this))
-        adapter->Say(m_announcement, VoSPEECH_PURGE | VoSPEECH_KEEP, 2);
-}
-
 void VoMessageDialog::OnAnswer(wxCommandEvent& event)
 {
     TransferDataFromWindow();
-    // Kept for a dialog shown without a modal loop as well.
-    SetReturnCode(event.GetId());
-    EndDialog(event.GetId());
-}
-
-void VoMessageDialog::OnCharHook(wxKeyEvent& event)
-{
-    // With no button at all Escape is the only way out, as Cancel; with
-    // buttons the toolkit's own Escape handling applies.
-    const long buttons = wxYES | wxNO | wxOK | wxCANCEL | VoMESSAGE_YES_TO_ALL | VoMESSAGE_NO_TO_ALL;
-    if (event.GetKeyCode() == WXK_ESCAPE && !(m_style & buttons))
-    {
-        SetReturnCode(wxID_CANCEL);
-        EndDialog(wxID_CANCEL);
-        return;
-    }
-    event.Skip();
+    End(event.GetId());
 }
 
 void VoMessageDialog::OnCancel(wxCommandEvent&)
 {
-    SetReturnCode(wxID_CANCEL);
-    EndDialog(wxID_CANCEL);
+    End(wxID_CANCEL);
+}
+
+void VoMessageDialog::End(int id)
+{
+    // Also shown without a modal loop, as a plain window.
+    if (IsModal())
+        EndModal(id);
+    else
+    {
+        SetReturnCode(id);
+        Hide();
+    }
+}
+
+void VoMessageDialog::OnCharHook(wxKeyEvent& event)
+{
+    // Escape cancels whatever the buttons are: the toolkit would only
+    // close a dialog that has a Cancel or OK button.
+    if (event.GetKeyCode() == WXK_ESCAPE)
+    {
+        End(wxID_CANCEL);
+        return;
+    }
+    event.Skip();
 }
 
 int VoMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)

@@ -1,16 +1,16 @@
-// The framework's self-voiced message box: an icon, the message in a
-// read-only text, an optional "display next time" check box and the buttons
-// the style asks for. It announces the kind of message, the message and the
-// keys that close it, and every button carries a help text its adapter reads.
+// The framework's message box: an icon, the message in a read-only text
+// field, an optional "display next time" check box and the buttons the style
+// asks for. It voices itself: it announces its kind, its message and the
+// keys that close it, and every button has a help text the adapters read.
 #pragma once
 
+#include "dialogs/VoOpeningSpeech.h"
 #include "voicing/VoSelfVoicing.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
-// Style bits of the framework, beside the toolkit's wxYES, wxOK, wxNO,
-// wxCANCEL and icon bits.
+// Style bits beyond the toolkit's message box flags.
 enum
 {
     VoMESSAGE_YES_TO_ALL = 0x100000,
@@ -22,25 +22,26 @@ class VoMessageDialog : public wxDialog
 {
 public:
     VoMessageDialog() = default;
-    VoMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption = wxEmptyString,
+    VoMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption = _("Message"),
                     long style = wxOK, const wxPoint& pos = wxDefaultPosition);
 
-    bool Create(wxWindow* parent, const wxString& message, const wxString& caption = wxEmptyString,
+    bool Create(wxWindow* parent, const wxString& message, const wxString& caption = _("Message"),
                 long style = wxOK, const wxPoint& pos = wxDefaultPosition);
 
-    // What the dialog says when it is built.
-    const wxString& GetAnnouncement() const { return m_announcement; }
-    const wxString& GetMessage() const { return m_message; }
-    long GetMessageStyle() const { return m_style; }
-
-    bool GetDisplayNextTime() const { return m_displayNextTime; }
-    void SetDisplayNextTime(bool display) { m_displayNextTime = display; }
-    // Replace the labels of the Yes and No buttons; set before Create.
+    // Labels that replace "&Yes" and "&No"; set them before Create.
     void SetYesLabel(const wxString& label) { m_yesLabel = label; }
     void SetNoLabel(const wxString& label) { m_noLabel = label; }
 
-    // "info.xpm", "question.xpm", "exclamation.xpm"; an empty bitmap for any
-    // other name.
+    bool GetDisplayNextTime() const { return m_displayNextTime; }
+    void SetDisplayNextTime(bool display) { m_displayNextTime = display; }
+
+    const wxString& GetMessage() const { return m_message; }
+    long GetMessageStyle() const { return m_style; }
+    // What the dialog said when it was built.
+    const wxString& GetAnnouncement() const { return m_announcement; }
+
+    // The built-in 32 by 32 icons: "info.xpm", "question.xpm" and
+    // "exclamation.xpm"; any other name gives an empty bitmap.
     static wxBitmap GetBitmapResource(const wxString& name);
 
 protected:
@@ -50,6 +51,9 @@ protected:
     void OnCharHook(wxKeyEvent& event);
 
 private:
+    wxString MakeAnnouncement() const;
+    void End(int id);
+
     wxString m_message;
     long m_style = wxOK;
     bool m_displayNextTime = true;
@@ -57,12 +61,14 @@ private:
     wxString m_noLabel;
     wxString m_announcement;
     VoSelfVoicing m_selfVoicing;
+    VoOpeningSpeech m_opening;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoMessageDialog);
     wxDECLARE_EVENT_TABLE();
 };
 
-// Shows the dialog modally; wxOK, wxYES, wxNO, VoMESSAGE_YES_TO_ALL,
-// VoMESSAGE_NO_TO_ALL, or wxCANCEL for anything else.
-int VoMessageBox(const wxString& message, const wxString& caption = wxEmptyString, long style = wxOK,
+// Shows the dialog modally and gives the answer as a style bit: wxOK, wxYES,
+// wxNO, VoMESSAGE_YES_TO_ALL, VoMESSAGE_NO_TO_ALL, or wxCANCEL for anything
+// else (Escape included).
+int VoMessageBox(const wxString& message, const wxString& caption = _("Message"), long style = wxOK,
                  wxWindow* parent = nullptr);

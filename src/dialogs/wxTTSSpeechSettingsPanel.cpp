@@ -191,6 +191,22 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     buttonRow->Add(m_resetButton, 0, wxALL, 5);
 }
 
+void wxTTSSpeechSettingsPanel::SetSettings(const wxTTSSpeechSettings& settings)
+{
+    m_settings = settings;
+    m_openedEngine = Facade() ? Facade()->GetEngine() : wxString();
+}
+
+bool wxTTSSpeechSettingsPanel::RestoreEngine()
+{
+    wxTextToSpeech* tts = Facade();
+    if (!tts || m_openedEngine.empty())
+        return false;
+    if (tts->GetEngine() == m_openedEngine)
+        return true;
+    return tts->SetEngine(m_openedEngine);
+}
+
 void wxTTSSpeechSettingsPanel::UpdateEngineChoice()
 {
     m_updating = true;

@@ -51,7 +51,13 @@ public:
     // calls UpdateEngineChoice, and copies it back once the dialog is
     // accepted.
     wxTTSSpeechSettings& GetSettings() { return m_settings; }
-    void SetSettings(const wxTTSSpeechSettings& settings) { m_settings = settings; }
+    // Also remembers the engine the facade has now, for RestoreEngine.
+    void SetSettings(const wxTTSSpeechSettings& settings);
+
+    // For a dialog that was cancelled: the panel changes the engine on the
+    // facade itself, so the engine it opened with comes back.
+    bool RestoreEngine();
+    const wxString& GetOpenedEngine() const { return m_openedEngine; }
 
     // Fills the engine choice from the facade's engines; a record naming an
     // engine that is not among them takes the first.
@@ -114,6 +120,7 @@ private:
 
     wxTTSSpeechSettings m_settings;
     wxString m_pronunciationFile;
+    wxString m_openedEngine;
     bool m_updating = false;
 
     wxDECLARE_DYNAMIC_CLASS(wxTTSSpeechSettingsPanel);

@@ -202,7 +202,7 @@ void VoSpeech::Flush()
 void VoSpeech::FlushChannel(int channel)
 {
     VoSpeechChannel& ch = Channel(channel, false);
-    if (ch.m_queue.empty())
+    if (ch.m_queue.empty() || ch.m_holdDepth > 0)
         return;
 
     BeginBatch(channel);
@@ -280,6 +280,25 @@ bool VoSpeech::EndBatch(int channel)
         DoSay(text, resolved);
     }
     return true;
+}
+
+void VoSpeech::Hold(int channel)
+{
+    ++Channel(channel).m_holdDepth;
+}
+
+bool VoSpeech::Release(int channel)
+{
+    VoSpeechChannel& ch = Channel(channel);
+    if (ch.m_holdDepth <= 0)
+        return false;
+    --ch.m_holdDepth;
+    return true;
+}
+
+bool VoSpeech::IsHeld(int channel) const
+{
+    return Channel(channel).m_holdDepth > 0;
 }
 
 bool VoSpeech::IsBatching(int channel) const

@@ -36,6 +36,7 @@ public:
     wxTTSSpeechSettings m_settings;
     wxString m_heldText;
     int m_batchDepth = 0;
+    int m_holdDepth = 0;
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
     size_t m_utterancesSent = 0;
 };
@@ -93,6 +94,14 @@ public:
     // nothing, without a batch to end.
     bool EndBatch(int channel);
     bool IsBatching(int channel) const;
+
+    // While a channel is held its queue is not flushed: events wait there,
+    // purging one another as usual, until the last Release. A window that is
+    // opening holds its speech until its first control has the focus.
+    void Hold(int channel);
+    // False when the channel was not held.
+    bool Release(int channel);
+    bool IsHeld(int channel) const;
 
     // Finished text for a channel: held while it is batching, else spoken
     // at once (asynchronously). An empty text is not spoken.

@@ -193,9 +193,17 @@ bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data, c
     bool ok = wxTTSWriteAll(fd, data.data(), data.size());
     if (ok && keepMode)
     {
+        // A file for the user: an existing one keeps its permissions, a
+        // new one gets the user's default ones (the temporary file is 0600).
         struct stat st;
         if (::stat(target.fn_str(), &st) == 0 && S_ISREG(st.st_mode))
             ::fchmod(fd, st.st_mode & 07777);
+        else
+        {
+            const mode_t mask = ::umask(0077);
+            ::umask(mask);
+            ::fchmod(fd, 0666 & ~mask);
+        }
     }
     if (ok && sync)
         ok = ::fsync(fd) == 0;

@@ -32,7 +32,8 @@ bool wxTTSWriteAll(int fd, const char* data, size_t length);
 bool wxTTSReplaceFile(const wxString& tempName, const wxString& target);
 
 // Replaces target by a file holding data, never leaving it half written.
-// With keepMode an existing target's permission bits carry over; with
+// With keepMode (a file for the user) an existing target's permission bits
+// carry over and a new one gets the user's default permissions; with
 // sync the data reach the disk before the rename.
 bool wxTTSWriteFileAtomically(const wxString& target, const std::string& data, const wxString& prefix,
                               bool keepMode, bool sync);

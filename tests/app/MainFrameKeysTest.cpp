@@ -1,7 +1,12 @@
 // The sample program driven with real key presses: what the speech engine
 // (the fake engine standing in for espeak) is asked to say, the state of the
 // buttons, closing, and the settings kept between runs.
+#include "app/SampleDialog.h"
 #include "app/SampleMainFrame.h"
+#include "app/SampleSettingsDialog.h"
+#include "dialogs/VoLogGui.h"
+#include "dialogs/VoMessageDialog.h"
+#include "dialogs/wxTTSSpeechSettingsPanel.h"
 #include "app/VoSampleApp.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -12,9 +17,13 @@
 #include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSHandler.h"
+#include "voicing/VoAdapter.h"
+#include "voicing/VoSelfVoicing.h"
 #include "voicing/VoSummaryViewPanel.h"
 
+#include "speech/SpeechFixtures.h"
 #include "support/FakeEngineLog.h"
+#include "support/DialogDriver.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
 #include "AppStateGuard.h"
@@ -22,6 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -51,30 +64,6 @@ const std::string kHomeMenuListing = " There are 6 items: \n"
                                      " Item 5, Shortcut Settings.\n"
                                      " Item 6, Exit.\n";
 
-// Answers the refusal message box and records what it said.
-class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal>
-{
-public:
-    ExpectRefusal(wxString* message, wxString* caption, long* style)
-        : m_message(message), m_caption(caption), m_style(style)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *m_message = dialog->GetMessage();
-        *m_caption = dialog->GetCaption();
-        *m_style = dialog->GetMessageDialogStyle();
-        return wxID_OK;
-    }
-
-private:
-    wxString* m_message;
-    wxString* m_caption;
-    long* m_style;
-};
-
 class MainFrameKeysTest : public testing::Test
 {
 protected:
@@ -101,6 +90,9 @@ protected:
     {
         if (m_frame)
             CloseAndExit();
+        // The start-up installed the voiced log target: later tests of the
+        // program log to the console again.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
     }
 
     SampleMainFrame* Start()
@@ -308,15 +300,25 @@ TEST_F(MainFrameKeysTest, CloseIsRefusedWhileAMenuChoiceIsOpen)
     ASSERT_NE(Start(), nullptr);
     Utterances();
     app.GetViewManager().ChangeModalDepth(true);
-    wxString message, caption;
-    long style = 0;
-    wxTEST_DIALOG(m_frame->Close(), ExpectRefusal(&message, &caption, &style));
-    EXPECT_EQ(message, "Sorry, cannot quit because a menu choice needs to be made.");
-    EXPECT_EQ(caption, "Message");
-    EXPECT_TRUE(style & wxOK);
-    EXPECT_FALSE(style & (wxCANCEL | wxYES_NO));
+    // The refusal is the voiced message box, with OK only.
+    {
+        vo::test::DialogDriver drive(wxCLASSINFO(VoMessageDialog),
+                                 [&](wxDialog& dialog)
+                                 {
+                                     EXPECT_EQ(dialog.GetTitle(), "Message");
+                                     EXPECT_EQ(Utterances(), std::vector<std::string>{
+                                                                 "\nInformation. Sorry, cannot quit because a menu "
+                                                                 "choice needs to be made.\nPress OK to continue.\n"
+                                                                 "showing dialog Message\nbutton. OK.\n"});
+                                     EXPECT_EQ(dialog.FindWindow(wxID_CANCEL), nullptr);
+                                     EXPECT_EQ(dialog.FindWindow(wxID_YES), nullptr);
+                                     m_sim.Char(WXK_RETURN);
+                                 });
+        m_frame->Close();
+    }
     vo::test::PumpFor(50);
     EXPECT_TRUE(m_frame->IsShown());
+    m_said.Take(0);
     EXPECT_NE(Controller(), nullptr);
     ASSERT_NE(app.GetViewManager().GetCurrentView(), nullptr) << "the views stay";
 
@@ -402,6 +404,220 @@ TEST_F(MainFrameKeysTest, ClosingMaximizedKeepsTheEarlierNormalGeometry)
     app.LoadSettings();
     EXPECT_EQ(app.m_frameStatus, 0);
     EXPECT_EQ(app.m_frameRect, wxRect(20, 30, 640, 400));
+}
+
+// The sample's dialogs, opened from the "Dialog tests" menu and the menu bar.
+class SampleDialogsKeysTest : public MainFrameKeysTest
+{
+protected:
+    // Goes to "Dialog tests" and into it.
+    void EnterDialogTests()
+    {
+        EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
+        Say(WXK_RETURN);
+        ASSERT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Dialog tests");
+    }
+};
+
+TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMessageBox)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    EnterDialogTests();
+
+    // "Test a self-voiced dialog": the focus on the first text, every
+    // control voiced, the combo box's help in its full description.
+    {
+        vo::test::DialogDriver drive(
+            wxCLASSINFO(SampleDialog),
+            [&](wxDialog& dialog)
+            {
+                EXPECT_EQ(dialog.GetTitle(), "Sample Self Voiced Dialog");
+                EXPECT_EQ(dialog.GetId(), 10001);
+                EXPECT_EQ(Utterances(), std::vector<std::string>{"\nshowing dialog Sample Self Voiced Dialog\n"
+                                                                 "text. A text control.\n Piggywiggywiggy.\n"});
+                EXPECT_TRUE(vo::test::HasFocusWithin(dialog.FindWindow(SampleDialog::ID_TEXT)));
+                EXPECT_EQ(Say(WXK_TAB),
+                          "\nmulti-line text. A multiline text control.\n Tom, tom, the piper's son, stole a pig "
+                          "and away he ran.\n");
+                dialog.FindWindow(SampleDialog::ID_COMBOBOX)->SetFocus();
+                EXPECT_TRUE(vo::test::PumpUntil(
+                    [&] { return vo::test::HasFocusWithin(dialog.FindWindow(SampleDialog::ID_COMBOBOX)); }));
+                Utterances();
+                const std::string full = Say(WXK_F2);
+                EXPECT_NE(full.find("Test help, to the effect that this combobox can be used to enter a string or "
+                                    "select a pre-existing string."),
+                          std::string::npos)
+                    << full;
+                m_sim.Char(WXK_ESCAPE);
+            });
+        SendKey(WXK_RETURN);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+    }
+    Utterances(0);
+
+    // "Test a log dialog": two errors, counted and read.
+    {
+        vo::test::DialogDriver drive(
+            wxCLASSINFO(VoLogDialog),
+            [&](wxDialog& dialog)
+            {
+                EXPECT_EQ(dialog.GetTitle(), "Vorna Simple Sample Error");
+                const std::vector<std::string> said = Utterances();
+                ASSERT_FALSE(said.empty());
+                EXPECT_EQ(said.front(), "\nActivating 2, Test a log dialog.\n");
+                EXPECT_EQ(said.back(), std::string(
+                                            "\nSorry, there were 2 errors.\n Error 1: This is a dummy error. "
+                                            "Everything has gone horribly wrong.\n Error 2: And an additional "
+                                            "error. Only a small thing has happened this time.\n Press return to "
+                                            "continue.\nshowing dialog Vorna Simple Sample Error\nbutton. OK.\n"));
+                m_sim.Char(WXK_RETURN);
+            });
+        Say(WXK_DOWN);
+        SendKey(WXK_RETURN);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+        Utterances(0);
+    }
+
+    // "Test the message box dialog": every button but Yes to all.
+    {
+        vo::test::DialogDriver drive(
+            wxCLASSINFO(VoMessageDialog),
+            [&](wxDialog& dialog)
+            {
+                EXPECT_EQ(dialog.GetTitle(), "Testing Message Dialog");
+                EXPECT_EQ(Utterances(),
+                          std::vector<std::string>{
+                              "\nInformation. This is an example of the message dialog, that works in much the same "
+                              "way as the standard message box.\nPress one of Yes, No, No to all, OK, Cancel\n"
+                              "showing dialog Testing Message Dialog\nbutton. OK.\n"});
+                EXPECT_EQ(dialog.FindWindow(wxID_YESTOALL), nullptr);
+                EXPECT_NE(dialog.FindWindow(wxID_NOTOALL), nullptr);
+                m_sim.Char(WXK_ESCAPE);
+            });
+        Say(WXK_DOWN);
+        SendKey(WXK_RETURN);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+        Utterances(0);
+    }
+}
+
+TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    VoSpeech& speech = app.GetViewManager().GetSpeech();
+    const bool toggle = app.m_toggleValue;
+    const int speed = speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_speed;
+
+    // Each round: untick the toggle, raise the main speed by 10, then close
+    // with Cancel (Escape) or OK.
+    for (const bool accept : {false, true})
+    {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        vo::test::DialogDriver drive(
+            wxCLASSINFO(SampleSettingsDialog),
+            [&](wxDialog& dialog)
+            {
+                SampleSettingsDialog& prefs = static_cast<SampleSettingsDialog&>(dialog);
+                EXPECT_EQ(dialog.GetTitle(), "Preferences");
+                const std::vector<std::string> opening = Utterances();
+                // The menu command, then the dialog.
+                ASSERT_FALSE(opening.empty());
+                EXPECT_EQ(opening.back().rfind("\nshowing dialog Preferences\n", 0), 0u) << opening.back();
+                wxCheckBox* check = wxDynamicCast(dialog.FindWindow(10000), wxCheckBox);
+                ASSERT_NE(check, nullptr);
+                EXPECT_EQ(check->GetValue(), toggle) << "the box shows the menu's toggle value";
+                check->SetFocus();
+                EXPECT_TRUE(vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(check); }));
+                m_said.Take(0); // it may have had the focus already
+                EXPECT_EQ(Say(WXK_SPACE), toggle ? "\npressed checkbox. Test toggle item.\n disabled"
+                                                 : "\npressed checkbox. Test toggle item.\n enabled");
+                EXPECT_NE(check->GetValue(), toggle);
+                wxSpinCtrl* speedCtrl = prefs.GetMainChannelPanel()->GetSpeedCtrl();
+                EXPECT_EQ(speedCtrl->GetValue(), speed);
+                speedCtrl->SetValue(speed + 10);
+                if (accept)
+                {
+                    prefs.FindWindow(wxID_OK)->SetFocus();
+                    EXPECT_TRUE(
+                        vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(prefs.FindWindow(wxID_OK)); }));
+                    Utterances();
+                    m_sim.Char(WXK_RETURN);
+                }
+                else
+                    m_sim.Char(WXK_ESCAPE);
+            });
+        SendKey('t', wxMOD_CONTROL);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+        EXPECT_EQ(app.m_toggleValue, accept ? !toggle : toggle);
+        EXPECT_EQ(speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_speed, accept ? speed + 10 : speed);
+        Utterances(0);
+    }
+    // The new speed is in force on the channel at once.
+    wxTTSHandler* espeak = speech.GetTextToSpeech(VoCHANNEL_MAIN, false).FindHandler("eSpeak");
+    EXPECT_EQ(espeak->GetSpeed(wxTTS_UNITS_PERCENT), speed + 10);
+}
+
+TEST_F(SampleDialogsKeysTest, CancelAfterAnEngineChangeGivesTheChannelItsEngineBack)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    VoSpeech& speech = app.GetViewManager().GetSpeech();
+    wxTextToSpeech& tts = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
+    if (!tts.FindHandler("Recorder"))
+        ASSERT_TRUE(tts.AddHandler(new vo::test::RecordingHandler("Recorder")));
+    auto* recorder = static_cast<vo::test::RecordingHandler*>(tts.FindHandler("Recorder"));
+    ASSERT_EQ(tts.GetEngine(), "eSpeak");
+
+    for (const bool accept : {false, true})
+    {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        vo::test::DialogDriver drive(wxCLASSINFO(SampleSettingsDialog),
+                                 [&](wxDialog& dialog)
+                                 {
+                                     Utterances();
+                                     wxTTSSpeechSettingsPanel* panel =
+                                         static_cast<SampleSettingsDialog&>(dialog).GetMainChannelPanel();
+                                     wxChoice* engines = panel->GetEngineChoice();
+                                     ASSERT_TRUE(engines->SetStringSelection("Recorder"));
+                                     wxCommandEvent choice(wxEVT_CHOICE, engines->GetId());
+                                     choice.SetEventObject(engines);
+                                     choice.SetString("Recorder");
+                                     engines->GetEventHandler()->ProcessEvent(choice);
+                                     EXPECT_EQ(tts.GetEngine(), "Recorder") << "the panel switched the engine";
+                                     if (accept)
+                                         static_cast<SampleSettingsDialog&>(dialog).EndModal(
+                                             dialog.Validate() && dialog.TransferDataFromWindow() ? wxID_OK
+                                                                                                  : wxID_CANCEL);
+                                     else
+                                         m_sim.Char(WXK_ESCAPE);
+                                 });
+        SendKey('t', wxMOD_CONTROL);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+        // After OK the recorder speaks: nothing reaches the fake engine.
+        EXPECT_TRUE(m_said.Settle());
+        m_said.Forget();
+        const wxString expected = accept ? "Recorder" : "eSpeak";
+        EXPECT_EQ(tts.GetEngine(), expected);
+        EXPECT_EQ(speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_engine, expected);
+        // And the channel speaks with it.
+        recorder->m_spoken.clear();
+        const size_t runs = m_engine.RunCount();
+        speech.Say("Which engine?", VoSPEECH_NOW, 0);
+        if (accept)
+            EXPECT_EQ(recorder->m_spoken, std::vector<std::string>{"\nWhich engine?"});
+        else
+        {
+            EXPECT_TRUE(recorder->m_spoken.empty());
+            EXPECT_TRUE(m_engine.WaitForRuns(runs + 1));
+        }
+        EXPECT_TRUE(m_said.Settle());
+        m_said.Forget();
+    }
+    // Put the engine back for what follows in this program.
+    speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_engine = "eSpeak";
+    ASSERT_TRUE(speech.GetSpeechSettings(VoCHANNEL_MAIN, false).Apply());
 }
 
 } // namespace

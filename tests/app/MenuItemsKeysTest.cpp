@@ -3,6 +3,7 @@
 // choice, text, toggle and range items, down to the exact text the speech
 // engine is started with.
 #include "SampleKeysFixture.h"
+#include "dialogs/VoMessageDialog.h"
 
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -47,7 +48,7 @@ TEST_F(MenuItemsKeysTest, ModalChoiceWalkAnnouncesTheChoiceAndTheAlertAndComesBa
                       EXPECT_TRUE(TakeUtterances().empty()) << "Ctrl+H said something";
                       EXPECT_EQ(Title(), "Result");
                       EXPECT_EQ(Depth(), 1);
-                      wxTEST_DIALOG(m_frame->Close(), wxExpectModal<wxMessageDialog>(wxID_OK));
+                      wxTEST_DIALOG(m_frame->Close(), wxExpectDismissableModal<VoMessageDialog>(wxID_OK));
                       EXPECT_TRUE(m_frame->IsShown());
                       EXPECT_EQ(Title(), "Result");
                   });

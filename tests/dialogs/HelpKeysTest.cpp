@@ -62,7 +62,7 @@ TEST_F(HelpKeysTest, F1SpeaksAndShowsTheHelpUntilTheFocusMoves)
     wxUIActionSimulator sim;
     sim.Char(WXK_F1);
     // The help text goes to the engine as it is, its markup escaped.
-    EXPECT_EQ(Utterances(), std::vector<std::string>{"\nStarts at the &lt;i&gt;beginning&lt;/i&gt;."});
+    EXPECT_EQ(Utterances(), std::vector<std::string>{"\nStarts at the beginning."});
     ASSERT_NE(VoHelpToolTip::GetCurrent(), nullptr);
     EXPECT_TRUE(VoHelpToolTip::GetCurrent()->IsShown());
     EXPECT_TRUE(HasFocusWithin(dialog->first)) << "the popup does not take the focus";

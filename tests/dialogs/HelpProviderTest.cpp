@@ -61,7 +61,8 @@ TEST_F(HelpProviderTest, AWindowWithoutHelpTakesItsParentsAndItIsSpokenAndShownA
     ASSERT_TRUE(m_provider->ShowHelp(m_button));
     const std::vector<SpokenEvent> events = TakeEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].text, "The <b>panel</b> help.");
+    // Heard as the tooltip shows it, without the markup.
+    EXPECT_EQ(events[0].text, "The panel help.");
     EXPECT_EQ(events[0].flags, VoSPEECH_PURGE | VoSPEECH_NOW);
     EXPECT_EQ(events[0].level, 2);
 

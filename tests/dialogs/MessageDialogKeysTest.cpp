@@ -1,110 +1,228 @@
-// The message dialog driven by real keys: what the engine is asked to say
-// when it opens, on Tab and on F2, and which answer Return and Escape give.
+// The voiced message box as heard: its announcement for each kind and set of
+// buttons, each button's help, and the answer each closing key gives.
 #include "dialogs/VoMessageDialog.h"
 
-#include "voicing/VoicingFixtures.h"
+#include "VoicedDialogFixture.h"
 
-#include <gtest/gtest.h>
-#include <wx/cshelp.h>
-#include <wx/uiaction.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
 
 using namespace vo::test;
 
-class MessageDialogKeysTest : public VoicingFixture
+class MessageDialogKeysTest : public VoicedDialogFixture
 {
 protected:
-    void SetUp() override
+    // The icon the dialog shows is the built-in one of this name.
+    static bool ShowsIcon(wxDialog& dialog, const char* name)
     {
-        VoicingFixture::SetUp();
-        delete wxHelpProvider::Set(new wxSimpleHelpProvider);
+        wxStaticBitmap* icon = wxDynamicCast(dialog.FindWindow("staticBitmap"), wxStaticBitmap);
+        if (!icon)
+            return false;
+        const wxImage shown = icon->GetBitmap().ConvertToImage();
+        const wxImage expected = VoMessageDialog::GetBitmapResource(name).ConvertToImage();
+        return shown.IsOk() && expected.IsOk() && shown.GetSize() == wxSize(32, 32) &&
+               std::equal(shown.GetData(), shown.GetData() + 32 * 32 * 3, expected.GetData());
     }
-    void TearDown() override
-    {
-        VoicingFixture::TearDown();
-        delete wxHelpProvider::Set(nullptr);
-    }
-
-    // Shown without a modal loop of its own, so that the test drives it.
-    VoMessageDialog* Open(long style)
-    {
-        VoMessageDialog* dialog = new VoMessageDialog(nullptr, "Save the changes?", "Closing", style);
-        dialog->Show();
-        EXPECT_TRUE(RaiseAndWaitActive(dialog));
-        return dialog;
-    }
-    std::string Say(int keyCode, int modifiers = wxMOD_NONE)
-    {
-        m_sim.Char(keyCode, modifiers);
-        const std::vector<std::string> texts = Utterances();
-        EXPECT_EQ(texts.size(), 1u);
-        return texts.empty() ? std::string() : texts.back();
-    }
-
-    wxUIActionSimulator m_sim;
 };
 
-TEST_F(MessageDialogKeysTest, AQuestionAnnouncesItselfAndEachButtonOnTab)
+struct ButtonSetCase
 {
-    VoMessageDialog* dialog = Open(wxYES | wxNO | wxCANCEL | wxICON_QUESTION);
-    const std::vector<std::string> opening = Utterances();
-    ASSERT_EQ(opening.size(), 1u);
-    EXPECT_EQ(opening[0],
-              "\nQuestion. Save the changes?\nPress one of Yes, No, Cancel\nshowing dialog Closing\n"
-              "button. Yes.\n");
-    EXPECT_TRUE(HasFocusWithin(dialog->FindWindow(wxID_YES)));
-    EXPECT_EQ(Say(WXK_TAB), "\nbutton. No.\n");
-    EXPECT_EQ(Say(WXK_F2), "\nbutton. No.\n Click this to answer no.\n");
-    EXPECT_EQ(Say(WXK_TAB), "\nbutton. Cancel.\n");
-    EXPECT_EQ(Say(WXK_F2), "\nbutton. Cancel.\n Click this to cancel the operation.\n");
-    m_sim.Char(WXK_TAB, wxMOD_SHIFT);
-    Utterances();
-    m_sim.Char(WXK_RETURN);
-    EXPECT_TRUE(PumpUntil([dialog] { return !dialog->IsShown(); }));
-    EXPECT_EQ(dialog->GetReturnCode(), wxID_NO);
+    const char* name;
+    long style;
+    const char* icon;
+    // The opening utterance after the dialog's title line and before the
+    // focused button's sentence.
+    const char* announcement;
+    // Each button from the focused one on, as Tab reaches it: its focus
+    // sentence and what F1 says (null: nothing, for the message itself,
+    // which Tab reaches after the last button).
+    std::vector<std::pair<const char*, const char*>> buttons;
+    // The key that closes, and the identifier it gives.
+    int closeKey;
+    int result;
+};
+
+void PrintTo(const ButtonSetCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-TEST_F(MessageDialogKeysTest, EscapeCancelsAndReturnConfirms)
+const char* const kMessage = "The disk is full.";
+
+const ButtonSetCase kButtonSets[] = {
+    {"OkInformation",
+     wxOK | wxICON_INFORMATION,
+     "info.xpm",
+     "Information. The disk is full.\nPress OK to continue.",
+     {{"button. OK.", "Click this to answer OK, confirming the operation."}},
+     WXK_RETURN,
+     wxID_OK},
+    {"YesNoQuestion",
+     wxYES | wxNO | wxICON_QUESTION,
+     "question.xpm",
+     "Question. The disk is full.\nPress one of Yes, No",
+     {{"button. Yes.", "Click this to answer yes."}, {"button. No.", "Click this to answer no."}},
+     WXK_RETURN,
+     wxID_NO},
+    {"OkCancelError",
+     wxOK | wxCANCEL | wxICON_HAND,
+     "exclamation.xpm",
+     "Error. The disk is full.\nPress one of OK, Cancel",
+     {{"button. OK.", "Click this to answer OK, confirming the operation."},
+      {"button. Cancel.", "Click this to cancel the operation."}},
+     WXK_RETURN,
+     wxID_CANCEL},
+    {"EveryButtonWarning",
+     wxYES | wxNO | VoMESSAGE_YES_TO_ALL | VoMESSAGE_NO_TO_ALL | wxOK | wxCANCEL | wxICON_EXCLAMATION,
+     "exclamation.xpm",
+     "Error. The disk is full.\nPress one of Yes, No, Yes to all, No to all, OK, Cancel",
+     {{"button. OK.", "Click this to answer OK, confirming the operation."},
+      {"button. Cancel.", "Click this to cancel the operation."},
+      {"multi-line text. The disk is full.\n read only.", nullptr},
+      {"button. Yes.", "Click this to answer yes."},
+      {"button. Yes to All.", "Click this to answer yes to all."},
+      {"button. No.", "Click this to answer no."},
+      {"button. No to All.", "Click this to answer no to all."}},
+     WXK_RETURN,
+     wxID_NOTOALL},
+    {"EscapeOnYesNo",
+     wxYES | wxNO | wxICON_QUESTION,
+     "question.xpm",
+     "Question. The disk is full.\nPress one of Yes, No",
+     {{"button. Yes.", "Click this to answer yes."}},
+     WXK_ESCAPE,
+     wxID_CANCEL},
+    {"EscapeWithoutButtons",
+     wxICON_INFORMATION,
+     "info.xpm",
+     "Information. The disk is full.\n",
+     {{"multi-line text. The disk is full.\n read only.", nullptr}},
+     WXK_ESCAPE,
+     wxID_CANCEL},
+};
+
+class MessageDialogButtonSets : public MessageDialogKeysTest,
+                                public testing::WithParamInterface<ButtonSetCase>
 {
-    struct Case
+};
+
+TEST_P(MessageDialogButtonSets, AnnouncesItselfSpeaksEachButtonsHelpAndClosesWithTheRightAnswer)
+{
+    const ButtonSetCase& c = GetParam();
+    VoMessageDialog dialog(nullptr, kMessage, "Saving", c.style);
+    EXPECT_TRUE(ShowsIcon(dialog, c.icon));
+    EXPECT_EQ(dialog.GetAnnouncement(), c.announcement);
+
+    const int result =
+        RunModal(dialog,
+                 [&]
+                 {
+                     std::string opening = "\n" + std::string(c.announcement) + "\nshowing dialog Saving\n";
+                     if (!c.buttons.empty())
+                         opening += std::string(c.buttons.front().first) + "\n";
+                     EXPECT_EQ(Said(), std::vector<std::string>{opening}) << "one utterance, nothing cut off";
+                     for (size_t i = 0; i < c.buttons.size(); ++i)
+                     {
+                         if (i > 0)
+                             EXPECT_EQ(Say(WXK_TAB), "\n" + std::string(c.buttons[i].first) + "\n");
+                         if (c.buttons[i].second)
+                             EXPECT_EQ(Say(WXK_F1), "\n" + std::string(c.buttons[i].second));
+                         else
+                             EXPECT_TRUE(SaysNothing(WXK_F1));
+                     }
+                     CloseWith(c.closeKey);
+                 });
+    EXPECT_EQ(result, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageDialog, MessageDialogButtonSets, testing::ValuesIn(kButtonSets),
+                         [](const testing::TestParamInfo<ButtonSetCase>& info) { return info.param.name; });
+
+TEST_F(MessageDialogKeysTest, DisplayNextTimeUncheckedIsReportedBackAndCancelKeepsIt)
+{
+    for (const int closeKey : {WXK_RETURN, WXK_ESCAPE})
     {
-        long style;
-        int key;
-        int result;
-    };
-    const Case cases[] = {
-        {wxOK | wxCANCEL, WXK_ESCAPE, wxID_CANCEL},
-        {wxOK | wxCANCEL, WXK_RETURN, wxID_OK},
-        {wxOK | wxICON_INFORMATION, WXK_RETURN, wxID_OK},
-        {0, WXK_ESCAPE, wxID_CANCEL},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.style);
-        VoMessageDialog* dialog = Open(c.style);
-        Utterances();
-        m_sim.Char(c.key);
-        EXPECT_TRUE(PumpUntil([dialog] { return !dialog->IsShown(); }));
-        EXPECT_EQ(dialog->GetReturnCode(), c.result);
-        dialog->Destroy();
-        PumpUntil([] { return wxTopLevelWindows.empty(); });
+        SCOPED_TRACE(closeKey == WXK_RETURN ? "OK" : "Escape");
+        VoMessageDialog dialog(nullptr, kMessage, "Saving",
+                               wxOK | wxICON_INFORMATION | VoMESSAGE_DISPLAY_NEXT_TIME);
+        EXPECT_TRUE(dialog.GetDisplayNextTime());
+        wxCheckBox* check = wxDynamicCast(dialog.FindWindow("check"), wxCheckBox);
+        ASSERT_NE(check, nullptr);
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        const int result =
+            RunModal(dialog,
+                     [&]
+                     {
+                         Said();
+                         EXPECT_TRUE(HasFocusWithin(ok)) << "OK has the focus";
+                         FocusOn(check);
+                         EXPECT_EQ(Say(WXK_F1), "\nCheck this to ask again next time.");
+                         EXPECT_EQ(Say(WXK_SPACE), "\npressed checkbox. Display next time.\n disabled");
+                         EXPECT_FALSE(check->GetValue());
+                         if (closeKey == WXK_RETURN)
+                             FocusOn(ok);
+                         CloseWith(closeKey);
+                     });
+        EXPECT_EQ(result, closeKey == WXK_RETURN ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(dialog.GetDisplayNextTime(), closeKey != WXK_RETURN);
     }
 }
 
-TEST_F(MessageDialogKeysTest, UncheckingDisplayNextTimeIsReportedBack)
+TEST_F(MessageDialogKeysTest, OtherLabelsForYesAndNo)
 {
-    VoMessageDialog* dialog = Open(wxOK | VoMESSAGE_DISPLAY_NEXT_TIME);
-    Utterances();
-    EXPECT_EQ(Say(WXK_TAB, wxMOD_SHIFT), "\ncheckbox. Display next time.\n enabled.\n");
-    EXPECT_EQ(Say(WXK_SPACE), "\npressed checkbox. Display next time.\n disabled");
-    m_sim.Char(WXK_TAB);
-    Utterances();
-    m_sim.Char(WXK_RETURN);
-    EXPECT_TRUE(PumpUntil([dialog] { return !dialog->IsShown(); }));
-    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
-    EXPECT_FALSE(dialog->GetDisplayNextTime());
+    VoMessageDialog dialog;
+    dialog.SetYesLabel("&Save");
+    dialog.SetNoLabel("&Discard");
+    dialog.Create(nullptr, kMessage, "Saving", wxYES | wxNO | wxICON_QUESTION);
+    EXPECT_EQ(dialog.FindWindow(wxID_YES)->GetLabel(), "&Save");
+    EXPECT_EQ(dialog.FindWindow(wxID_NO)->GetLabel(), "&Discard");
+    const int result = RunModal(dialog,
+                                [&]
+                                {
+                                    Said();
+                                    EXPECT_EQ(Say(WXK_TAB), "\nbutton. Discard.\n");
+                                    CloseWith(WXK_RETURN);
+                                });
+    EXPECT_EQ(result, wxID_NO);
+}
+
+TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
+{
+    const struct
+    {
+        long style;
+        int tabs;
+        int key;
+        int answer;
+    } rows[] = {
+        {wxOK, 0, WXK_RETURN, wxOK},
+        {wxYES | wxNO, 0, WXK_RETURN, wxYES},
+        {wxYES | wxNO, 1, WXK_RETURN, wxNO},
+        {wxYES | VoMESSAGE_YES_TO_ALL, 1, WXK_RETURN, VoMESSAGE_YES_TO_ALL},
+        {wxNO | VoMESSAGE_NO_TO_ALL, 1, WXK_RETURN, VoMESSAGE_NO_TO_ALL},
+        {wxOK | wxCANCEL, 0, WXK_ESCAPE, wxCANCEL},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.style);
+        DialogDriver drive(wxCLASSINFO(VoMessageDialog),
+                          [&](wxDialog&)
+                          {
+                              Said();
+                              for (int i = 0; i < row.tabs; ++i)
+                                  Say(WXK_TAB);
+                              CloseWith(row.key);
+                          });
+        EXPECT_EQ(VoMessageBox(kMessage, "Saving", row.style), row.answer);
+    }
 }
 
 } // namespace

@@ -83,6 +83,9 @@ TEST_F(MessageDialogTest, EachStyleHasItsButtonsHelpAndAnnouncement)
         VoMessageDialog dialog(nullptr, "All done.", "Caption", c.style);
         EXPECT_EQ(ButtonLabels(dialog), c.buttons);
         EXPECT_EQ(dialog.GetAnnouncement(), c.announcement);
+        // An opening dialog holds its speech until a control has the focus,
+        // or a while: this one is never shown.
+        EXPECT_TRUE(PumpUntil([&] { return !Speech().IsHeld(VoCHANNEL_MAIN); }));
         const std::vector<SpokenEvent> events = TakeEvents();
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front().text, c.announcement);

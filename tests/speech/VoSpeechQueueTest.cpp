@@ -122,6 +122,25 @@ TEST_F(SpeechQueue, FlushSpeaksTheMainChannelFirstAndCountsEachUtterance)
     EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_ALL), 5u);
 }
 
+TEST_F(SpeechQueue, AHeldChannelKeepsItsQueueUntilReleasedAndPurgingStillApplies)
+{
+    Speech().Hold(VoCHANNEL_MAIN);
+    Speech().Say(wxT("showing dialog"), VoSPEECH_PURGE | VoSPEECH_KEEP);
+    Speech().Say(wxT("button. OK."), VoSPEECH_PURGE);
+    Speech().Say(wxT("button. OK."), VoSPEECH_PURGE);
+    Speech().Say(wxT("now"), VoSPEECH_NOW);
+    Speech().Say(wxT("notes"), VoSPEECH_CONTENT | VoSPEECH_NOW);
+    EXPECT_TRUE(Speech().IsHeld(VoCHANNEL_MAIN));
+    EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_MAIN), 0u) << "held, even for an event to say now";
+    EXPECT_EQ(m_rec.Recorder(1).m_spoken, std::vector<std::string>{"\nnotes"}) << "the other channel is not held";
+
+    EXPECT_TRUE(Speech().Release(VoCHANNEL_MAIN));
+    EXPECT_FALSE(Speech().IsHeld(VoCHANNEL_MAIN));
+    EXPECT_FALSE(Speech().Release(VoCHANNEL_MAIN)) << "not held any more";
+    Speech().Flush();
+    EXPECT_EQ(m_rec.Recorder(0).m_spoken, std::vector<std::string>{"\nshowing dialog\nbutton. OK.\nnow"});
+}
+
 TEST_F(SpeechQueue, PurgeDropsUnkeptEventsOfItsChannelOnly)
 {
     struct

@@ -328,6 +328,24 @@ TEST(PronunciationFile, SaveReplacesTheFileInsteadOfTruncatingIt)
     EXPECT_EQ(1u, FilesStartingWith(wxT("pronunciation.txt")).GetCount()); // no temporary left
 }
 
+TEST(PronunciationFile, ANewFileGetsTheUsersDefaultPermissions)
+{
+    // Not the temporary file's 0600, nor 0666 whatever the umask.
+    for (const mode_t mask : {mode_t(022), mode_t(077)})
+    {
+        const mode_t old = ::umask(mask);
+        const wxString path = PathInHome(wxString::Format(wxT("new-%o.txt"), unsigned(mask)));
+        wxTTSTransformer t;
+        t.AddWord(wxT("a"), wxT("b"));
+        const bool saved = t.SaveFile(path);
+        ::umask(old);
+        ASSERT_TRUE(saved);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.fn_str(), &st));
+        EXPECT_EQ(0666u & ~unsigned(mask), st.st_mode & 07777u) << std::oct << mask;
+    }
+}
+
 TEST(PronunciationFile, SaveIntoAMissingFolderFails)
 {
     wxTTSTransformer t;
