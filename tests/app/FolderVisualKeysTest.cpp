@@ -190,14 +190,6 @@ TEST_F(FolderVisualKeysTest, VisualSettingsShowAtOnceAreSavedAndComeBackAtTheNex
         EXPECT_EQ(field->GetForegroundColour(), *wxWHITE);
     }
 
-    // A screenshot with the changed colours, for the record.
-    vo::test::PumpFor(300);
-    const wxString shot = wxGetCwd() + "/visual-settings.png";
-    wxRemoveFile(shot);
-    wxArrayString output, errors;
-    EXPECT_EQ(wxExecute("import -window root \"" + shot + "\"", output, errors, wxEXEC_SYNC), 0);
-    EXPECT_TRUE(wxFileName::FileExists(shot));
-
     // Saved at exit; the next start applies them to every window at once.
     m_frame->Close(true);
     ASSERT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
