@@ -6,6 +6,7 @@
 // - opening a modal choice menu of n values to the start of its first
 //   utterance (the menu's announcement), for n from 1,000 to 100,000.
 // Needs a display: run under xvfb-run -a.
+#include "BenchFakeEngine.h"
 #include "BenchToolkit.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
@@ -34,11 +35,12 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+
+using vo::bench::NowNs;
 
 std::string g_dir;
 std::string g_log;
@@ -47,57 +49,11 @@ VoViewManager* g_viewManager = nullptr;
 VoMenuController* g_controller = nullptr;
 std::map<std::string, double> g_medians;
 
-long long NowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-size_t FileSize(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? size_t(st.st_size) : 0;
-}
-
-// Runs recorded by the fake engine and the start time of the last; the log
-// is read again only when it grew.
+// Runs recorded by the fake engine and the start time of the last.
 size_t FakeRuns(long long* lastStart)
 {
-    static size_t s_size = size_t(-1), s_runs = 0;
-    static long long s_lastStart = 0;
-    const size_t size = FileSize(g_log);
-    if (size != s_size)
-    {
-        std::ifstream in(g_log);
-        std::string word;
-        size_t runs = 0;
-        long long start = 0;
-        while (in >> word)
-        {
-            if (word == "BEGIN")
-            {
-                long pid;
-                in >> pid >> start;
-                ++runs;
-            }
-            else if (word == "ARG" || word == "STDIN")
-            {
-                size_t length = 0;
-                in >> length;
-                in.get();
-                in.ignore(length);
-            }
-            else if (word == "END")
-            {
-                s_runs = runs;
-                s_lastStart = start;
-                s_size = size;
-            }
-        }
-    }
-    *lastStart = s_lastStart;
-    return s_runs;
+    static vo::bench::FakeEngineLog s_log(g_log);
+    return s_log.Runs(lastStart);
 }
 
 // Dispatches the events of whichever loop is running (the modal menu's

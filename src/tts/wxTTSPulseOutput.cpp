@@ -136,11 +136,11 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
 
     {
         Lock lock(m_loop);
-        pa_sample_spec spec;
-        spec.format = PA_SAMPLE_S16NE;
-        spec.rate = static_cast<uint32_t>(sampleRate);
-        spec.channels = 1;
-        m_stream = pa_stream_new(m_context, "speech", &spec, nullptr);
+        pa_sample_spec format;
+        format.format = PA_SAMPLE_S16NE;
+        format.rate = static_cast<uint32_t>(sampleRate);
+        format.channels = 1;
+        m_stream = pa_stream_new(m_context, "speech", &format, nullptr);
         if (!m_stream)
             m_failed = true;
         else
@@ -149,10 +149,10 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
             pa_stream_set_write_callback(m_stream, &OnWritable, this);
             pa_buffer_attr attr;
             attr.maxlength = static_cast<uint32_t>(-1);
-            attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatencyMs * 1000, &spec));
+            attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatencyMs * 1000, &format));
             // Playback starts once this much is there, well before the whole
             // target buffer is full.
-            attr.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(StartMs * 1000, &spec));
+            attr.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(StartMs * 1000, &format));
             attr.minreq = static_cast<uint32_t>(-1);
             attr.fragsize = static_cast<uint32_t>(-1);
             const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(

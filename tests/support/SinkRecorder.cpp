@@ -32,17 +32,17 @@ wxString TestSpeechDispatcher()
 bool SinkRecorder::Start(wxString* error)
 {
     Stop();
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = kAudioRate;
-    spec.channels = 1;
+    pa_sample_spec format;
+    format.format = PA_SAMPLE_S16NE;
+    format.rate = kAudioRate;
+    format.channels = 1;
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.fragsize = kBlock * sizeof(short);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
     int err = 0;
     pa_simple* stream = pa_simple_new(nullptr, "vorna-test-recorder", PA_STREAM_RECORD, "out.monitor",
-                                      "monitor", &spec, nullptr, &attr, &err);
+                                      "monitor", &format, nullptr, &attr, &err);
     if (!stream)
     {
         if (error)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -87,5 +88,20 @@ std::vector<short> RenderWithProgram(const wxString& wav, const std::vector<wxSt
 // Highest normalised correlation of b against a over shifts of b by up to
 // maxShift samples either way, over their common part.
 double BestCorrelation(const std::vector<short>& a, const std::vector<short>& b, int maxShift);
+
+// Waits, sleeping a millisecond between checks and without running the
+// event loop, until cond() holds (an engine playing on a thread of its own
+// gets there by itself); false after the time-out.
+inline bool WaitUntil(const std::function<bool()>& cond, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 } // namespace vo::test

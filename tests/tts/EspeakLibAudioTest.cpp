@@ -23,18 +23,6 @@ const wxString kSentence = wxT("The quick brown fox jumps over the lazy dog.");
 const wxString kLong = wxT("This is a long text that keeps speaking for several seconds, so that there is "
                            "time to stop it, to pause it and to resume it while it is being heard.");
 
-bool WaitUntil(const std::function<bool()>& cond, int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // The voiced part of a recording or rendering.
 std::vector<short> Voiced(const std::vector<short>& samples, size_t from = 0)
 {
