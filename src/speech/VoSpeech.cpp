@@ -532,6 +532,9 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
             handler->SetProgramLocation(s);
         if (!(s = config.Read(prefix + wxT("DataLocation"), wxString())).empty())
             handler->SetDataLocation(s);
+        // Empty is a choice too: the speech service's own default module.
+        if (handler->HasProperty(wxT("Output module")) && config.Read(prefix + wxT("OutputModule"), &s))
+            handler->SetProperty(wxT("Output module"), s);
     }
 
     settings.m_textToSpeech = &ch.m_textToSpeech;
@@ -582,6 +585,8 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
         config.Write(prefix + wxT("VoiceVariant"), handler->GetVoiceVariant());
         config.Write(prefix + wxT("ProgramLocation"), handler->GetProgramLocation());
         config.Write(prefix + wxT("DataLocation"), handler->GetDataLocation());
+        if (handler->HasProperty(wxT("Output module")))
+            config.Write(prefix + wxT("OutputModule"), handler->GetPropertyString(wxT("Output module")));
     }
 }
 

@@ -42,7 +42,7 @@ public:
     wxString GetDefaultVoiceVariant() const override { return wxT("None"); }
     // The output modules of the user's configuration (espeak-ng, ...); the
     // one in use is the property "Output module".
-    wxArrayString GetAvailableModules() const;
+    wxArrayString GetAvailableModules() const override;
 
     // speech-dispatcher's own scales; 50 percent is its default, 0.
     int GetMinSpeed() const override { return -100; }

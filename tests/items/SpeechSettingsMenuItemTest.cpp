@@ -129,6 +129,31 @@ protected:
     ScriptedEngine* m_broken[2] = {nullptr, nullptr};
 };
 
+// A speech service with two synthesizers, each with voices of its own.
+class ServiceEngine : public ScriptedEngine
+{
+public:
+    ServiceEngine() : ScriptedEngine(wxT("Service"), {3, 4, 5, 8, 9})
+    {
+        SetProperty(wxT("Output module"), wxString());
+    }
+    wxArrayString GetAvailableModules() const override
+    {
+        wxArrayString modules;
+        modules.Add(wxT("first-synth"));
+        modules.Add(wxT("second-synth"));
+        return modules;
+    }
+    wxArrayString GetAvailableVoices() const override
+    {
+        wxArrayString voices;
+        const bool second = GetPropertyString(wxT("Output module")) == wxT("second-synth");
+        voices.Add(second ? wxT("gamma") : wxT("alpha"));
+        voices.Add(second ? wxT("delta") : wxT("beta"));
+        return voices;
+    }
+};
+
 std::vector<std::string> Labels(const VoMenu* menu)
 {
     std::vector<std::string> labels;
@@ -283,6 +308,37 @@ TEST_F(SpeechSettingsItemTest, AnotherEngineAnnouncesItselfOnItsChannelAndRefill
     // answers every capability: the items stay enabled and show its values.
     m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
     EXPECT_EQ(Item("COMMAND_LOCATION_CONTENT")->GetLabel(), wxT("Program location: none"));
+}
+
+// The module choice is there while the engine is a speech service, right
+// after the voice, whose list follows the module chosen.
+TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
+{
+    auto* service = new ServiceEngine;
+    Speech().GetTextToSpeech(0, false).AddHandler(service);
+    Open("MAINCHANNELITEM");
+    EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
+
+    Choose("SPEECHENGINE_MAIN", "Service");
+    ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), wxT("Service"));
+    const std::vector<std::string> labels = Labels(m_controller->GetCurrentMenu());
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[1], "Voice: alpha");
+    EXPECT_EQ(labels[2], "Output module: User default");
+
+    service->SetVoice(wxT("beta"));
+    Choose("OUTPUTMODULE_MAIN", "second-synth");
+    EXPECT_EQ(service->GetPropertyString(wxT("Output module")), wxT("second-synth"));
+    EXPECT_EQ(Item("OUTPUTMODULE_MAIN")->GetLabel(), wxT("Output module: second-synth"));
+    // The old module's voice is not carried over to the new one.
+    EXPECT_EQ(service->GetVoice(), wxT(""));
+    auto* voices = VoCastIfKindOf<VoChoiceMenuItem>(Item("VOICE_MAIN"));
+    ASSERT_TRUE(voices);
+    EXPECT_EQ(voices->GetIds(), service->GetAvailableVoices());
+
+    Choose("SPEECHENGINE_MAIN", "eSpeak");
+    EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
+    EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 7u);
 }
 
 TEST_F(SpeechSettingsItemTest, LocationItemsAreDisabledForEnginesWithoutLocations)
