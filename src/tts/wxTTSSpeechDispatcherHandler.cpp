@@ -432,29 +432,23 @@ bool wxTTSSpeechDispatcherHandler::PrepareText(const wxString& textOrFile, bool 
 
 bool wxTTSSpeechDispatcherHandler::Speak(const wxString& text, int options)
 {
-    State& state = *m_state;
-    if (!state.connection && !Init())
-        return false;
-    wxString prepared;
-    bool markup = false;
-    if (!PrepareText(text, false, prepared, markup))
-        return false;
-    return DoSpeak(prepared, markup, options);
+    return PrepareAndSpeak(text, false, options);
 }
 
 bool wxTTSSpeechDispatcherHandler::SpeakFile(const wxString& filename, int options,
                                              const wxString& waveFilename)
 {
-    if (!waveFilename.empty())
-        return false;
-    State& state = *m_state;
-    if (!state.connection && !Init())
+    return waveFilename.empty() && PrepareAndSpeak(filename, true, options);
+}
+
+bool wxTTSSpeechDispatcherHandler::PrepareAndSpeak(const wxString& textOrFile, bool isFile, int options)
+{
+    // Connected first: the module in force decides how markup goes.
+    if (!m_state->connection && !Init())
         return false;
     wxString text;
     bool markup = false;
-    if (!PrepareText(filename, true, text, markup))
-        return false;
-    return DoSpeak(text, markup, options);
+    return PrepareText(textOrFile, isFile, text, markup) && DoSpeak(text, markup, options);
 }
 
 bool wxTTSSpeechDispatcherHandler::DoSpeak(const wxString& text, bool markup, int options)

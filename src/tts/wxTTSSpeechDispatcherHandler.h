@@ -68,6 +68,7 @@ public:
 
 private:
     bool PrepareText(const wxString& textOrFile, bool isFile, wxString& text, bool& markup);
+    bool PrepareAndSpeak(const wxString& textOrFile, bool isFile, int options);
     bool DoSpeak(const wxString& text, bool markup, int options);
     void ApplySettings();
 

@@ -1,6 +1,7 @@
 // The engines of the speech front end where a sound server runs: a new user
 // gets the built-in engine and hears the interface through it; a stored
 // choice is kept; speech-dispatcher is chosen like any other engine.
+#include "SpeechFixtures.h"
 #include "speech/VoSpeech.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
@@ -31,32 +32,6 @@ std::unique_ptr<wxConfig> OpenStore()
     wxFileName::Mkdir(TestHome() + wxT("/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return std::make_unique<wxConfig>(wxT("Vorna Simple Sample"), wxT("Quorvane Software"));
 }
-
-// What is logged while it exists, verbose messages too.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() : m_old(wxLog::SetActiveTarget(this)), m_wasVerbose(wxLog::GetVerbose())
-    {
-        wxLog::SetVerbose(true);
-    }
-    ~LogRecorder() override
-    {
-        wxLog::SetVerbose(m_wasVerbose);
-        wxLog::SetActiveTarget(m_old);
-    }
-    std::vector<std::pair<wxLogLevel, wxString>> m_records;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        m_records.emplace_back(level, msg);
-    }
-
-private:
-    wxLog* m_old;
-    bool m_wasVerbose;
-};
 
 // A speech-dispatcher of the test's own, playing into the test sound server,
 // that the test can kill without taking the shared one away from the other
@@ -216,11 +191,11 @@ TEST_F(SpeechEnginesAudioTest, ALostSpeechDispatcherGivesWayToTheDefaultEngineOn
     EXPECT_TRUE(HearSentence(speech));
     wxLog::FlushActive();
     std::string logged;
-    for (const auto& record : log.m_records)
-        logged += record.second.utf8_string() + "\n";
-    ASSERT_EQ(log.m_records.size(), 1u) << logged;
-    EXPECT_EQ(log.m_records[0].first, wxLOG_Warning);
-    EXPECT_EQ(log.m_records[0].second.utf8_string(),
+    for (const wxString& message : log.m_messages)
+        logged += message.utf8_string() + "\n";
+    ASSERT_EQ(log.m_messages.size(), 1u) << logged;
+    EXPECT_EQ(log.m_levels[0], wxLOG_Warning);
+    EXPECT_EQ(log.m_messages[0].utf8_string(),
               "Speaking through espeak-ng (built in): Speech Dispatcher cannot be used (the connection to "
               "speech-dispatcher was lost).");
 }

@@ -26,32 +26,6 @@ std::unique_ptr<wxConfig> OpenStore()
     return std::make_unique<wxConfig>(wxT("Vorna Simple Sample"), wxT("Quorvane Software"));
 }
 
-// Messages logged while it exists.
-class MessageCounter : public wxLog
-{
-public:
-    MessageCounter() : m_old(wxLog::SetActiveTarget(this)), m_wasVerbose(wxLog::GetVerbose())
-    {
-        wxLog::SetVerbose(true);
-    }
-    ~MessageCounter() override
-    {
-        wxLog::SetVerbose(m_wasVerbose);
-        wxLog::SetActiveTarget(m_old);
-    }
-    std::vector<wxString> m_messages;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        m_messages.push_back(msg);
-    }
-
-private:
-    wxLog* m_old;
-    bool m_wasVerbose;
-};
-
 wxTTSHandler& Espeak(VoSpeech& speech, int channel)
 {
     wxTTSHandler* handler = speech.GetTextToSpeech(channel, false).FindHandler(wxT("eSpeak"));
@@ -117,7 +91,7 @@ const ChannelValues kContent = {
 // engine, the default, hands over to the eSpeak program.
 TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngineOrItsFallback)
 {
-    MessageCounter log;
+    LogRecorder log;
     VoSpeech speech;
     EXPECT_EQ(VoSpeech::GetDefaultEngineName(), wxTTSEspeakLibHandler::EngineName);
     for (int c = 0; c < 2; ++c)
@@ -157,7 +131,7 @@ TEST(SpeechEngines, AStoredChoiceIsKeptThroughTheFallback)
         store->Write(wxT("SpeechMain/Speed"), 80);
         store->Write(wxT("SpeechContent/Engine"), wxT("eSpeak"));
     }
-    MessageCounter log;
+    LogRecorder log;
     VoSpeech speech;
     {
         auto store = OpenStore();
@@ -188,7 +162,7 @@ TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
         store->Write(wxT("SpeechContent/Engine"), wxT("Speech Dispatcher"));
     }
     VoSpeech speech;
-    MessageCounter log;
+    LogRecorder log;
     {
         auto store = OpenStore();
         speech.LoadSettings(*store);
