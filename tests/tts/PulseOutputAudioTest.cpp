@@ -40,11 +40,11 @@ TEST(PulseOutputAudio, ReopeningWhileTheSynthesisThreadWritesIsSafeAndPlaysOn)
             out.End(1);
         });
 
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 50; ++i)
     {
         ASSERT_TRUE(out.Open(kAudioRate, wxT("vorna-test"), &why)) << why;
         out.Begin(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     // The last stream takes the writes and plays them.
