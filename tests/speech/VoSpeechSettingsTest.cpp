@@ -144,7 +144,8 @@ TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngineOrItsFallback)
     // Told once, for both channels, with no warning about a failed engine.
     wxLog::FlushActive();
     ASSERT_EQ(log.m_messages.size(), 1u);
-    EXPECT_TRUE(log.m_messages[0].StartsWith(wxT("Speaking through eSpeak: espeak-ng (built in) cannot be used (")))
+    EXPECT_TRUE(
+        log.m_messages[0].StartsWith(wxT("Speaking through eSpeak: espeak-ng (built in) cannot be used (")))
         << log.m_messages[0];
 }
 
@@ -202,6 +203,37 @@ TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
     EXPECT_TRUE(log.m_messages[0].StartsWith(
         wxT("Speaking through espeak-ng (built in): Speech Dispatcher cannot be used (")))
         << log.m_messages[0];
+}
+
+// The user's own default module is a choice as well as a named one.
+TEST(SpeechSettings, TheOutputModuleOfEachChannelIsKept)
+{
+    {
+        VoSpeech speech;
+        speech.GetTextToSpeech(0, false)
+            .FindHandler(wxT("Speech Dispatcher"))
+            ->SetProperty(wxT("Output module"), wxT("espeak-ng"));
+        auto store = OpenStore();
+        store->Write(wxT("SpeechContent/Speech DispatcherOutputModule"), wxT("festival"));
+        speech.SaveSettings(*store);
+    }
+    {
+        auto store = OpenStore();
+        EXPECT_EQ(store->Read(wxT("SpeechMain/Speech DispatcherOutputModule"), wxT("?")), wxT("espeak-ng"));
+        EXPECT_EQ(store->Read(wxT("SpeechContent/Speech DispatcherOutputModule"), wxT("?")), wxT(""));
+        // Engines without modules store none.
+        EXPECT_FALSE(store->Exists(wxT("SpeechMain/eSpeakOutputModule")));
+        store->Write(wxT("SpeechContent/Speech DispatcherOutputModule"), wxT("festival"));
+    }
+    VoSpeech speech;
+    auto store = OpenStore();
+    speech.LoadSettings(*store);
+    const char* expected[2] = {"espeak-ng", "festival"};
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(speech.GetTextToSpeech(c, false)
+                      .FindHandler(wxT("Speech Dispatcher"))
+                      ->GetPropertyString(wxT("Output module")),
+                  expected[c]);
 }
 
 TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
