@@ -76,6 +76,11 @@ bool wxTextToSpeech::SetEngine(const wxString& name)
         wxLogWarning(_("Sorry, could not initialize %s."), name);
         return false;
     }
+    // The old engine stays initialised, but not speaking: once it is no
+    // longer current, nothing could stop what it still says.
+    if (m_currentHandler && m_currentHandler != handler &&
+        (m_currentHandler->IsSpeaking() || m_currentHandler->IsPaused()))
+        m_currentHandler->Stop();
     m_currentHandler = handler;
     return true;
 }

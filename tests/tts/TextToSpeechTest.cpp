@@ -43,7 +43,12 @@ public:
     bool SpeakFile(const wxString&, int, const wxString&) override { return true; }
     bool IsSpeaking() const override { return m_speaking; }
     bool IsPaused() const override { return m_paused; }
-    bool Stop() override { return true; }
+    bool Stop() override
+    {
+        ++m_stops;
+        m_speaking = m_paused = false;
+        return true;
+    }
     bool HasCapability(int capability) const override { return capability == m_capability; }
     wxString GetDefaultVoice() const override { return wxT("v"); }
     wxArrayString GetAvailableVoices() const override { return wxArrayString(); }
@@ -57,6 +62,7 @@ public:
 
     bool m_initOk;
     int m_inits = 0;
+    int m_stops = 0;
     bool m_speaking = false;
     bool m_paused = false;
     int m_capability = 0;
@@ -140,6 +146,27 @@ TEST(TextToSpeech, EngineThatFailsToInitialiseWarnsAndKeepsCurrent)
     ASSERT_EQ(log.m_messages.size(), 1u);
     EXPECT_EQ(log.m_messages[0], wxT("Sorry, could not initialize Broken."));
     EXPECT_EQ(tts.GetEngine(), wxT("eSpeak"));
+}
+
+// Once another engine is current, nothing could stop what the old one says.
+TEST(TextToSpeech, ChoosingAnotherEngineSilencesTheOldOne)
+{
+    wxTextToSpeech tts;
+    auto* first = new ScriptedHandler(wxT("First"));
+    auto* second = new ScriptedHandler(wxT("Second"));
+    tts.AddHandler(first);
+    tts.AddHandler(second);
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    EXPECT_EQ(first->m_stops, 0) << "an idle engine is left alone";
+    first->m_speaking = true;
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    EXPECT_EQ(first->m_stops, 0) << "choosing the same engine again does not cut it off";
+    ASSERT_TRUE(tts.SetEngine(wxT("Second")));
+    EXPECT_EQ(first->m_stops, 1);
+    second->m_paused = true;
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    EXPECT_EQ(second->m_stops, 1) << "a paused engine is ended too";
 }
 
 TEST(TextToSpeech, WithoutEngineEverythingHasItsHarmlessResult)
