@@ -5,7 +5,9 @@
 # espeak-ng's own format, so what is recorded from "out.monitor" is exactly
 # what was played into it. The server lives in RUNTIME_DIR and is reached
 # with PULSE_SERVER=unix:RUNTIME_DIR/native; it touches no user's sound set-up
-# and also runs as root (as in CI), where PulseAudio only warns.
+# and also runs as root (as in CI), where PulseAudio only warns. Without memfd
+# transport: this PulseAudio aborted (memblock_replace_import assertion) after
+# "Cannot send block reference with non-registered memfd" in a long run.
 # Usage: pulse-test-server.sh start|stop RUNTIME_DIR
 set -eu
 cmd=${1:-}
@@ -43,7 +45,7 @@ start)
   HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config" \
   PULSE_RUNTIME_PATH="$dir/run" PULSE_STATE_PATH="$dir/state" \
     setsid pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
-      --use-pid-file=no --log-target=stderr \
+      --use-pid-file=no --log-target=stderr --enable-memfd=no \
       -L "module-null-sink sink_name=out rate=22050 channels=1 format=s16le" \
       -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
       </dev/null >"$dir/log" 2>&1 &
