@@ -5,9 +5,10 @@
 # espeak-ng's own format, so what is recorded from "out.monitor" is exactly
 # what was played into it. The server lives in RUNTIME_DIR and is reached
 # with PULSE_SERVER=unix:RUNTIME_DIR/native; it touches no user's sound set-up
-# and also runs as root (as in CI), where PulseAudio only warns. Without memfd
-# transport: this PulseAudio aborted (memblock_replace_import assertion) after
-# "Cannot send block reference with non-registered memfd" in a long run.
+# and also runs as root (as in CI), where PulseAudio only warns. Shared
+# memory is off: a client killed in the middle of a stream (as the tests kill
+# a speech-dispatcher) can make PulseAudio abort on a shared block it had
+# imported; over the socket the samples are the same.
 # Usage: pulse-test-server.sh start|stop RUNTIME_DIR
 set -eu
 cmd=${1:-}
@@ -45,7 +46,7 @@ start)
   HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config" \
   PULSE_RUNTIME_PATH="$dir/run" PULSE_STATE_PATH="$dir/state" \
     setsid pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit \
-      --use-pid-file=no --log-target=stderr --enable-memfd=no \
+      --use-pid-file=no --log-target=stderr --disable-shm=yes \
       -L "module-null-sink sink_name=out rate=22050 channels=1 format=s16le" \
       -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
       </dev/null >"$dir/log" 2>&1 &

@@ -2,6 +2,7 @@
 
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSHtmlWindow.h"
+#include "tts/wxTTSHandler.h"
 #include "tts/wxTextToSpeech.h"
 
 #include <wx/button.h>
@@ -56,6 +57,7 @@ bool SelectIgnoringCase(wxComboBox* box, const wxString& name)
 // clang-format off
 wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsPanel, wxPanel)
     EVT_CHOICE(wxTTS_ID_SPEECH_ENGINE, wxTTSSpeechSettingsPanel::OnEngineChoice)
+    EVT_CHOICE(wxTTS_ID_OUTPUT_MODULE, wxTTSSpeechSettingsPanel::OnModuleChoice)
     EVT_BUTTON(wxTTS_ID_BROWSE_PROGRAM, wxTTSSpeechSettingsPanel::OnBrowseProgram)
     EVT_BUTTON(wxTTS_ID_BROWSE_DATA, wxTTSSpeechSettingsPanel::OnBrowseData)
     EVT_BUTTON(wxTTS_ID_TEST_SPEECH, wxTTSSpeechSettingsPanel::OnTest)
@@ -142,6 +144,14 @@ void wxTTSSpeechSettingsPanel::CreateControls()
                                   wxDefaultSize, 0, nullptr, wxCB_READONLY);
     SetTip(m_variantBox, _("The voice variant."));
     voiceGrid->Add(m_variantBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
+    m_moduleRow = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(m_moduleRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    m_moduleRow->Add(Label(this, _("Output &module:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_moduleChoice = new wxChoice(this, wxTTS_ID_OUTPUT_MODULE);
+    SetTip(m_moduleChoice, _("The synthesizer the speech service speaks with."));
+    m_moduleRow->Add(m_moduleChoice, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Show(m_moduleRow, false);
 
     const struct
     {
@@ -242,6 +252,7 @@ bool wxTTSSpeechSettingsPanel::TransferDataToWindow()
 
     m_programText->ChangeValue(tts->GetProgramLocation());
     m_dataText->ChangeValue(tts->GetDataLocation());
+    UpdateModuleChoice();
 
     // Only a web address goes to the link, which opens it in the browser.
     wxString url;
@@ -273,6 +284,44 @@ bool wxTTSSpeechSettingsPanel::TransferDataFromWindow()
     tts->SetVolume(m_settings.m_volume, wxTTS_UNITS_PERCENT);
     tts->SetPitch(m_settings.m_pitch, wxTTS_UNITS_PERCENT);
     return true;
+}
+
+void wxTTSSpeechSettingsPanel::UpdateModuleChoice()
+{
+    wxTTSHandler* handler = Facade() ? Facade()->FindHandler(Facade()->GetEngine()) : nullptr;
+    const wxArrayString modules = handler ? handler->GetAvailableModules() : wxArrayString();
+    m_moduleIds.clear();
+    m_moduleChoice->Clear();
+    if (!modules.empty())
+    {
+        m_moduleIds.Add(wxString());
+        m_moduleChoice->Append(_("User default"));
+        for (const wxString& module : modules)
+        {
+            m_moduleIds.Add(module);
+            m_moduleChoice->Append(module);
+        }
+        const int index = m_moduleIds.Index(handler->GetPropertyString(wxT("Output module")));
+        m_moduleChoice->SetSelection(index == wxNOT_FOUND ? 0 : index);
+    }
+    if (GetSizer()->IsShown(m_moduleRow) != !modules.empty())
+    {
+        GetSizer()->Show(m_moduleRow, !modules.empty());
+        Layout();
+    }
+}
+
+void wxTTSSpeechSettingsPanel::OnModuleChoice(wxCommandEvent& WXUNUSED(event))
+{
+    wxTTSHandler* handler = Facade() ? Facade()->FindHandler(Facade()->GetEngine()) : nullptr;
+    const int index = m_moduleChoice->GetSelection();
+    if (!handler || index < 0 || size_t(index) >= m_moduleIds.size())
+        return;
+    handler->SetProperty(wxT("Output module"), m_moduleIds[index]);
+    // Each module has voices of its own: the new one starts on its default.
+    handler->SetVoice(wxString());
+    m_voiceBox->Set(Facade()->GetAvailableVoices());
+    m_voiceBox->SetValue(wxString());
 }
 
 void wxTTSSpeechSettingsPanel::RefillVoices()

@@ -12,6 +12,7 @@
 class wxButton;
 class wxChoice;
 class wxComboBox;
+class wxSizer;
 class wxHyperlinkCtrl;
 class wxSpinCtrl;
 class wxTextCtrl;
@@ -32,7 +33,8 @@ enum
     wxTTS_ID_TEST_TEXT = 13013,
     wxTTS_ID_TEST_SPEECH = 13014,
     wxTTS_ID_CUSTOM_PRONUNCIATIONS = 13015,
-    wxTTS_ID_RESET_SPEECH = 13016
+    wxTTS_ID_RESET_SPEECH = 13016,
+    wxTTS_ID_OUTPUT_MODULE = 13017
 };
 
 class wxTTSSpeechSettingsPanel : public wxPanel
@@ -76,6 +78,9 @@ public:
     wxTextCtrl* GetDataText() const { return m_dataText; }
     wxComboBox* GetVoiceBox() const { return m_voiceBox; }
     wxComboBox* GetVariantBox() const { return m_variantBox; }
+    // Shown only while the engine is a speech service with output modules;
+    // its first entry is the user's own default.
+    wxChoice* GetModuleChoice() const { return m_moduleChoice; }
     wxSpinCtrl* GetSpeedCtrl() const { return m_speedCtrl; }
     wxSpinCtrl* GetVolumeCtrl() const { return m_volumeCtrl; }
     wxSpinCtrl* GetPitchCtrl() const { return m_pitchCtrl; }
@@ -89,6 +94,9 @@ private:
     void EnableIfCapable(wxUpdateUIEvent& event, int capability);
 
     void OnEngineChoice(wxCommandEvent& event);
+    void OnModuleChoice(wxCommandEvent& event);
+    // Fills and shows the module choice for the engine in force, or hides it.
+    void UpdateModuleChoice();
     void OnBrowseProgram(wxCommandEvent& event);
     void OnBrowseData(wxCommandEvent& event);
     void OnTest(wxCommandEvent& event);
@@ -110,6 +118,9 @@ private:
     wxButton* m_browseDataButton = nullptr;
     wxComboBox* m_voiceBox = nullptr;
     wxComboBox* m_variantBox = nullptr;
+    wxChoice* m_moduleChoice = nullptr;
+    wxSizer* m_moduleRow = nullptr;
+    wxArrayString m_moduleIds;
     wxSpinCtrl* m_speedCtrl = nullptr;
     wxSpinCtrl* m_volumeCtrl = nullptr;
     wxSpinCtrl* m_pitchCtrl = nullptr;

@@ -9,6 +9,7 @@
 #include "menu/VoMenuController.h"
 #include "menu/VoModalMenu.h"
 #include "speech/VoSpeech.h"
+#include "tts/wxTTSHandler.h"
 #include "tts/wxTextToSpeech.h"
 
 #include <wx/intl.h>
@@ -53,6 +54,28 @@ void RefillVoices(VoChoiceMenuItem* voiceItem, const wxTextToSpeech& tts, VoMenu
         activator->UpdateItem(controller, voiceItem);
 }
 
+// The choice of the engine's output modules, the first being the user's own
+// configured default; null for an engine without modules.
+VoChoiceMenuItem* MakeModuleItem(const wxTextToSpeech& tts, const wxString& suffix)
+{
+    const wxTTSHandler* handler = tts.FindHandler(tts.GetEngine());
+    const wxArrayString modules = handler ? handler->GetAvailableModules() : wxArrayString();
+    if (modules.empty())
+        return nullptr;
+    wxArrayString labels, ids;
+    labels.Add(_("User default"));
+    ids.Add(wxString());
+    for (const wxString& module : modules)
+    {
+        labels.Add(module);
+        ids.Add(module);
+    }
+    const int index = ids.Index(handler->GetPropertyString(wxT("Output module")));
+    return new VoChoiceMenuItem(
+        _("Output module: %VALUE%"), _("Choose the synthesizer the speech service speaks with."),
+        wxT("OUTPUTMODULE") + suffix, labels, ids, labels, index == wxNOT_FOUND ? 0 : index);
+}
+
 // Redraws a row whose value was changed behind its activator's back.
 void RefreshRow(VoMenuController* controller, VoMenuItem* item)
 {
@@ -71,6 +94,8 @@ wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
     EVT_CHOICE(XRCID("SPEECHENGINE_CONTENT"), VoSpeechSettingsMenuItem::OnEngineChoice)
     EVT_CHOICE(XRCID("VOICE_MAIN"), VoSpeechSettingsMenuItem::OnVoiceChoice)
     EVT_CHOICE(XRCID("VOICE_CONTENT"), VoSpeechSettingsMenuItem::OnVoiceChoice)
+    EVT_CHOICE(XRCID("OUTPUTMODULE_MAIN"), VoSpeechSettingsMenuItem::OnModuleChoice)
+    EVT_CHOICE(XRCID("OUTPUTMODULE_CONTENT"), VoSpeechSettingsMenuItem::OnModuleChoice)
     EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
@@ -144,8 +169,30 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
     if (auto* activator = VoCastIfKindOf<VoSpeechSettingsActivator>(GetActivator()))
     {
         RefillVoices(activator->GetVoiceItem(channel), tts, m_controller);
+        activator->UpdateModuleItem(channel);
     }
     CheckMultipleVoices();
+}
+
+void VoSpeechSettingsMenuItem::OnModuleChoice(wxCommandEvent& event)
+{
+    if (!m_speech)
+        return;
+    const int channel = ChannelOf(event, "OUTPUTMODULE_MAIN");
+    VoChoiceMenuItem* choice = VoCastIfKindOf<VoChoiceMenuItem>(event.GetEventObject());
+    const int index = event.GetInt();
+    if (!choice || index < 0 || size_t(index) >= choice->GetIds().size())
+        return;
+    wxTextToSpeech& tts = m_speech->GetTextToSpeech(channel, false);
+    wxTTSHandler* handler = tts.FindHandler(tts.GetEngine());
+    if (!handler)
+        return;
+    m_speech->StopSpeech();
+    handler->SetProperty(wxT("Output module"), choice->GetIds()[index]);
+    // Each module has voices of its own: the new one starts on its default.
+    handler->SetVoice(wxString());
+    if (auto* activator = VoCastIfKindOf<VoSpeechSettingsActivator>(GetActivator()))
+        RefillVoices(activator->GetVoiceItem(channel), tts, m_controller);
 }
 
 void VoSpeechSettingsMenuItem::OnVoiceChoice(wxCommandEvent& event)
@@ -203,7 +250,36 @@ VoActivator* VoSpeechSettingsActivator::Clone() const
     copy->Copy(*this);
     copy->m_mainVoiceItem = m_mainVoiceItem;
     copy->m_contentVoiceItem = m_contentVoiceItem;
+    copy->m_moduleItems[0] = m_moduleItems[0];
+    copy->m_moduleItems[1] = m_moduleItems[1];
     return copy;
+}
+
+VoChoiceMenuItem* VoSpeechSettingsActivator::GetModuleItem(int channel) const
+{
+    return VoCastIfKindOf<VoChoiceMenuItem>(m_moduleItems[channel == 1 ? 1 : 0].get());
+}
+
+void VoSpeechSettingsActivator::UpdateModuleItem(int channel)
+{
+    VoChoiceMenuItem* voiceItem = GetVoiceItem(channel);
+    VoMenu* menu = voiceItem ? voiceItem->GetParent() : nullptr;
+    if (!m_speech || !menu)
+        return;
+    const int c = channel == 1 ? 1 : 0;
+    if (VoMenuItem* old = m_moduleItems[c].get())
+    {
+        menu->RemoveItem(old);
+        delete old;
+    }
+    VoChoiceMenuItem* item = MakeModuleItem(m_speech->GetTextToSpeech(c, false), kSuffixes[c]);
+    m_moduleItems[c] = item;
+    if (!item)
+        return;
+    size_t at = 0;
+    while (at < menu->GetItemCount() && menu->GetItem(at) != voiceItem)
+        ++at;
+    menu->InsertItem(item, at + 1);
 }
 
 VoChoiceMenuItem* VoSpeechSettingsActivator::GetVoiceItem(int channel) const
@@ -278,6 +354,11 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
                                  voices, voices, VoiceIndex(voices, tts.GetVoice()));
         channelMenu->AddItem(voiceItem);
         (c == 0 ? m_mainVoiceItem : m_contentVoiceItem) = voiceItem;
+
+        VoChoiceMenuItem* moduleItem = MakeModuleItem(tts, suffix);
+        m_moduleItems[c] = moduleItem;
+        if (moduleItem)
+            channelMenu->AddItem(moduleItem);
 
         VoRangeMenuItem* volume = new VoRangeMenuItem(
             _("Volume: %VALUE%%"), _("Set the volume to a value between 1 (quiet) and 100 (loud)."),

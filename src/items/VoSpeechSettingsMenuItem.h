@@ -34,6 +34,7 @@ public:
 private:
     void OnEngineChoice(wxCommandEvent& event);
     void OnVoiceChoice(wxCommandEvent& event);
+    void OnModuleChoice(wxCommandEvent& event);
     void OnVolume(wxCommandEvent& event);
     void OnSpeed(wxCommandEvent& event);
     void OnMultipleVoices(wxCommandEvent& event);
@@ -58,12 +59,19 @@ public:
     // The voice choice of a channel in the menu built last; null when that
     // menu has gone.
     VoChoiceMenuItem* GetVoiceItem(int channel) const;
+    // The output module choice of a channel, there only while the channel's
+    // engine is a speech service with modules to choose from.
+    VoChoiceMenuItem* GetModuleItem(int channel) const;
+    // Puts the module choice after the voice choice, or takes it away, to
+    // match the channel's engine now.
+    void UpdateModuleItem(int channel);
 
 private:
     VoSpeech* m_speech;
     // Weak: the menu they live in is replaced on every activation.
     wxWeakRef<VoMenuItem> m_mainVoiceItem;
     wxWeakRef<VoMenuItem> m_contentVoiceItem;
+    wxWeakRef<VoMenuItem> m_moduleItems[2];
 
     wxDECLARE_DYNAMIC_CLASS(VoSpeechSettingsActivator);
     wxDECLARE_NO_COPY_CLASS(VoSpeechSettingsActivator);

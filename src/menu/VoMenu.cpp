@@ -59,6 +59,17 @@ void VoMenu::AddItem(VoMenuItem* item)
     item->SetParent(this);
 }
 
+void VoMenu::InsertItem(VoMenuItem* item, size_t index)
+{
+    if (!item)
+        return;
+    m_items.insert(m_items.begin() + long(std::min(index, m_items.size())), item);
+    // The selection stays on the item it was on.
+    if (m_selection >= 0 && size_t(m_selection) >= index)
+        ++m_selection;
+    item->SetParent(this);
+}
+
 void VoMenu::RemoveItem(VoMenuItem* item)
 {
     auto found = std::find(m_items.begin(), m_items.end(), item);

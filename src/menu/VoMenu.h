@@ -22,6 +22,8 @@ public:
 
     // Takes ownership of item and makes this menu its parent.
     void AddItem(VoMenuItem* item);
+    // The same, at index (at the end when index is past it).
+    void InsertItem(VoMenuItem* item, size_t index);
     // Takes item out of the list without deleting it (and clears its parent);
     // an item this menu does not hold is ignored.
     void RemoveItem(VoMenuItem* item);

@@ -78,15 +78,17 @@ wxString VoSpeech::GetFallbackEngineName(const wxString& engine)
     return wxString();
 }
 
-bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch)
+bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEngine)
 {
     wxTTSSpeechSettings& settings = ch.m_settings;
-    wxString engine = settings.m_engine;
+    const bool duringSession = !lostEngine.empty();
+    wxString engine = duringSession ? lostEngine : settings.m_engine;
     for (int step = 0; step < 3; ++step)
     {
         const wxString fallback = GetFallbackEngineName(engine);
         wxTTSHandler* chosen = ch.m_textToSpeech.FindHandler(engine);
-        if (fallback.empty() || !chosen || chosen->Init())
+        // The lost engine has just failed to connect again.
+        if (fallback.empty() || !chosen || (!(duringSession && step == 0) && chosen->Init()))
             break;
         // Told once per engine, not once per channel or per settings load.
         if (m_toldFallbacks.insert(engine).second)
@@ -96,10 +98,16 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch)
                 why = lib->GetInitError();
             else if (auto* spd = dynamic_cast<wxTTSSpeechDispatcherHandler*>(chosen))
                 why = spd->GetInitError();
-            // An information, not a fault: verbose, so that it opens no
-            // message box at start-up, when the speech front end is built
-            // before the program's own log target.
-            wxLogVerbose(_("Speaking through %s: %s cannot be used (%s)."), fallback, engine, why);
+            const wxString message =
+                wxString::Format(_("Speaking through %s: %s cannot be used (%s)."), fallback, engine, why);
+            // At start-up an information, not a fault: verbose, so that it
+            // opens no message box while the speech front end is built
+            // before the program's own log target. An engine lost while the
+            // program runs changes the voice the user hears: a warning.
+            if (duringSession)
+                wxLogWarning(wxT("%s"), message);
+            else
+                wxLogVerbose(wxT("%s"), message);
         }
         engine = fallback;
     }
@@ -110,6 +118,35 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch)
     wxTTSSpeechSettings instead = settings;
     instead.m_engine = engine;
     return instead.Apply();
+}
+
+bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)
+{
+    wxTextToSpeech& tts = ch.m_textToSpeech;
+    {
+        // Engine errors while an utterance is handed over are not the
+        // user's concern; the utterance simply is not heard.
+        wxLogNull noLog;
+        if (tts.Speak(text, wxTTS_SPEAK_ASYNC))
+            return true;
+    }
+    // An engine with a fallback that fails has usually lost its server: one
+    // more attempt finds a server that came back, otherwise the fallback
+    // speaks this utterance and the ones after it.
+    const wxString engine = tts.GetEngine();
+    wxTTSHandler* handler = tts.FindHandler(engine);
+    if (!handler || GetFallbackEngineName(engine).empty())
+        return false;
+    {
+        wxLogNull noLog;
+        if (handler->Init() && tts.Speak(text, wxTTS_SPEAK_ASYNC))
+            return true;
+    }
+    ApplyChannelSettings(ch, engine);
+    if (tts.GetEngine() == engine)
+        return false;
+    wxLogNull noLog;
+    return tts.Speak(text, wxTTS_SPEAK_ASYNC);
 }
 
 int VoSpeech::ResolveChannel(int channel) const
@@ -316,11 +353,8 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
     }
     if (text.empty())
         return true;
-    // Engine errors while an utterance is handed over are not the user's
-    // concern; the utterance simply is not heard.
-    wxLogNull noLog;
     ++ch.m_utterancesSent;
-    return ch.m_textToSpeech.Speak(text, wxTTS_SPEAK_ASYNC);
+    return SpeakOnChannel(ch, text);
 }
 
 bool VoSpeech::DispatchSpeechEvent(VoSpeechEvent& event)
@@ -498,6 +532,9 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
             handler->SetProgramLocation(s);
         if (!(s = config.Read(prefix + wxT("DataLocation"), wxString())).empty())
             handler->SetDataLocation(s);
+        // Empty is a choice too: the speech service's own default module.
+        if (handler->HasProperty(wxT("Output module")) && config.Read(prefix + wxT("OutputModule"), &s))
+            handler->SetProperty(wxT("Output module"), s);
     }
 
     settings.m_textToSpeech = &ch.m_textToSpeech;
@@ -548,6 +585,8 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
         config.Write(prefix + wxT("VoiceVariant"), handler->GetVoiceVariant());
         config.Write(prefix + wxT("ProgramLocation"), handler->GetProgramLocation());
         config.Write(prefix + wxT("DataLocation"), handler->GetDataLocation());
+        if (handler->HasProperty(wxT("Output module")))
+            config.Write(prefix + wxT("OutputModule"), handler->GetPropertyString(wxT("Output module")));
     }
 }
 

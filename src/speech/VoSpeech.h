@@ -164,8 +164,13 @@ protected:
     void FlushChannel(int channel);
     // Applies the channel's settings; when the chosen engine cannot start
     // and has a fallback, the fallback speaks (told once in the log) while
-    // the record keeps the choice.
-    bool ApplyChannelSettings(VoSpeechChannel& channel);
+    // the record keeps the choice. With lostEngine, the walk starts from
+    // that engine, which stopped working during the session: told as a
+    // warning, since the voice the user hears changes.
+    bool ApplyChannelSettings(VoSpeechChannel& channel, const wxString& lostEngine = wxString());
+    // Hands the text to the channel's engine; an engine that has lost its
+    // server gives way to its fallback, which speaks the text instead.
+    bool SpeakOnChannel(VoSpeechChannel& channel, const wxString& text);
 
     VoSpeechChannel m_channels[2];
     wxTTSTransformer* m_transformer = nullptr;

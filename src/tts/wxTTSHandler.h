@@ -81,6 +81,9 @@ public:
     virtual wxString GetDefaultVoice() const = 0;
     virtual wxArrayString GetAvailableVoices() const = 0;
     virtual wxArrayString GetAvailableVoiceVariants() const { return wxArrayString(); }
+    // The synthesizers a speech service offers, one of which the property
+    // "Output module" names; empty for an engine that is a synthesizer.
+    virtual wxArrayString GetAvailableModules() const { return wxArrayString(); }
     virtual void SetVoiceVariant(const wxString& variant);
     virtual wxString GetVoiceVariant() const;
     virtual wxString GetDefaultVoiceVariant() const = 0;

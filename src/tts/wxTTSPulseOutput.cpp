@@ -104,6 +104,7 @@ bool wxTTSPulseOutput::WaitUntilReady(bool (*ready)(wxTTSPulseOutput&), wxString
 bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString* error)
 {
     Close();
+    std::unique_lock<std::mutex> life(m_loopLife);
     m_failed = false;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
@@ -124,9 +125,12 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
         if (error)
             *error = m_context ? wxString::FromUTF8(pa_strerror(pa_context_errno(m_context)))
                                : wxString(wxT("no sound server connection"));
+        life.unlock();
         Close();
         return false;
     }
+    // From here on the loop only changes under its own lock.
+    life.unlock();
     if (!WaitUntilReady(
             [](wxTTSPulseOutput& o) { return pa_context_get_state(o.m_context) == PA_CONTEXT_READY; }, error))
     {
@@ -172,6 +176,7 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
 
 void wxTTSPulseOutput::Close()
 {
+    std::lock_guard<std::mutex> life(m_loopLife);
     if (!m_loop)
         return;
     pa_threaded_mainloop_stop(m_loop);
@@ -268,6 +273,7 @@ void wxTTSPulseOutput::Stop()
 
 bool wxTTSPulseOutput::Write(unsigned generation, const short* samples, size_t count)
 {
+    std::lock_guard<std::mutex> life(m_loopLife);
     Lock lock(m_loop);
     if (generation != m_generation || !m_playing || m_failed)
         return false;
@@ -278,6 +284,7 @@ bool wxTTSPulseOutput::Write(unsigned generation, const short* samples, size_t c
 
 void wxTTSPulseOutput::End(unsigned generation)
 {
+    std::lock_guard<std::mutex> life(m_loopLife);
     Lock lock(m_loop);
     if (generation != m_generation || !m_playing)
         return;

@@ -4,15 +4,19 @@
 // stopped are dropped, so a stop is heard at once: the queued samples and the
 // server's buffer are thrown away together.
 //
-// Thread use: Begin, Stop, SetPaused and the getters come from the GUI thread,
-// Write and End from the synthesis thread; the stream's own callbacks run on
-// its main loop thread. All state is guarded by the main loop's lock, which
-// no caller holds for longer than a copy into the queue.
+// Thread use: Open, Close, Begin, Stop, SetPaused and the getters come from
+// the GUI thread, Write and End from the synthesis thread; the stream's own
+// callbacks run on its main loop thread. All state is guarded by the main
+// loop's lock, which no caller holds for longer than a copy into the queue.
+// The main loop itself is replaced by Open and freed by Close while the
+// synthesis thread may still be writing the utterance it was given: that
+// swap is guarded by a lock of its own.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 struct pa_context;
@@ -82,6 +86,9 @@ private:
     void DropQueued();
     void CancelDrain();
 
+    // Held by Open and Close while they create or free the main loop, and by
+    // Write and End around their use of it.
+    std::mutex m_loopLife;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;

@@ -1,5 +1,6 @@
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 
+#include "tts/wxTTSSimpleHtmlParser.h"
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
 
@@ -37,6 +38,7 @@ struct wxTTSSpeechDispatcherHandler::State
     int rate = 0, volume = 0, pitch = 0;
     bool applied = false;
     bool ssml = false;
+    wxString defaultModule; // the user's configured one, once asked
 };
 
 namespace
@@ -93,6 +95,8 @@ void Close(wxTTSSpeechDispatcherHandler::State& state)
     state.connection = nullptr;
     state.clientId = -1;
     state.applied = false;
+    state.ssml = false;
+    state.defaultModule.clear();
     state.speaking = false;
     state.paused = false;
 }
@@ -132,12 +136,18 @@ bool wxTTSSpeechDispatcherHandler::Init()
     SPDConnection* connection = spd_open2("Vorna", "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
     if (!connection)
     {
-        m_initError = error ? wxString::FromUTF8(error) : wxString(wxT("cannot connect"));
-        m_initError.Trim();
+        // After a lost connection that is what the user needs to know; the
+        // library's own words say only that it cannot connect now.
+        if (!m_lost)
+        {
+            m_initError = error ? wxString::FromUTF8(error) : wxString(wxT("cannot connect"));
+            m_initError.Trim();
+        }
         std::free(error);
         return false;
     }
     std::free(error);
+    m_lost = false;
     state.connection = connection;
     state.clientId = spd_get_client_id(connection);
     {
@@ -276,44 +286,174 @@ void wxTTSSpeechDispatcherHandler::ApplySettings()
     state.applied = true;
 }
 
-bool wxTTSSpeechDispatcherHandler::Speak(const wxString& text, int options)
+bool wxTTSSpeechDispatcherHandler::ModuleReadsMarkup(const wxString& module)
+{
+    // The modules whose synthesizer reads the markup it is given; the
+    // server hands it to every module, and the others strip it, losing
+    // what it said (a pause, a change of voice) and sometimes its text.
+    static const wxChar* const readers[] = {wxT("espeak-ng"), wxT("espeak"), wxT("espeak-ng-mbrola")};
+    for (const wxChar* reader : readers)
+        if (module == reader)
+            return true;
+    return false;
+}
+
+wxString wxTTSSpeechDispatcherHandler::GetOutputModule() const
+{
+    const wxString module = GetPropertyString(wxT("Output module"));
+    if (!module.empty() || !m_state->connection)
+        return module;
+    // The user's configured default, asked once per connection.
+    if (m_state->defaultModule.empty())
+    {
+        if (char* name = spd_get_output_module(m_state->connection))
+        {
+            m_state->defaultModule = wxString::FromUTF8(name);
+            std::free(name);
+        }
+    }
+    return m_state->defaultModule;
+}
+
+namespace
+{
+
+// References in running text ("&amp;", "&#233;") as their characters; an
+// ampersand that starts none stays.
+wxString DecodeReferences(const wxString& text)
+{
+    wxString out;
+    size_t at = 0;
+    for (;;)
+    {
+        const size_t amp = text.find(wxT('&'), at);
+        if (amp == wxString::npos)
+            break;
+        const size_t semi = text.find(wxT(';'), amp + 1);
+        const wxUint32 ch = semi == wxString::npos || semi - amp > 12
+                                ? 0
+                                : wxTTSGetHtmlEntityChar(text.Mid(amp + 1, semi - amp - 1));
+        out += text.Mid(at, amp - at);
+        if (ch)
+        {
+            out += wxUniChar(ch);
+            at = semi + 1;
+        }
+        else
+        {
+            out += wxT('&');
+            at = amp + 1;
+        }
+    }
+    out += text.Mid(at);
+    return out;
+}
+
+// Tags that part the words on either side ("one<break/>two" is two words);
+// the others (emphasis, prosody, voice) sit inside running text.
+bool PartsWords(const wxString& tag)
+{
+    static const wxChar* const parting[] = {wxT("break"),     wxT("p"),        wxT("s"),     wxT("br"),
+                                            wxT("paragraph"), wxT("sentence"), wxT("speak"), wxT("audio")};
+    for (const wxChar* name : parting)
+        if (tag.IsSameAs(name, false))
+            return true;
+    return false;
+}
+
+} // namespace
+
+wxString wxTTSSpeechDispatcherHandler::MarkupToText(const wxString& markup)
+{
+    wxTTSSimpleHtmlParser parser;
+    parser.ParseString(markup);
+    wxString text;
+    bool space = false;
+    for (const wxTTSSimpleHtmlTag* t = parser.GetFirstToken(); t; t = t->GetNextSibling())
+    {
+        space = space || t->HasSpaceBefore();
+        wxString piece;
+        if (t->GetType() == wxTTS_HTML_TEXT)
+            piece = DecodeReferences(t->GetText());
+        else if (t->GetType() == wxTTS_HTML_ENTITY)
+        {
+            if (const wxUint32 ch = wxTTSGetHtmlEntityChar(t->GetName()))
+                piece = wxUniChar(ch);
+        }
+        else if (t->GetType() == wxTTS_HTML_OPEN || t->GetType() == wxTTS_HTML_CLOSE)
+        {
+            wxString name = t->GetName();
+            name.Replace(wxT("/"), wxEmptyString);
+            space = space || PartsWords(name);
+        }
+        if (piece.empty())
+            continue;
+        if (space && !text.empty())
+            text += wxT(' ');
+        text += piece;
+        space = false;
+    }
+    text.Trim();
+    return text;
+}
+
+bool wxTTSSpeechDispatcherHandler::PrepareText(const wxString& textOrFile, bool isFile, wxString& text,
+                                               bool& markup)
 {
     int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
     const wxString format = GetPropertyString(wxT("Input format"));
-    const bool markup = format == wxT("HTML") || format == wxT("SSML") || format == wxT("Native");
-    wxString prepared = text;
-    if (wxTTSTransformer* transformer = GetTransformer())
-        transformer->TransformText(prepared, prepared, flags);
-    return DoSpeak(prepared, markup, options);
+    markup = format == wxT("HTML") || format == wxT("SSML") || format == wxT("Native");
+    if (format == wxT("HTML"))
+        flags |= wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
+    else if (markup)
+        flags |= wxTTS_TRANSFORM_VERBATIM;
+
+    if (isFile)
+    {
+        RemoveTemporaryInputFile();
+        const wxString input = GetTransformedInputFile(textOrFile, flags);
+        if (input.empty() || !wxTTSReadTextFile(input, text))
+            return false;
+    }
+    else
+    {
+        text = textOrFile;
+        if (wxTTSTransformer* transformer = GetTransformer())
+            transformer->TransformText(text, text, flags);
+    }
+    // A module that cannot read markup is given its text, not its tags.
+    if (markup && m_state->connection && !ModuleReadsMarkup(GetOutputModule()))
+    {
+        text = MarkupToText(text);
+        markup = false;
+    }
+    return true;
+}
+
+bool wxTTSSpeechDispatcherHandler::Speak(const wxString& text, int options)
+{
+    return PrepareAndSpeak(text, false, options);
 }
 
 bool wxTTSSpeechDispatcherHandler::SpeakFile(const wxString& filename, int options,
                                              const wxString& waveFilename)
 {
-    if (!waveFilename.empty())
+    return waveFilename.empty() && PrepareAndSpeak(filename, true, options);
+}
+
+bool wxTTSSpeechDispatcherHandler::PrepareAndSpeak(const wxString& textOrFile, bool isFile, int options)
+{
+    // Connected first: the module in force decides how markup goes.
+    if (!m_state->connection && !Init())
         return false;
-    int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
-    const wxString format = GetPropertyString(wxT("Input format"));
-    bool markup = true;
-    if (format == wxT("HTML"))
-        flags |= wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
-    else if (format == wxT("SSML") || format == wxT("Native"))
-        flags |= wxTTS_TRANSFORM_VERBATIM;
-    else
-        markup = false;
-    RemoveTemporaryInputFile();
-    const wxString input = GetTransformedInputFile(filename, flags);
     wxString text;
-    if (input.empty() || !wxTTSReadTextFile(input, text))
-        return false;
-    return DoSpeak(text, markup, options);
+    bool markup = false;
+    return PrepareText(textOrFile, isFile, text, markup) && DoSpeak(text, markup, options);
 }
 
 bool wxTTSSpeechDispatcherHandler::DoSpeak(const wxString& text, bool markup, int options)
 {
     State& state = *m_state;
-    if (!state.connection && !Init())
-        return false;
     Stop();
     m_options = options;
     ApplySettings();
@@ -333,8 +473,11 @@ bool wxTTSSpeechDispatcherHandler::DoSpeak(const wxString& text, bool markup, in
     const int id = spd_say(state.connection, SPD_MESSAGE, text.utf8_str());
     if (id < 0)
     {
-        // The server went away: the next utterance connects again.
+        // The server went away: the next utterance connects again, and the
+        // caller may speak through another engine meanwhile.
         Close(state);
+        m_initError = _("the connection to speech-dispatcher was lost");
+        m_lost = true;
         return false;
     }
     state.message = id;

@@ -42,7 +42,7 @@ public:
     wxString GetDefaultVoiceVariant() const override { return wxT("None"); }
     // The output modules of the user's configuration (espeak-ng, ...); the
     // one in use is the property "Output module".
-    wxArrayString GetAvailableModules() const;
+    wxArrayString GetAvailableModules() const override;
 
     // speech-dispatcher's own scales; 50 percent is its default, 0.
     int GetMinSpeed() const override { return -100; }
@@ -52,16 +52,29 @@ public:
     int GetMinPitch() const override { return -100; }
     int GetMaxPitch() const override { return 100; }
 
+    // The module that speaks: the property "Output module", or when that is
+    // empty the user's configured default (empty without a connection).
+    wxString GetOutputModule() const;
+    // Whether the module's synthesizer reads markup (SSML); text in a markup
+    // format goes to any other module as plain text.
+    static bool ModuleReadsMarkup(const wxString& module);
+    // The words of a markup text without its tags, references decoded.
+    static wxString MarkupToText(const wxString& markup);
+
+    // Why the engine could not start, or why its last utterance failed.
     const wxString& GetInitError() const { return m_initError; }
 
     struct State;
 
 private:
+    bool PrepareText(const wxString& textOrFile, bool isFile, wxString& text, bool& markup);
+    bool PrepareAndSpeak(const wxString& textOrFile, bool isFile, int options);
     bool DoSpeak(const wxString& text, bool markup, int options);
     void ApplySettings();
 
     std::shared_ptr<State> m_state;
     wxString m_initError;
+    bool m_lost = false;            // the server went away during an utterance
     mutable wxArrayString m_voices; // of the module m_voicesModule
     mutable wxString m_voicesModule;
 

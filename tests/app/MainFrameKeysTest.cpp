@@ -566,7 +566,9 @@ TEST_F(SampleDialogsKeysTest, CancelAfterAnEngineChangeGivesTheChannelItsEngineB
     VoSpeech& speech = app.GetViewManager().GetSpeech();
     wxTextToSpeech& tts = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
     if (!tts.FindHandler("Recorder"))
+    {
         ASSERT_TRUE(tts.AddHandler(new vo::test::RecordingHandler("Recorder")));
+    }
     auto* recorder = static_cast<vo::test::RecordingHandler*>(tts.FindHandler("Recorder"));
     ASSERT_EQ(tts.GetEngine(), "eSpeak");
 

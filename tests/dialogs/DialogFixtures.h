@@ -47,6 +47,31 @@ public:
     std::vector<bool> m_substitutionsOff;
 };
 
+// A speech service with two synthesizers, each with voices of its own.
+class ServiceEngine : public ScriptedEngine
+{
+public:
+    ServiceEngine() : ScriptedEngine(wxT("Service"), {3, 4, 5, 8, 9})
+    {
+        SetProperty(wxT("Output module"), wxString());
+    }
+    wxArrayString GetAvailableModules() const override
+    {
+        wxArrayString modules;
+        modules.Add(wxT("first-synth"));
+        modules.Add(wxT("second-synth"));
+        return modules;
+    }
+    wxArrayString GetAvailableVoices() const override
+    {
+        wxArrayString voices;
+        const bool second = GetPropertyString(wxT("Output module")) == wxT("second-synth");
+        voices.Add(second ? wxT("gamma") : wxT("alpha"));
+        voices.Add(second ? wxT("delta") : wxT("beta"));
+        return voices;
+    }
+};
+
 // The eSpeak handler of a facade, made to run the fake engine.
 inline wxTTSEspeakHandler* AddFakeEspeak(wxTextToSpeech& tts)
 {

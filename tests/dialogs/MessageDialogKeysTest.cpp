@@ -132,9 +132,13 @@ TEST_P(MessageDialogButtonSets, AnnouncesItselfSpeaksEachButtonsHelpAndClosesWit
                      for (size_t i = 0; i < c.buttons.size(); ++i)
                      {
                          if (i > 0)
+                         {
                              EXPECT_EQ(Say(WXK_TAB), "\n" + std::string(c.buttons[i].first) + "\n");
+                         }
                          if (c.buttons[i].second)
+                         {
                              EXPECT_EQ(Say(WXK_F1), "\n" + std::string(c.buttons[i].second));
+                         }
                          else
                              EXPECT_TRUE(SaysNothing(WXK_F1));
                      }

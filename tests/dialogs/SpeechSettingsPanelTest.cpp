@@ -261,6 +261,35 @@ TEST_F(SpeechSettingsPanelTest, ChangingTheEngineKeepsTheOldEnginesEditsAndShows
         EXPECT_TRUE(IsEnabledNow(panel, e.id)) << e.id;
 }
 
+TEST_F(SpeechSettingsPanelTest, AServicesOutputModuleIsShownAndChosenOnlyForIt)
+{
+    auto* service = new ServiceEngine;
+    m_tts.AddHandler(service);
+    wxTTSSpeechSettingsPanel* panel = Open();
+    wxChoice* modules = panel->GetModuleChoice();
+    EXPECT_FALSE(modules->IsShown());
+
+    ChooseEngine(panel, wxT("Service"));
+    ASSERT_EQ(m_tts.GetEngine(), wxT("Service"));
+    EXPECT_TRUE(modules->IsShown());
+    ASSERT_EQ(modules->GetCount(), 3u);
+    EXPECT_EQ(modules->GetStringSelection(), wxT("User default"));
+    EXPECT_EQ(modules->GetString(2), wxT("second-synth"));
+
+    modules->SetSelection(2);
+    wxCommandEvent event(wxEVT_CHOICE, wxTTS_ID_OUTPUT_MODULE);
+    event.SetEventObject(modules);
+    modules->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(service->GetPropertyString(wxT("Output module")), wxT("second-synth"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetString(0), wxT("gamma"));
+
+    // The next opening shows the module in force.
+    ChooseEngine(panel, wxT("eSpeak"));
+    EXPECT_FALSE(modules->IsShown());
+    ChooseEngine(panel, wxT("Service"));
+    EXPECT_EQ(modules->GetStringSelection(), wxT("second-synth"));
+}
+
 TEST_F(SpeechSettingsPanelTest, AnEngineThatFailsToStartLeavesTheChoiceAndRecordOnTheEngineInForce)
 {
     wxTTSSpeechSettingsPanel* panel = Open();

@@ -285,6 +285,37 @@ TEST_F(SpeechSettingsItemTest, AnotherEngineAnnouncesItselfOnItsChannelAndRefill
     EXPECT_EQ(Item("COMMAND_LOCATION_CONTENT")->GetLabel(), wxT("Program location: none"));
 }
 
+// The module choice is there while the engine is a speech service, right
+// after the voice, whose list follows the module chosen.
+TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
+{
+    auto* service = new ServiceEngine;
+    Speech().GetTextToSpeech(0, false).AddHandler(service);
+    Open("MAINCHANNELITEM");
+    EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
+
+    Choose("SPEECHENGINE_MAIN", "Service");
+    ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), wxT("Service"));
+    const std::vector<std::string> labels = Labels(m_controller->GetCurrentMenu());
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[1], "Voice: alpha");
+    EXPECT_EQ(labels[2], "Output module: User default");
+
+    service->SetVoice(wxT("beta"));
+    Choose("OUTPUTMODULE_MAIN", "second-synth");
+    EXPECT_EQ(service->GetPropertyString(wxT("Output module")), wxT("second-synth"));
+    EXPECT_EQ(Item("OUTPUTMODULE_MAIN")->GetLabel(), wxT("Output module: second-synth"));
+    // The old module's voice is not carried over to the new one.
+    EXPECT_EQ(service->GetVoice(), wxT(""));
+    auto* voices = VoCastIfKindOf<VoChoiceMenuItem>(Item("VOICE_MAIN"));
+    ASSERT_TRUE(voices);
+    EXPECT_EQ(voices->GetIds(), service->GetAvailableVoices());
+
+    Choose("SPEECHENGINE_MAIN", "eSpeak");
+    EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
+    EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 7u);
+}
+
 TEST_F(SpeechSettingsItemTest, LocationItemsAreDisabledForEnginesWithoutLocations)
 {
     for (int c = 0; c < 2; ++c)

@@ -7,12 +7,41 @@
 #include "tts/wxTTSHandler.h"
 
 #include <wx/arrstr.h>
+#include <wx/log.h>
 
 #include <string>
 #include <vector>
 
 namespace vo::test
 {
+
+// What is logged while it exists, verbose messages too, with their levels.
+class LogRecorder : public wxLog
+{
+public:
+    LogRecorder() : m_old(wxLog::SetActiveTarget(this)), m_wasVerbose(wxLog::GetVerbose())
+    {
+        wxLog::SetVerbose(true);
+    }
+    ~LogRecorder() override
+    {
+        wxLog::SetVerbose(m_wasVerbose);
+        wxLog::SetActiveTarget(m_old);
+    }
+    std::vector<wxString> m_messages;
+    std::vector<wxLogLevel> m_levels;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        m_messages.push_back(msg);
+        m_levels.push_back(level);
+    }
+
+private:
+    wxLog* m_old;
+    bool m_wasVerbose;
+};
 
 class RecordingHandler : public wxTTSHandler
 {

@@ -132,7 +132,8 @@ TEST_F(SpeechQueue, AHeldChannelKeepsItsQueueUntilReleasedAndPurgingStillApplies
     Speech().Say(wxT("notes"), VoSPEECH_CONTENT | VoSPEECH_NOW);
     EXPECT_TRUE(Speech().IsHeld(VoCHANNEL_MAIN));
     EXPECT_EQ(Speech().GetUtteranceCount(VoCHANNEL_MAIN), 0u) << "held, even for an event to say now";
-    EXPECT_EQ(m_rec.Recorder(1).m_spoken, std::vector<std::string>{"\nnotes"}) << "the other channel is not held";
+    EXPECT_EQ(m_rec.Recorder(1).m_spoken, std::vector<std::string>{"\nnotes"})
+        << "the other channel is not held";
 
     EXPECT_TRUE(Speech().Release(VoCHANNEL_MAIN));
     EXPECT_FALSE(Speech().IsHeld(VoCHANNEL_MAIN));

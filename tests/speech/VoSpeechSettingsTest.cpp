@@ -26,32 +26,6 @@ std::unique_ptr<wxConfig> OpenStore()
     return std::make_unique<wxConfig>(wxT("Vorna Simple Sample"), wxT("Quorvane Software"));
 }
 
-// Messages logged while it exists.
-class MessageCounter : public wxLog
-{
-public:
-    MessageCounter() : m_old(wxLog::SetActiveTarget(this)), m_wasVerbose(wxLog::GetVerbose())
-    {
-        wxLog::SetVerbose(true);
-    }
-    ~MessageCounter() override
-    {
-        wxLog::SetVerbose(m_wasVerbose);
-        wxLog::SetActiveTarget(m_old);
-    }
-    std::vector<wxString> m_messages;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        m_messages.push_back(msg);
-    }
-
-private:
-    wxLog* m_old;
-    bool m_wasVerbose;
-};
-
 wxTTSHandler& Espeak(VoSpeech& speech, int channel)
 {
     wxTTSHandler* handler = speech.GetTextToSpeech(channel, false).FindHandler(wxT("eSpeak"));
@@ -117,7 +91,7 @@ const ChannelValues kContent = {
 // engine, the default, hands over to the eSpeak program.
 TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngineOrItsFallback)
 {
-    MessageCounter log;
+    LogRecorder log;
     VoSpeech speech;
     EXPECT_EQ(VoSpeech::GetDefaultEngineName(), wxTTSEspeakLibHandler::EngineName);
     for (int c = 0; c < 2; ++c)
@@ -144,7 +118,8 @@ TEST(SpeechEngines, BothChannelsStartOnTheDefaultEngineOrItsFallback)
     // Told once, for both channels, with no warning about a failed engine.
     wxLog::FlushActive();
     ASSERT_EQ(log.m_messages.size(), 1u);
-    EXPECT_TRUE(log.m_messages[0].StartsWith(wxT("Speaking through eSpeak: espeak-ng (built in) cannot be used (")))
+    EXPECT_TRUE(
+        log.m_messages[0].StartsWith(wxT("Speaking through eSpeak: espeak-ng (built in) cannot be used (")))
         << log.m_messages[0];
 }
 
@@ -156,7 +131,7 @@ TEST(SpeechEngines, AStoredChoiceIsKeptThroughTheFallback)
         store->Write(wxT("SpeechMain/Speed"), 80);
         store->Write(wxT("SpeechContent/Engine"), wxT("eSpeak"));
     }
-    MessageCounter log;
+    LogRecorder log;
     VoSpeech speech;
     {
         auto store = OpenStore();
@@ -187,7 +162,7 @@ TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
         store->Write(wxT("SpeechContent/Engine"), wxT("Speech Dispatcher"));
     }
     VoSpeech speech;
-    MessageCounter log;
+    LogRecorder log;
     {
         auto store = OpenStore();
         speech.LoadSettings(*store);
@@ -202,6 +177,37 @@ TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
     EXPECT_TRUE(log.m_messages[0].StartsWith(
         wxT("Speaking through espeak-ng (built in): Speech Dispatcher cannot be used (")))
         << log.m_messages[0];
+}
+
+// The user's own default module is a choice as well as a named one.
+TEST(SpeechSettings, TheOutputModuleOfEachChannelIsKept)
+{
+    {
+        VoSpeech speech;
+        speech.GetTextToSpeech(0, false)
+            .FindHandler(wxT("Speech Dispatcher"))
+            ->SetProperty(wxT("Output module"), wxT("espeak-ng"));
+        auto store = OpenStore();
+        store->Write(wxT("SpeechContent/Speech DispatcherOutputModule"), wxT("festival"));
+        speech.SaveSettings(*store);
+    }
+    {
+        auto store = OpenStore();
+        EXPECT_EQ(store->Read(wxT("SpeechMain/Speech DispatcherOutputModule"), wxT("?")), wxT("espeak-ng"));
+        EXPECT_EQ(store->Read(wxT("SpeechContent/Speech DispatcherOutputModule"), wxT("?")), wxT(""));
+        // Engines without modules store none.
+        EXPECT_FALSE(store->Exists(wxT("SpeechMain/eSpeakOutputModule")));
+        store->Write(wxT("SpeechContent/Speech DispatcherOutputModule"), wxT("festival"));
+    }
+    VoSpeech speech;
+    auto store = OpenStore();
+    speech.LoadSettings(*store);
+    const char* expected[2] = {"espeak-ng", "festival"};
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(speech.GetTextToSpeech(c, false)
+                      .FindHandler(wxT("Speech Dispatcher"))
+                      ->GetPropertyString(wxT("Output module")),
+                  expected[c]);
 }
 
 TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)

@@ -1,5 +1,7 @@
 #include "support/SinkRecorder.h"
 
+#include "support/ChildRun.h"
+
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -204,11 +206,8 @@ std::vector<short> RenderWithProgram(const wxString& wav, const std::vector<wxSt
     args.insert(args.end(), options.begin(), options.end());
     for (const wxString& a : {wxString(wxT("-w")), wav, wxString(wxT("--")), text})
         args.push_back(a);
-    std::vector<const wchar_t*> argv;
-    for (const wxString& a : args)
-        argv.push_back(a.wc_str());
-    argv.push_back(nullptr);
-    if (wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NOEVENTS) != 0)
+    // What the program says goes beside the file, for whoever reads a failure.
+    if (RunChild(args, wav + wxT(".log")) != 0)
         return {};
     return ReadWav(wav);
 }

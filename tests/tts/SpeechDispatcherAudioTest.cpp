@@ -37,6 +37,19 @@ int Peak(const std::vector<short>& samples)
     return peak;
 }
 
+// The longest run of quiet 2 ms blocks between the first and last sound.
+size_t LongestQuiet(const std::vector<short>& samples)
+{
+    size_t longest = 0, run = 0;
+    for (size_t at = 0; at + kBlock <= samples.size(); at += kBlock)
+    {
+        const std::vector<short> block(samples.begin() + long(at), samples.begin() + long(at + kBlock));
+        run = Peak(block) < kSoundThreshold ? run + kBlock : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 class SpeechDispatcherAudioTest : public testing::Test
 {
 protected:
@@ -107,6 +120,19 @@ TEST_F(SpeechDispatcherAudioTest, SpeedAndVoiceChangeWhatIsHeard)
     const std::vector<short> other = Hear(kSentence);
     ASSERT_FALSE(other.empty());
     EXPECT_LT(BestCorrelation(other, normal, 2 * kBlock), 0.3) << "the voice did not change";
+}
+
+// The user's default module here is espeak-ng, which reads markup: the
+// pause the markup asks for is heard, where its tags read as text (or
+// dropped) would leave none.
+TEST_F(SpeechDispatcherAudioTest, MarkupReachesAModuleThatReadsIt)
+{
+    EXPECT_EQ(m_handler->GetOutputModule(), wxT("espeak-ng"));
+    m_handler->SetProperty(wxT("Input format"), wxT("SSML"));
+    const std::vector<short> heard = Hear(wxT("<speak>Zero <break time=\"900ms\"/> one</speak>"));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_GT(LongestQuiet(heard), size_t(0.7 * kAudioRate));
+    EXPECT_LT(LongestQuiet(heard), size_t(1.2 * kAudioRate));
 }
 
 TEST_F(SpeechDispatcherAudioTest, StopSilencesItsOwnSpeech)

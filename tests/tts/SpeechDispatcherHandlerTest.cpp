@@ -64,3 +64,26 @@ TEST(SpeechDispatcherHandler, RefusesToWriteWavFiles)
     EXPECT_FALSE(handler.SpeakFile(input, wxTTS_SPEAK_SYNC, TestHome() + wxT("/out.wav")));
     EXPECT_FALSE(wxFileExists(TestHome() + wxT("/out.wav")));
 }
+
+// What a module that cannot read markup is given instead of it.
+TEST(SpeechDispatcherHandler, MarkupBecomesItsWordsForModulesThatCannotReadIt)
+{
+    EXPECT_TRUE(wxTTSSpeechDispatcherHandler::ModuleReadsMarkup(wxT("espeak-ng")));
+    EXPECT_FALSE(wxTTSSpeechDispatcherHandler::ModuleReadsMarkup(wxT("generic")));
+    EXPECT_FALSE(wxTTSSpeechDispatcherHandler::ModuleReadsMarkup(wxString()));
+    struct
+    {
+        const char* markup;
+        const char* text;
+    } const cases[] = {
+        {"<speak>Hello <emphasis>there</emphasis>.</speak>", "Hello there."},
+        {"<speak>one<break time=\"1s\"/>two</speak>", "one two"},
+        {"Fish &amp; chips &lt;3 &#233;t&eacute;", "Fish & chips <3 \xC3\xA9t\xC3\xA9"},
+        {"plain words stay as they are", "plain words stay as they are"},
+        {"<?xml version=\"1.0\"?><speak><p>First.</p><p>Second.</p></speak>", "First. Second."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wxTTSSpeechDispatcherHandler::MarkupToText(wxString::FromUTF8(c.markup)).utf8_string(),
+                  c.text)
+            << c.markup;
+}

@@ -3,6 +3,7 @@
 
 #include "tts/wxTTSTransformer.h"
 
+#include "support/ChildRun.h"
 #include "support/TestSupport.h"
 
 #include <wx/filename.h>
@@ -89,11 +90,8 @@ inline bool IsWellFormedXml(const std::string& doc, std::string* error = nullptr
     static int counter = 0;
     wxString path = WriteBytes(wxString::Format(wxT("check-%d.xml"), ++counter), doc);
     wxString errPath = path + wxT(".err");
-    wxString cmd = wxT("xmllint --noout '") + path + wxT("' 2>'") + errPath + wxT("'");
-    const char* argv[] = {"/bin/sh", "-c", nullptr, nullptr};
-    wxScopedCharBuffer c = cmd.utf8_str();
-    argv[2] = c.data();
-    long status = wxExecute(argv, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    // The path is absolute, so it can never be taken for an option.
+    const int status = RunChild({wxT("xmllint"), wxT("--noout"), path}, errPath);
     if (error)
         *error = ReadBytes(errPath);
     return status == 0;
