@@ -4,7 +4,8 @@
 // from an interrupting request to the new utterance's first sound. The
 // engines take turns within each round, so that all see the same load. The
 // floor is the same sentence, rendered beforehand, written into the same
-// kind of stream. speech-dispatcher takes part when the one beside the
+// kind of stream; "untrimmed" is the built-in engine with its quiet onset
+// played as rendered. speech-dispatcher takes part when the one beside the
 // private sound server answers. Starts the private sound server (and its
 // speech-dispatcher) itself unless PULSE_SERVER is set. Needs the toolkit (process ends): run under xvfb-run.
 #include "support/SinkRecorder.h"
@@ -16,6 +17,7 @@
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
 
+#include "BenchSound.h"
 #include "BenchToolkit.h"
 
 #include <benchmark/benchmark.h>
@@ -36,10 +38,7 @@
 #include <thread>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-using vo::test::FindSound;
-using vo::test::kAudioRate;
-using vo::test::kBlock;
+using namespace vo::bench;
 using vo::test::SinkRecorder;
 
 namespace
@@ -62,48 +61,6 @@ struct Engine
     std::function<void()> stop;
 };
 
-// The sink's timeline against the steady clock: the earliest arrival of
-// each block less its place in the recording. Blocks arrive in bursts, the
-// least delayed one tells when samples are played.
-class Timeline
-{
-public:
-    explicit Timeline(const SinkRecorder& recorder) : m_recorder(recorder) {}
-
-    void Update()
-    {
-        const size_t blocks = m_recorder.Count() / kBlock;
-        for (; m_seen < blocks; ++m_seen)
-        {
-            const Clock::time_point start =
-                m_recorder.ArrivalOf(m_seen * kBlock) -
-                std::chrono::microseconds(static_cast<long long>((m_seen + 1) * kBlock) * 1000000 /
-                                          kAudioRate);
-            if (m_seen == 0 || start < m_start)
-                m_start = start;
-        }
-    }
-    Clock::time_point TimeOf(size_t sample) const
-    {
-        return m_start + std::chrono::microseconds(static_cast<long long>(sample) * 1000000 / kAudioRate);
-    }
-    size_t SampleAt(Clock::time_point t) const
-    {
-        const long long us = std::chrono::duration_cast<std::chrono::microseconds>(t - m_start).count();
-        return us <= 0 ? 0 : static_cast<size_t>(us * kAudioRate / 1000000);
-    }
-
-private:
-    const SinkRecorder& m_recorder;
-    size_t m_seen = 0;
-    Clock::time_point m_start;
-};
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 void Pump(int ms)
 {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
@@ -113,60 +70,6 @@ void Pump(int ms)
             wxTheApp->Yield(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
-
-// Waits until the recording holds sound after sample from; its first
-// sample, or 0 after the time-out.
-size_t WaitForSoundAfter(SinkRecorder& recorder, size_t from, int timeoutMs)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end)
-    {
-        size_t start = 0;
-        const vo::test::SoundSpan span = FindSound(recorder.SamplesFrom(from, start));
-        if (!span.Empty())
-            return start + span.first;
-        if (wxTheApp)
-            wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return 0;
-}
-
-// The first sound after a silent block that follows sample from: the new
-// utterance after the old one was cut.
-size_t FirstSoundAfterGap(const SinkRecorder& recorder, size_t from)
-{
-    size_t start = 0;
-    const std::vector<short> samples = recorder.SamplesFrom(from, start);
-    bool gap = false;
-    for (size_t b = 0; b + kBlock <= samples.size(); b += kBlock)
-    {
-        int peak = 0;
-        for (size_t i = b; i < b + kBlock; ++i)
-            peak = std::max(peak, std::abs(int(samples[i])));
-        if (peak < vo::test::kSoundThreshold)
-            gap = true;
-        else if (gap)
-            return start + b;
-    }
-    return 0;
-}
-
-// The end of the sound after sample from, or 0 when there is none.
-size_t SoundEndAfter(const SinkRecorder& recorder, size_t from)
-{
-    size_t start = 0;
-    const vo::test::SoundSpan span = FindSound(recorder.SamplesFrom(from, start));
-    return span.Empty() ? 0 : start + span.last;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void BM_EngineLatency(benchmark::State& state)
@@ -190,7 +93,14 @@ void BM_EngineLatency(benchmark::State& state)
     programTts.SetEngine(wxT("eSpeak"));
     auto* lib = new wxTTSEspeakLibHandler;
     libTts.AddHandler(lib);
-    if (!libTts.SetEngine(wxTTSEspeakLibHandler::EngineName))
+    // The same engine playing espeak-ng's quiet onset as rendered.
+    wxTextToSpeech untrimmedTts;
+    untrimmedTts.SetTransformer(&transformer);
+    auto* untrimmed = new wxTTSEspeakLibHandler;
+    untrimmed->SetProperty(wxTTSEspeakLibHandler::TrimOnsetProperty, false);
+    untrimmedTts.AddHandler(untrimmed);
+    if (!libTts.SetEngine(wxTTSEspeakLibHandler::EngineName) ||
+        !untrimmedTts.SetEngine(wxTTSEspeakLibHandler::EngineName))
     {
         state.SkipWithError("the built-in engine does not start");
         return;
@@ -226,6 +136,8 @@ void BM_EngineLatency(benchmark::State& state)
         {"program", [&](const wxString& t) { program->Speak(t, wxTTS_SPEAK_ASYNC); },
          [&] { program->Stop(); }},
         {"builtin", [&](const wxString& t) { lib->Speak(t, wxTTS_SPEAK_ASYNC); }, [&] { lib->Stop(); }},
+        {"untrimmed", [&](const wxString& t) { untrimmed->Speak(t, wxTTS_SPEAK_ASYNC); },
+         [&] { untrimmed->Stop(); }},
         {"floor",
          [&](const wxString& t)
          {
@@ -292,13 +204,14 @@ void BM_EngineLatency(benchmark::State& state)
         state.counters[e.name + "_stopcall_ms"] = Median(stopCall[e.name]);
         state.counters[e.name + "_interrupt_ms"] = Median(interrupt[e.name]);
         std::fprintf(stderr,
-                     "%-8s n=%zu first %.1f ms, silent after stop %.1f ms (stop call %.3f ms), new after "
+                     "%-9s n=%zu first %.1f ms, silent after stop %.1f ms (stop call %.3f ms), new after "
                      "interruption %.1f ms (n=%zu)\n",
                      e.name.c_str(), first[e.name].size(), Median(first[e.name]), Median(silent[e.name]),
                      Median(stopCall[e.name]), Median(interrupt[e.name]), interrupt[e.name].size());
     }
     programTts.SetTransformer(nullptr);
     libTts.SetTransformer(nullptr);
+    untrimmedTts.SetTransformer(nullptr);
     spdTts.SetTransformer(nullptr);
 }
 BENCHMARK(BM_EngineLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -313,21 +226,9 @@ public:
 
 int main(int argc, char** argv)
 {
-    // A private sound server unless one is given.
-    wxString dir;
-    if (!std::getenv("PULSE_SERVER"))
-    {
-        char tmpl[] = "/tmp/vorna-bench-sound-XXXXXX";
-        if (!mkdtemp(tmpl))
-            return 2;
-        dir = tmpl;
-        const std::string start = std::string("sh '") + VO_SOURCE_DIR +
-                                  "/scripts/pulse-test-server.sh' start '" + std::string(dir.utf8_str()) +
-                                  "' >/dev/null";
-        if (std::system(start.c_str()) != 0)
-            return 2;
-        setenv("PULSE_SERVER", ("unix:" + std::string(dir.utf8_str()) + "/native").c_str(), 1);
-    }
+    PrivateSoundServer server;
+    if (!server.Start())
+        return 2;
     if (!vo::bench::StartToolkit(new BenchApp, argc, argv))
         return 2;
     wxEventLoopBase* loop = new wxGUIEventLoop;
@@ -338,12 +239,5 @@ int main(int argc, char** argv)
     wxEventLoopBase::SetActive(nullptr);
     delete loop;
     wxEntryCleanup();
-    if (!dir.empty())
-    {
-        const std::string stop = std::string("sh '") + VO_SOURCE_DIR +
-                                 "/scripts/pulse-test-server.sh' stop '" + std::string(dir.utf8_str()) + "'";
-        std::system(stop.c_str());
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
-    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakSynthesizer.h"
+#include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSPulseOutput.h"
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
@@ -20,6 +21,7 @@
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSEspeakLibHandler, wxTTSHandler);
 
 const wxChar* const wxTTSEspeakLibHandler::EngineName = wxT("espeak-ng (built in)");
+const wxChar* const wxTTSEspeakLibHandler::TrimOnsetProperty = wxT("Trim quiet onset");
 
 struct wxTTSEspeakLibHandler::State
 {
@@ -95,6 +97,7 @@ wxTTSEspeakLibHandler::wxTTSEspeakLibHandler()
     SetProperty(wxT("Web site"), wxT("https://github.com/espeak-ng/espeak-ng"));
     SetProperty(wxT("Priority"), 0L);
     SetProperty(wxT("No final pause"), false);
+    SetProperty(TrimOnsetProperty, true);
 }
 
 wxTTSEspeakLibHandler::~wxTTSEspeakLibHandler()
@@ -305,9 +308,20 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     }
     else
     {
+        // Played speech only: a WAV file keeps the whole rendering, so that
+        // it stays the eSpeak program's file for the same input.
+        const bool trim = GetPropertyBool(TrimOnsetProperty);
+        wxTTSOnsetTrimmer trimmer(trim ? wxTTSOnsetTrimmer::DefaultThreshold : 0,
+                                  size_t(m_synth->GetSampleRate() * wxTTSOnsetTrimmer::LeadMs / 1000));
         state->output.Begin(generation);
-        request.sink = [state, generation](const short* s, size_t n)
-        { return state->output.Write(generation, s, n); };
+        request.sink = [state, generation, trimmer](const short* s, size_t n) mutable
+        {
+            size_t count = 0;
+            const short* played = trimmer.Pass(s, n, count);
+            // A block of pure onset: the synthesis goes on (a stop is seen by
+            // the generation check before each block).
+            return count == 0 || state->output.Write(generation, played, count);
+        };
         request.done = [state, generation](bool) { state->output.End(generation); };
     }
     m_synth->Post(std::move(request));

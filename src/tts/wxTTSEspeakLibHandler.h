@@ -19,6 +19,10 @@ class wxTTSEspeakLibHandler : public wxTTSHandler
 public:
     // The engine name (lookup and stored settings).
     static const wxChar* const EngineName;
+    // Boolean property, on by default: played speech starts at its first
+    // voiced sample instead of after the few ms of silence espeak-ng renders
+    // before it.
+    static const wxChar* const TrimOnsetProperty;
 
     wxTTSEspeakLibHandler();
     ~wxTTSEspeakLibHandler() override;

@@ -5,13 +5,16 @@
 #include "support/TestSupport.h"
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
+#include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSTransformer.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 using namespace vo::test;
@@ -29,6 +32,36 @@ std::vector<short> Voiced(const std::vector<short>& samples, size_t from = 0)
     const SoundSpan span = FindSound(samples, from);
     return std::vector<short>(samples.begin() + static_cast<long>(span.first),
                               samples.begin() + static_cast<long>(span.last));
+}
+
+// Index of the first sample at or after from that is not quiet onset
+// (samples.size() when there is none).
+size_t OnsetEnd(const std::vector<short>& samples, size_t from = 0)
+{
+    for (size_t i = from; i < samples.size(); ++i)
+        if (std::abs(int(samples[i])) >= wxTTSOnsetTrimmer::DefaultThreshold)
+            return i;
+    return samples.size();
+}
+
+// A rendering as the engine plays it with its onset trimmed.
+std::vector<short> WithoutOnset(const std::vector<short>& samples)
+{
+    return std::vector<short>(samples.begin() + long(OnsetEnd(samples)), samples.end());
+}
+
+// The heard utterance is the reference sample for sample from its first
+// sound on: its samples from there correlate at the same place, and its
+// sound ends where the reference's does.
+void ExpectHeardAs(const std::vector<short>& recording, size_t start, const std::vector<short>& reference)
+{
+    ASSERT_FALSE(reference.empty());
+    ASSERT_LT(start, recording.size()) << "nothing was heard";
+    std::vector<short> heard(recording.begin() + long(start), recording.end());
+    const SoundSpan heardSpan = FindSound(heard), referenceSpan = FindSound(reference);
+    EXPECT_NEAR(double(heardSpan.last), double(referenceSpan.last), 2.0 * kBlock);
+    heard.resize(std::min(heard.size(), reference.size()));
+    EXPECT_GT(BestCorrelation(heard, reference, 0), 0.99);
 }
 
 class EspeakLibAudioTest : public testing::Test
@@ -51,7 +84,8 @@ protected:
         m_tts.SetTransformer(nullptr);
     }
 
-    // Speaks and waits until it has been played out.
+    // Speaks and waits until it has been played out; the recording from
+    // the request on.
     std::vector<short> Hear(const wxString& text)
     {
         const size_t start = m_recorder.Count();
@@ -62,8 +96,9 @@ protected:
         return std::vector<short>(all.begin() + static_cast<long>(start), all.end());
     }
 
-    // The program's rendering with the handler's current settings.
-    std::vector<short> Program(const wxString& text)
+    // The program's rendering with the handler's current settings, of
+    // plain text or of markup as it is.
+    std::vector<short> Program(const wxString& text, bool markup = false)
     {
         return RenderWithProgram(TestHome() + wxT("/program-render.wav"),
                                  {wxT("-v"),
@@ -72,7 +107,7 @@ protected:
                                   wxT("-s"), wxString::Format("%d", m_handler->GetSpeed()), wxT("-a"),
                                   wxString::Format("%d", m_handler->GetVolume()), wxT("-p"),
                                   wxString::Format("%d", m_handler->GetPitch()), wxT("-m")},
-                                 wxTTSTransformer::EscapeXmlText(text));
+                                 markup ? text : wxTTSTransformer::EscapeXmlText(text));
     }
 
     wxTextToSpeech m_tts;
@@ -81,15 +116,39 @@ protected:
     SinkRecorder m_recorder;
 };
 
+// Played with its quiet onset trimmed (the default), the rest unchanged.
 TEST_F(EspeakLibAudioTest, ASentenceIsHeardAsEspeakNgRendersIt)
 {
-    const std::vector<short> heard = Voiced(Hear(kSentence));
-    const std::vector<short> expected = Voiced(Program(kSentence));
-    ASSERT_FALSE(expected.empty());
-    ASSERT_FALSE(heard.empty()) << "nothing was heard";
-    // The same samples: the length to a block, the waveform itself.
-    EXPECT_NEAR(double(heard.size()), double(expected.size()), 2.0 * kBlock);
-    EXPECT_GT(BestCorrelation(heard, expected, 2 * kBlock), 0.99);
+    const std::vector<short> heard = Hear(kSentence);
+    ExpectHeardAs(heard, OnsetEnd(heard), WithoutOnset(Program(kSentence)));
+}
+
+// A leading pause in the markup is quiet onset too, long enough to show on
+// the recording whether the engine played it: trimmed, the words come at
+// once and are the rendering without the pause; switched off, the pause is
+// heard first.
+TEST_F(EspeakLibAudioTest, TheQuietOnsetIsTrimmedUnlessSwitchedOff)
+{
+    const wxString ssml = wxT("<speak><mark name=\"start\"/><break time=\"1500ms\"/>Ready to go.</speak>");
+    m_handler->SetProperty(wxT("Input format"), wxT("SSML"));
+    EXPECT_TRUE(m_handler->GetPropertyBool(wxTTSEspeakLibHandler::TrimOnsetProperty));
+    const std::vector<short> program = Program(ssml, true);
+    ASSERT_GT(OnsetEnd(program), size_t(kAudioRate)) << "the rendering does not open with the pause";
+    const auto msUntilSound = [](const std::vector<short>& heard)
+    { return 1000.0 * double(OnsetEnd(heard)) / kAudioRate; };
+
+    const std::vector<short> trimmed = Hear(ssml);
+    EXPECT_LT(msUntilSound(trimmed), 750.0) << "the pause was played";
+    ExpectHeardAs(trimmed, OnsetEnd(trimmed), WithoutOnset(program));
+
+    // Not the first utterance of the process any more: the library's state
+    // carried over allows only a looser comparison (see below); on a short
+    // sentence that is a few per cent.
+    m_handler->SetProperty(wxTTSEspeakLibHandler::TrimOnsetProperty, false);
+    const std::vector<short> untrimmed = Hear(ssml);
+    EXPECT_GT(msUntilSound(untrimmed), 1200.0) << "the pause was not played";
+    const double programLength = double(Voiced(program).size());
+    EXPECT_NEAR(double(Voiced(untrimmed).size()), programLength, 0.03 * programLength);
 }
 
 // The library carries some state from one utterance to the next, so only the

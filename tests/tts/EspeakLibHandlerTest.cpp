@@ -49,6 +49,9 @@ TEST_F(EspeakLibHandlerTest, OffersWhatTheEspeakProgramHandlerOffers)
         EXPECT_EQ(m_handler->GetPropertyString(name), program.GetPropertyString(name)) << name;
     for (const char* name : {"No pronunciation substitutions", "Simplify punctuation", "No final pause"})
         EXPECT_TRUE(m_handler->HasProperty(name)) << name;
+    // Its own: played speech starts at the first voiced sample.
+    EXPECT_TRUE(m_handler->GetPropertyBool(wxT("Trim quiet onset")));
+    EXPECT_FALSE(program.HasProperty(wxT("Trim quiet onset")));
     // The same ranges, so a percentage means the same on both.
     EXPECT_EQ(m_handler->GetMinSpeed(), program.GetMinSpeed());
     EXPECT_EQ(m_handler->GetMaxSpeed(), program.GetMaxSpeed());

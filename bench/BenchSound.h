@@ -1,0 +1,180 @@
+// Hearing the engines from a benchmark: the tests' private sound server
+// started for the run, and the null sink's recording read as a timeline of
+// the steady clock, so that a moment in the program can be set against the
+// moment a sample sounded.
+#pragma once
+
+#include "support/SinkRecorder.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vo::bench
+{
+
+using Clock = std::chrono::steady_clock;
+
+inline double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The tests' private sound server (and its speech-dispatcher) for the
+// benchmark's lifetime, unless PULSE_SERVER already names one.
+class PrivateSoundServer
+{
+public:
+    // False when it was needed and did not start.
+    bool Start()
+    {
+        if (std::getenv("PULSE_SERVER"))
+            return true;
+        char tmpl[] = "/tmp/vorna-bench-sound-XXXXXX";
+        if (!mkdtemp(tmpl))
+            return false;
+        m_dir = tmpl;
+        if (std::system(Command("start").c_str()) != 0)
+            return false;
+        setenv("PULSE_SERVER", ("unix:" + m_dir + "/native").c_str(), 1);
+        return true;
+    }
+    ~PrivateSoundServer()
+    {
+        if (m_dir.empty())
+            return;
+        std::system(Command("stop").c_str());
+        wxFileName::Rmdir(wxString::FromUTF8(m_dir), wxPATH_RMDIR_RECURSIVE);
+    }
+
+private:
+    std::string Command(const char* what) const
+    {
+        return std::string("sh '") + VO_SOURCE_DIR + "/scripts/pulse-test-server.sh' " + what + " '" + m_dir +
+               "' >/dev/null";
+    }
+
+    std::string m_dir;
+};
+
+// The sink's timeline against the steady clock: the earliest arrival of
+// each block less its place in the recording. Blocks arrive in bursts, the
+// least delayed one tells when samples are played.
+class Timeline
+{
+public:
+    explicit Timeline(const vo::test::SinkRecorder& recorder) : m_recorder(recorder) {}
+
+    void Update()
+    {
+        using vo::test::kAudioRate;
+        using vo::test::kBlock;
+        const size_t blocks = m_recorder.Count() / kBlock;
+        for (; m_seen < blocks; ++m_seen)
+        {
+            const Clock::time_point start =
+                m_recorder.ArrivalOf(m_seen * kBlock) -
+                std::chrono::microseconds(static_cast<long long>((m_seen + 1) * kBlock) * 1000000 /
+                                          kAudioRate);
+            if (m_seen == 0 || start < m_start)
+                m_start = start;
+        }
+    }
+    Clock::time_point TimeOf(size_t sample) const
+    {
+        return m_start +
+               std::chrono::microseconds(static_cast<long long>(sample) * 1000000 / vo::test::kAudioRate);
+    }
+    size_t SampleAt(Clock::time_point t) const
+    {
+        const long long us = std::chrono::duration_cast<std::chrono::microseconds>(t - m_start).count();
+        return us <= 0 ? 0 : static_cast<size_t>(us * vo::test::kAudioRate / 1000000);
+    }
+
+private:
+    const vo::test::SinkRecorder& m_recorder;
+    size_t m_seen = 0;
+    Clock::time_point m_start;
+};
+
+inline bool Loud(short sample)
+{
+    return std::abs(int(sample)) >= vo::test::kSoundThreshold;
+}
+
+// Waits, dispatching events, until the recording holds sound after sample
+// from; its first loud sample, or 0 after the time-out. Sample by sample, as
+// the figures are a few ms and a 2 ms block would round them.
+inline size_t WaitForSoundAfter(vo::test::SinkRecorder& recorder, size_t from, int timeoutMs)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end)
+    {
+        size_t start = 0;
+        const std::vector<short> samples = recorder.SamplesFrom(from, start);
+        for (size_t i = from > start ? from - start : 0; i < samples.size(); ++i)
+            if (Loud(samples[i]))
+                return start + i;
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return 0;
+}
+
+// Where old speech was cut and the new utterance began, after sample from:
+// the first quiet stretch of at least a millisecond (gapStart), and the first
+// sound after it, whose sample is returned (0 when there is none). Blocks of
+// 2 ms would miss the cut of an engine whose new speech follows the old one
+// within a block. Speech has quiet stretches of its own: an engine whose old
+// speech runs on after the key is measured at the first of them, too early.
+inline size_t FirstSoundAfterGap(const vo::test::SinkRecorder& recorder, size_t from,
+                                 size_t* gapStart = nullptr)
+{
+    const size_t minGap = vo::test::kAudioRate / 1000;
+    size_t start = 0;
+    const std::vector<short> samples = recorder.SamplesFrom(from, start);
+    size_t quiet = 0;
+    for (size_t i = from > start ? from - start : 0; i < samples.size(); ++i)
+    {
+        if (!Loud(samples[i]))
+            ++quiet;
+        else if (quiet >= minGap)
+        {
+            if (gapStart)
+                *gapStart = start + i - quiet;
+            return start + i;
+        }
+        else
+            quiet = 0;
+    }
+    return 0;
+}
+
+// One past the last loud sample after sample from, or 0 when there is none.
+inline size_t SoundEndAfter(const vo::test::SinkRecorder& recorder, size_t from)
+{
+    size_t start = 0;
+    const std::vector<short> samples = recorder.SamplesFrom(from, start);
+    for (size_t i = samples.size(); i > (from > start ? from - start : 0); --i)
+        if (Loud(samples[i - 1]))
+            return start + i;
+    return 0;
+}
+
+} // namespace vo::bench

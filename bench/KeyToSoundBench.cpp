@@ -1,0 +1,298 @@
+// From a key event reaching the sample program's main window to what is
+// heard on a private PulseAudio null sink, per engine, in one interleaved
+// run (the engines take turns within each round, so all see the same load):
+// - "first": Down or Up in the main menu, in silence, to the first sound of
+//   the item spoken;
+// - "silent": the stop key (Ctrl+G) while an item is spoken, to the end of
+//   its sound;
+// - "cut" and "new": Down or Up while an item is spoken, to the end of the
+//   old sound and to the first sound of the new item.
+// The clock starts when the key event reaches the program (an event filter,
+// before any window sees it), not at the key simulator, which pauses after
+// each key. "untrimmed" is the built-in engine playing espeak-ng's quiet
+// onset as rendered. Starts the private sound server (and its
+// speech-dispatcher) itself unless PULSE_SERVER is set. Needs a display:
+// run under xvfb-run -a. VO_BENCH_ROUNDS overrides the 60 rounds.
+#include "BenchSound.h"
+#include "BenchToolkit.h"
+#include "app/SampleMainFrame.h"
+#include "app/VoSampleApp.h"
+#include "menu/VoContainerCtrl.h"
+#include "menu/VoMenuListCtrl.h"
+#include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
+#include "tts/wxTTSEspeakLibHandler.h"
+#include "tts/wxTTSHandler.h"
+#include "tts/wxTTSSpeechDispatcherHandler.h"
+#include "tts/wxTextToSpeech.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/eventfilter.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace vo::bench;
+using vo::test::SinkRecorder;
+
+namespace
+{
+
+int Rounds()
+{
+    const char* env = std::getenv("VO_BENCH_ROUNDS");
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 60;
+}
+
+SampleMainFrame* g_frame = nullptr;
+
+// When the awaited key's first event reached the program.
+int g_awaitedKey = 0;
+Clock::time_point g_keyArrived;
+
+class KeyArrival : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (g_awaitedKey && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == g_awaitedKey)
+        {
+            g_keyArrived = Clock::now();
+            g_awaitedKey = 0;
+        }
+        return Event_Skip;
+    }
+};
+
+void Pump(int ms)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Presses the key; when its event arrived, or false when it did not.
+bool Press(wxUIActionSimulator& sim, int key, int modifiers, Clock::time_point& arrived)
+{
+    g_awaitedKey = key;
+    sim.Char(key, modifiers);
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+    while (g_awaitedKey && Clock::now() < end)
+        Pump(1);
+    arrived = g_keyArrived;
+    return g_awaitedKey == 0;
+}
+
+// An engine as the user chooses it, on both channels.
+struct Setup
+{
+    std::string name;
+    wxString engine;
+    bool trimOnset;
+};
+
+bool Select(VoSpeech& speech, const Setup& setup)
+{
+    bool ok = true;
+    for (int channel : {0, 1})
+    {
+        wxTextToSpeech& tts = speech.GetTextToSpeech(channel, false);
+        // Choosing another engine leaves the old one speaking.
+        for (size_t i = 0; i < tts.GetHandlerCount(); ++i)
+            tts.GetHandler(i)->Stop();
+        if (wxTTSHandler* builtIn = tts.FindHandler(wxTTSEspeakLibHandler::EngineName))
+            builtIn->SetProperty(wxTTSEspeakLibHandler::TrimOnsetProperty, setup.trimOnset);
+        if (wxTTSHandler* spd = tts.FindHandler(wxTTSSpeechDispatcherHandler::EngineName))
+            spd->SetProperty(wxT("Output module"), wxT("espeak-ng"));
+        ok = tts.SetEngine(setup.engine) && ok;
+    }
+    return ok;
+}
+
+void BM_KeyToSound(benchmark::State& state)
+{
+    SinkRecorder recorder;
+    wxString why;
+    if (!recorder.Start(&why))
+    {
+        state.SkipWithError(("no sound server: " + why).utf8_str().data());
+        return;
+    }
+    Timeline timeline(recorder);
+    VoViewManager& viewManager = wxGetApp().GetViewManager();
+    VoSpeech& speech = viewManager.GetSpeech();
+
+    std::vector<Setup> setups = {{"program", wxT("eSpeak"), true},
+                                 {"builtin", wxTTSEspeakLibHandler::EngineName, true},
+                                 {"untrimmed", wxTTSEspeakLibHandler::EngineName, false},
+                                 {"speechd", wxTTSSpeechDispatcherHandler::EngineName, true}};
+    for (auto it = setups.begin(); it != setups.end();)
+    {
+        if (Select(speech, *it))
+            ++it;
+        else
+        {
+            std::fprintf(stderr, "%s left out: its engine does not start\n", it->name.c_str());
+            it = setups.erase(it);
+        }
+    }
+
+    wxUIActionSimulator sim;
+    bool down = false; // the first move is Down, from the first item
+    const auto arrow = [&] { return (down = !down) ? WXK_DOWN : WXK_UP; };
+    std::map<std::string, std::vector<double>> first, silent, cut, next;
+    int lost = 0, unheard = 0;
+    for (auto _ : state)
+    {
+        for (int round = 0, rounds = Rounds(); round < rounds; ++round)
+        {
+            for (const Setup& s : setups)
+            {
+                Select(speech, s);
+                viewManager.StopSpeaking();
+                Pump(250);
+                timeline.Update();
+                Clock::time_point key;
+
+                // From silence.
+                if (!Press(sim, arrow(), wxMOD_NONE, key))
+                {
+                    ++lost;
+                    continue;
+                }
+                const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(key), 2000);
+                timeline.Update();
+                if (heard)
+                    first[s.name].push_back(Ms(timeline.TimeOf(heard) - key));
+                else
+                    ++unheard;
+
+                // The stop key while it speaks.
+                Pump(150);
+                if (Press(sim, 'G', wxMOD_CONTROL, key))
+                {
+                    Pump(150);
+                    timeline.Update();
+                    const size_t tail = SoundEndAfter(recorder, timeline.SampleAt(key));
+                    silent[s.name].push_back(tail == 0 ? 0.0
+                                                       : std::max(0.0, Ms(timeline.TimeOf(tail) - key)));
+                }
+                else
+                    ++lost;
+
+                // A move while it speaks: the old item is cut, the new one
+                // spoken.
+                Pump(200);
+                if (!Press(sim, arrow(), wxMOD_NONE, key))
+                {
+                    ++lost;
+                    continue;
+                }
+                WaitForSoundAfter(recorder, timeline.SampleAt(key), 2000);
+                Pump(150);
+                timeline.Update();
+                if (Press(sim, arrow(), wxMOD_NONE, key))
+                {
+                    Pump(200);
+                    timeline.Update();
+                    size_t gap = 0;
+                    const size_t sound = FirstSoundAfterGap(recorder, timeline.SampleAt(key), &gap);
+                    if (sound)
+                    {
+                        cut[s.name].push_back(std::max(0.0, Ms(timeline.TimeOf(gap) - key)));
+                        next[s.name].push_back(Ms(timeline.TimeOf(sound) - key));
+                    }
+                }
+                else
+                    ++lost;
+            }
+        }
+    }
+    viewManager.StopSpeaking();
+    if (lost || unheard)
+        std::fprintf(stderr, "%d key presses did not arrive, %d were not heard within 2 s\n", lost, unheard);
+    for (const Setup& s : setups)
+    {
+        state.counters[s.name + "_first_ms"] = Median(first[s.name]);
+        state.counters[s.name + "_silent_ms"] = Median(silent[s.name]);
+        state.counters[s.name + "_cut_ms"] = Median(cut[s.name]);
+        state.counters[s.name + "_new_ms"] = Median(next[s.name]);
+        std::fprintf(stderr,
+                     "%-9s key event -> first sound %.1f ms (n=%zu), -> silent after the stop key %.1f ms "
+                     "(n=%zu); a move while speaking: old sound ends %.1f ms, new sound %.1f ms (n=%zu)\n",
+                     s.name.c_str(), Median(first[s.name]), first[s.name].size(), Median(silent[s.name]),
+                     silent[s.name].size(), Median(cut[s.name]), Median(next[s.name]), next[s.name].size());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PrivateSoundServer server;
+    if (!server.Start())
+        return 2;
+    const wxString speechd = vo::test::TestSpeechDispatcher();
+    if (!speechd.empty())
+        setenv("SPEECHD_ADDRESS", speechd.utf8_str(), 1);
+    char tmpl[] = "/tmp/vorna-keysoundbench-XXXXXX";
+    if (!mkdtemp(tmpl))
+        return 2;
+    const std::string home = tmpl;
+    setenv("HOME", home.c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+
+    VoSampleApp* app = new VoSampleApp;
+    if (!vo::bench::StartToolkit(app, argc, argv))
+        return 2;
+    for (int channel : {0, 1})
+        if (wxTTSHandler* espeak =
+                app->GetViewManager().GetSpeech().GetTextToSpeech(channel, false).FindHandler("eSpeak"))
+            espeak->SetProgramLocation(wxT("espeak-ng"));
+
+    wxGUIEventLoop* outer = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(outer);
+    app->CallOnInit();
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
+            g_frame = static_cast<SampleMainFrame*>(w);
+    if (!g_frame)
+        return 2;
+    g_frame->Raise();
+    const Clock::time_point shown = Clock::now();
+    while (!g_frame->IsActive() && Clock::now() - shown < std::chrono::seconds(3))
+        Pump(5);
+    g_frame->GetContainerCtrl()->GetMenuListCtrl()->SetFocus();
+    KeyArrival filter;
+    wxEvtHandler::AddFilter(&filter);
+    Pump(1000); // the start-up speech
+
+    benchmark::RegisterBenchmark("KeyToSound", BM_KeyToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    wxEvtHandler::RemoveFilter(&filter);
+    g_frame->Close(true);
+    Pump(300);
+    app->OnExit();
+    wxEventLoopBase::SetActive(nullptr);
+    delete outer;
+    wxEntryCleanup();
+    wxFileName::Rmdir(wxString::FromUTF8(home), wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
