@@ -6,6 +6,8 @@
 
 #include "support/SinkRecorder.h"
 
+#include <benchmark/benchmark.h>
+
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/string.h>
@@ -111,6 +113,17 @@ private:
     size_t m_seen = 0;
     Clock::time_point m_start;
 };
+
+// Starts recording the sink; without a sound server the benchmark is
+// skipped with the reason, and false.
+inline bool StartRecording(vo::test::SinkRecorder& recorder, benchmark::State& state)
+{
+    wxString why;
+    if (recorder.Start(&why))
+        return true;
+    state.SkipWithError(("no sound server: " + why).utf8_str().data());
+    return false;
+}
 
 inline bool Loud(short sample)
 {

@@ -75,12 +75,8 @@ void Pump(int ms)
 void BM_EngineLatency(benchmark::State& state)
 {
     SinkRecorder recorder;
-    wxString why;
-    if (!recorder.Start(&why))
-    {
-        state.SkipWithError(("no sound server: " + why).utf8_str().data());
+    if (!StartRecording(recorder, state))
         return;
-    }
     Timeline timeline(recorder);
 
     wxTTSTransformer transformer;

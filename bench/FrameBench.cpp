@@ -5,6 +5,7 @@
 // toolkit's key simulator, which pauses about 20 ms after each key before it
 // returns: the time from the simulator call is reported apart, as what it
 // is. Needs a display: run under xvfb-run -a.
+#include "BenchSample.h"
 #include "BenchToolkit.h"
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
@@ -220,24 +221,13 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
 
     VoSampleApp* app = new VoSampleApp;
-    if (!vo::bench::StartToolkit(app, argc, argv))
-        return 2;
-    for (int channel : {0, 1})
-        if (wxTTSHandler* espeak =
-                app->GetViewManager().GetSpeech().GetTextToSpeech(channel, false).FindHandler("eSpeak"))
-            espeak->SetProgramLocation(VO_FAKE_ENGINE_PATH);
-
-    app->GetViewManager().GetSpeech().PushSpeechEventHandler(new TimingSpeechHandler);
-
-    wxGUIEventLoop* outer = new wxGUIEventLoop;
-    wxEventLoopBase::SetActive(outer);
-    app->CallOnInit();
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-            g_frame = static_cast<SampleMainFrame*>(w);
+    wxGUIEventLoop* outer = nullptr;
+    g_frame = vo::bench::StartSample(
+        app, argc, argv, VO_FAKE_ENGINE_PATH, outer,
+        [](VoSampleApp& a)
+        { a.GetViewManager().GetSpeech().PushSpeechEventHandler(new TimingSpeechHandler); });
     if (!g_frame)
         return 2;
-    g_frame->Raise();
     RunLoopUntil([] { return g_frame->IsActive(); }, 3000);
     g_frame->GetContainerCtrl()->GetMenuListCtrl()->SetFocus();
     // When the toolkit hands the key to the window, before anything of the

@@ -13,6 +13,7 @@
 // onset as rendered. Starts the private sound server (and its
 // speech-dispatcher) itself unless PULSE_SERVER is set. Needs a display:
 // run under xvfb-run -a. VO_BENCH_ROUNDS overrides the 60 rounds.
+#include "BenchSample.h"
 #include "BenchSound.h"
 #include "BenchToolkit.h"
 #include "app/SampleMainFrame.h"
@@ -126,12 +127,8 @@ bool Select(VoSpeech& speech, const Setup& setup)
 void BM_KeyToSound(benchmark::State& state)
 {
     SinkRecorder recorder;
-    wxString why;
-    if (!recorder.Start(&why))
-    {
-        state.SkipWithError(("no sound server: " + why).utf8_str().data());
+    if (!StartRecording(recorder, state))
         return;
-    }
     Timeline timeline(recorder);
     VoViewManager& viewManager = wxGetApp().GetViewManager();
     VoSpeech& speech = viewManager.GetSpeech();
@@ -257,22 +254,10 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
 
     VoSampleApp* app = new VoSampleApp;
-    if (!vo::bench::StartToolkit(app, argc, argv))
-        return 2;
-    for (int channel : {0, 1})
-        if (wxTTSHandler* espeak =
-                app->GetViewManager().GetSpeech().GetTextToSpeech(channel, false).FindHandler("eSpeak"))
-            espeak->SetProgramLocation(wxT("espeak-ng"));
-
-    wxGUIEventLoop* outer = new wxGUIEventLoop;
-    wxEventLoopBase::SetActive(outer);
-    app->CallOnInit();
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-            g_frame = static_cast<SampleMainFrame*>(w);
+    wxGUIEventLoop* outer = nullptr;
+    g_frame = vo::bench::StartSample(app, argc, argv, wxT("espeak-ng"), outer);
     if (!g_frame)
         return 2;
-    g_frame->Raise();
     const Clock::time_point shown = Clock::now();
     while (!g_frame->IsActive() && Clock::now() - shown < std::chrono::seconds(3))
         Pump(5);

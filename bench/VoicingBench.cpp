@@ -4,6 +4,7 @@
 // run; and Adapt and Unadapt of window trees of 200 to 20,000 controls.
 // Needs a display: run under xvfb-run -a.
 #include "BenchFakeEngine.h"
+#include "BenchSample.h"
 #include "BenchToolkit.h"
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
@@ -213,22 +214,10 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
 
     VoSampleApp* app = new VoSampleApp;
-    if (!vo::bench::StartToolkit(app, argc, argv))
-        return 2;
-    for (int channel : {0, 1})
-        if (wxTTSHandler* espeak =
-                app->GetViewManager().GetSpeech().GetTextToSpeech(channel, false).FindHandler("eSpeak"))
-            espeak->SetProgramLocation(VO_FAKE_ENGINE_PATH);
-
-    wxGUIEventLoop* outer = new wxGUIEventLoop;
-    wxEventLoopBase::SetActive(outer);
-    app->CallOnInit();
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-            g_frame = static_cast<SampleMainFrame*>(w);
+    wxGUIEventLoop* outer = nullptr;
+    g_frame = vo::bench::StartSample(app, argc, argv, VO_FAKE_ENGINE_PATH, outer);
     if (!g_frame)
         return 2;
-    g_frame->Raise();
     RunLoopUntil([] { return g_frame->IsActive(); }, 3000);
     g_frame->Bind(wxEVT_CHAR_HOOK,
                   [](wxKeyEvent& e)
