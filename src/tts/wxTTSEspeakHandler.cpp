@@ -210,6 +210,34 @@ void wxTTSEspeakHandler::SetProgramLocation(const wxString& location)
         SetDataLocation(lang);
 }
 
+int wxTTSEspeakHandler::GetInputFormatFlags(const wxString& format)
+{
+    if (format == wxT("HTML"))
+        return wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
+    if (format == wxT("SSML") || format == wxT("Native"))
+        return wxTTS_TRANSFORM_VERBATIM;
+    return wxTTS_TRANSFORM_TEXT_TO_SSML;
+}
+
+wxString wxTTSEspeakHandler::PrepareEngineText(const wxString& input, int flags,
+                                               wxTTSTransformer* transformer)
+{
+    wxString text = input;
+    if (transformer)
+        transformer->TransformText(text, text, flags);
+    const wxCharBuffer local = text.mb_str(wxConvLocal);
+    if (local.length() > 0)
+    {
+        const wxString back(local.data(), wxConvLocal);
+        if (!back.empty())
+            text = back;
+    }
+    // In markup mode plain text must not be read as tags or entities.
+    if (flags & wxTTS_TRANSFORM_TEXT_TO_SSML)
+        text = wxTTSTransformer::EscapeXmlText(text);
+    return text;
+}
+
 wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool isFile,
                                               const wxString& waveFilename)
 {
@@ -237,14 +265,7 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
     if (GetPropertyBool(wxT("8 bit encoding")))
         command.Add(wxT("-b")).Add(wxT("2"));
 
-    const wxString format = GetPropertyString(wxT("Input format"));
-    if (format == wxT("HTML"))
-        flags |= wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
-    else if (format == wxT("SSML") || format == wxT("Native"))
-        flags |= wxTTS_TRANSFORM_VERBATIM;
-    else
-        flags |= wxTTS_TRANSFORM_TEXT_TO_SSML;
-
+    flags |= GetInputFormatFlags(GetPropertyString(wxT("Input format")));
     command.Add(wxT("-m"));
 
     if (GetPropertyBool(wxT("Quiet operation")))
@@ -263,24 +284,7 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
     }
     else
     {
-        wxString text = textOrFile;
-        if (wxTTSTransformer* transformer = GetTransformer())
-            transformer->TransformText(text, text, flags);
-
-        // Through the local 8-bit encoding and back, as the engine reads its
-        // arguments in it; where it cannot hold the text at all (a non-UTF-8
-        // locale), the text stays as it is.
-        const wxCharBuffer local = text.mb_str(wxConvLocal);
-        if (local.length() > 0)
-        {
-            const wxString back(local.data(), wxConvLocal);
-            if (!back.empty())
-                text = back;
-        }
-
-        // In markup mode plain text must not be read as tags or entities.
-        if (flags & wxTTS_TRANSFORM_TEXT_TO_SSML)
-            text = wxTTSTransformer::EscapeXmlText(text);
+        const wxString text = PrepareEngineText(textOrFile, flags, GetTransformer());
 
         // The system limits the length of one argument (128 KiB on Linux):
         // a longer text goes through a private input file instead.

@@ -53,6 +53,16 @@ public:
     // by language fallback there, which drops variants).
     static wxString GetEngineVoiceName(const wxString& voice);
 
+    // The conversion an input format asks for, espeak-ng always reading
+    // markup: HTML to SSML, SSML and the engine's own format as they are,
+    // anything else plain text made safe for markup.
+    static int GetInputFormatFlags(const wxString& format);
+    // Text as espeak-ng is given it: substitutions, then through the local
+    // 8-bit encoding and back (the program reads its arguments in it; where
+    // that cannot hold the text, it stays as it is), then escaped when it is
+    // plain text read as markup.
+    static wxString PrepareEngineText(const wxString& text, int flags, wxTTSTransformer* transformer);
+
 private:
     // Says on standard error and in the log, once until a program runs
     // again, that no eSpeak program can be run.

@@ -216,39 +216,17 @@ bool wxTTSEspeakLibHandler::SpeakFile(const wxString& filename, int options, con
 
 bool wxTTSEspeakLibHandler::PrepareText(const wxString& textOrFile, bool isFile, wxString& text)
 {
-    int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION);
-    const wxString format = GetPropertyString(wxT("Input format"));
-    if (format == wxT("HTML"))
-        flags |= wxTTS_TRANSFORM_HTML_TO_SSML | wxTTS_TRANSFORM_NUMBER_LISTS;
-    else if (format == wxT("SSML") || format == wxT("Native"))
-        flags |= wxTTS_TRANSFORM_VERBATIM;
-    else
-        flags |= wxTTS_TRANSFORM_TEXT_TO_SSML;
+    // Prepared as the program handler prepares it, so both engines are
+    // given the same characters.
+    const int flags = GetTransformationFlags(wxTTS_TRANSFORM_SIMPLIFY_PUNCTUATION) |
+                      wxTTSEspeakHandler::GetInputFormatFlags(GetPropertyString(wxT("Input format")));
 
     if (isFile)
     {
         const wxString input = GetTransformedInputFile(textOrFile, flags);
-        if (input.empty() || !wxTTSReadTextFile(input, text))
-            return false;
-        return true;
+        return !input.empty() && wxTTSReadTextFile(input, text);
     }
-
-    text = textOrFile;
-    if (wxTTSTransformer* transformer = GetTransformer())
-        transformer->TransformText(text, text, flags);
-    // Through the local 8-bit encoding and back, as the program handler
-    // does, so both engines are given the same characters.
-    const wxCharBuffer local = text.mb_str(wxConvLocal);
-    if (local.length() > 0)
-    {
-        const wxString back(local.data(), wxConvLocal);
-        if (!back.empty())
-            text = back;
-    }
-    // The library is always told to read markup: plain text must not be
-    // taken for tags or entities.
-    if (flags & wxTTS_TRANSFORM_TEXT_TO_SSML)
-        text = wxTTSTransformer::EscapeXmlText(text);
+    text = wxTTSEspeakHandler::PrepareEngineText(textOrFile, flags, GetTransformer());
     return true;
 }
 

@@ -308,7 +308,7 @@ TEST_F(PronunciationDialogTest, ClosingAfterAnEditSavesTheListAndClosingWithoutE
                       ExpectEditor([](wxTTSCustomPronunciationDialog* d) { d->AddWord(wxT("Kiwi")); }));
         // The word without a replacement is listed, and dropped again when
         // the file is read; it was never a substitution.
-        EXPECT_EQ(ReadTextFile(m_file), "apple,appel\nkiwi,\nzoo,zoe\n");
+        EXPECT_EQ(ReadFileBytes(m_file), "apple,appel\nkiwi,\nzoo,zoe\n");
         EXPECT_FALSE(dialog.IsModified());
     }
     wxTTSTransformer reloaded;
@@ -330,7 +330,7 @@ TEST_F(PronunciationDialogTest, AFileThatCouldNotBeReadIsNotReplacedWhenNothingW
         dialog.SetFileName(m_file);
         wxTEST_DIALOG(dialog.ShowModal(), ExpectEditor([](wxTTSCustomPronunciationDialog*) {}));
     }
-    EXPECT_EQ(ReadTextFile(m_file), std::string("\xEF\xBB\xBF"
-                                                "secret,kept\n\xFF\xFE",
-                                                16));
+    EXPECT_EQ(ReadFileBytes(m_file), std::string("\xEF\xBB\xBF"
+                                                 "secret,kept\n\xFF\xFE",
+                                                 16));
 }

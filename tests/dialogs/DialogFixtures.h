@@ -145,17 +145,4 @@ inline void WriteTextFile(const wxString& path, const std::string& bytes)
     f.Write(bytes.data(), bytes.size());
 }
 
-inline std::string ReadTextFile(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string bytes;
-    if (!f.IsOpened())
-        return bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = f.Read(buf, sizeof buf)) > 0)
-        bytes.append(buf, n);
-    return bytes;
-}
-
 } // namespace vo::test

@@ -82,11 +82,11 @@ protected:
     void FlushWith(const std::function<void(VoLogDialog&)>& driver)
     {
         DialogDriver drive(wxCLASSINFO(VoLogDialog),
-                          [&](wxDialog& dialog)
-                          {
-                              m_title = dialog.GetTitle();
-                              driver(static_cast<VoLogDialog&>(dialog));
-                          });
+                           [&](wxDialog& dialog)
+                           {
+                               m_title = dialog.GetTitle();
+                               driver(static_cast<VoLogDialog&>(dialog));
+                           });
         m_log->Flush();
     }
 
@@ -196,7 +196,7 @@ TEST_F(LogDialogKeysTest, SaveWritesEachMessageWithItsTimeWithTheUsersPermission
             FocusOn(dialog.GetListCtrl());
             // A new file: the user's default permissions, every line with its time.
             SaveTo(path);
-            const std::string content = ReadTextFile(path);
+            const std::string content = ReadFileBytes(path);
             EXPECT_NE(content.find(": First error.\r\n"), std::string::npos) << content;
             EXPECT_NE(content.find(": Second error.\r\n"), std::string::npos) << content;
             EXPECT_LT(content.find("First error."), content.find("Second error."));
@@ -211,17 +211,17 @@ TEST_F(LogDialogKeysTest, SaveWritesEachMessageWithItsTimeWithTheUsersPermission
             wxTEST_DIALOG(EXPECT_TRUE(m_keys.Char(m_sim, WXK_RETURN)), ExpectSavePath(path),
                           ExpectVoicedBox(wxID_YES, &question));
             EXPECT_EQ(question, "Append log to file '" + path + "' (choosing [No] will overwrite it)?");
-            EXPECT_EQ(ReadTextFile(path), expected + expected);
+            EXPECT_EQ(ReadFileBytes(path), expected + expected);
             EXPECT_EQ(FileMode(path), 0604u) << "an existing file keeps its permissions";
 
             wxTEST_DIALOG(EXPECT_TRUE(m_keys.Char(m_sim, WXK_RETURN)), ExpectSavePath(path),
                           ExpectVoicedBox(wxID_NO, &question));
-            EXPECT_EQ(ReadTextFile(path), expected);
+            EXPECT_EQ(ReadFileBytes(path), expected);
 
             WriteTextFile(path, "keep me");
             wxTEST_DIALOG(EXPECT_TRUE(m_keys.Char(m_sim, WXK_RETURN)), ExpectSavePath(path),
                           ExpectVoicedBox(wxID_CANCEL, &question));
-            EXPECT_EQ(ReadTextFile(path), "keep me");
+            EXPECT_EQ(ReadFileBytes(path), "keep me");
             m_said->Take(0);
             CloseWith(WXK_ESCAPE);
         });
@@ -248,7 +248,7 @@ TEST_F(LogDialogKeysTest, SavingWhereNothingCanBeWrittenIsToldAndTheMessagesStay
             // The same messages can then be saved elsewhere.
             const wxString path = TestHome() + "/log.txt";
             wxTEST_DIALOG(EXPECT_TRUE(m_keys.Char(m_sim, WXK_RETURN)), ExpectSavePath(path));
-            EXPECT_NE(ReadTextFile(path).find(": Only error.\r\n"), std::string::npos);
+            EXPECT_NE(ReadFileBytes(path).find(": Only error.\r\n"), std::string::npos);
             m_said->Take(0);
             CloseWith(WXK_ESCAPE);
         });

@@ -218,13 +218,13 @@ TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
     {
         SCOPED_TRACE(row.style);
         DialogDriver drive(wxCLASSINFO(VoMessageDialog),
-                          [&](wxDialog&)
-                          {
-                              Said();
-                              for (int i = 0; i < row.tabs; ++i)
-                                  Say(WXK_TAB);
-                              CloseWith(row.key);
-                          });
+                           [&](wxDialog&)
+                           {
+                               Said();
+                               for (int i = 0; i < row.tabs; ++i)
+                                   Say(WXK_TAB);
+                               CloseWith(row.key);
+                           });
         EXPECT_EQ(VoMessageBox(kMessage, "Saving", row.style), row.answer);
     }
 }

@@ -112,7 +112,7 @@ TEST(SpeechDialogsKeys, TheEditorOpenedFromThePanelAddsAWordAndKeepsItsReplaceme
     ASSERT_TRUE(PumpUntil([&] { return edited && !FindShown<wxTTSCustomPronunciationDialog>(); }, 10000));
 
     EXPECT_EQ(transformer.GetReplacement(wxT("zebra")), wxT("zee bra"));
-    EXPECT_EQ(ReadTextFile(file), "apple,appel\nzebra,zee bra\n");
+    EXPECT_EQ(ReadFileBytes(file), "apple,appel\nzebra,zee bra\n");
     dialog->Destroy();
     PumpOnce();
     tts.SetTransformer(nullptr);

@@ -10,8 +10,8 @@
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSHandler.h"
 
-#include "support/FakeEngineLog.h"
 #include "support/DialogDriver.h"
+#include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
 #include "voicing/VoicingFixtures.h"

@@ -10,21 +10,11 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace vo::test;
 
 namespace
 {
-
-std::string ReadAll(const wxString& path)
-{
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 } // namespace
 
@@ -74,7 +64,7 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
     wxArrayString argFiles;
     wxDir::GetAllFiles(runs, &argFiles, wxT("args-*"));
     ASSERT_EQ(argFiles.size(), 1u);
-    std::string args = ReadAll(argFiles[0]);
+    std::string args = ReadFileBytes(argFiles[0]);
     std::vector<std::string> argv;
     for (size_t start = 0, end; (end = args.find('\0', start)) != std::string::npos; start = end + 1)
         argv.push_back(args.substr(start, end - start));
@@ -83,5 +73,5 @@ TEST(SpeechEspeak, AFlushOfTwoEventsIsOneEngineProcess)
     EXPECT_EQ(argv[argv.size() - 2], "--");
     // The real program accepted the command and spoke it (silently here).
     ASSERT_EQ(statusFiles.size(), 1u);
-    EXPECT_EQ(ReadAll(statusFiles[0]), "0\n");
+    EXPECT_EQ(ReadFileBytes(statusFiles[0]), "0\n");
 }

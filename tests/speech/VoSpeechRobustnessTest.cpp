@@ -69,19 +69,6 @@ public:
     bool m_aboveAliveWhenFirstReached = false;
 };
 
-std::string ReadAll(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string bytes;
-    if (!f.IsOpened())
-        return bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = f.Read(buf, sizeof buf)) > 0)
-        bytes.append(buf, n);
-    return bytes;
-}
-
 void PointEspeakAt(VoSpeech& speech, const wxString& program)
 {
     for (int c = 0; c < 2; ++c)
@@ -155,7 +142,7 @@ TEST(SpeechRobustness, LongTextIsSpokenWhole)
     ASSERT_GT(text.length(), 200000u);
     speech.Say(text, VoSPEECH_NOW);
     ASSERT_TRUE(PumpUntil([&] { return !speech.GetTextToSpeech(VoCHANNEL_MAIN).IsSpeaking(); }, 30000));
-    const std::string recorded = ReadAll(log);
+    const std::string recorded = ReadFileBytes(log);
     EXPECT_GT(recorded.size(), text.length());
     EXPECT_NE(recorded.find("word 0 &amp; more; word 1 &amp;"), std::string::npos);
     EXPECT_NE(recorded.find("word 19999 &amp; more; the last words."), std::string::npos);

@@ -15,17 +15,6 @@ using namespace vo::test;
 namespace
 {
 
-std::string ReadFile(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string bytes;
-    char buf[4096];
-    size_t n;
-    while (f.IsOpened() && (n = f.Read(buf, sizeof buf)) > 0)
-        bytes.append(buf, n);
-    return bytes;
-}
-
 } // namespace
 
 TEST(ChildRun, PassesArgumentsExactlyAndReturnsStatusAndOutput)
@@ -46,7 +35,7 @@ TEST(ChildRun, PassesArgumentsExactlyAndReturnsStatusAndOutput)
     // Standard input is empty and at its end at once, not the test's own.
     EXPECT_TRUE(runs[0].hasStdin);
     EXPECT_EQ(runs[0].stdinText, "");
-    const std::string output = ReadFile(out);
+    const std::string output = ReadFileBytes(out);
     EXPECT_NE(output.find("to stdout"), std::string::npos) << output;
     EXPECT_NE(output.find("to stderr"), std::string::npos) << output;
 }
@@ -62,7 +51,7 @@ TEST(ChildRun, MuchOutputDoesNotBlock)
 
     const wxString out = TestHome() + wxT("/much.log");
     EXPECT_EQ(RunChild({FakeEngine::Path()}, out, 20000), 0);
-    EXPECT_EQ(ReadFile(out).size(), 100001u); // the line and its end
+    EXPECT_EQ(ReadFileBytes(out).size(), 100001u); // the line and its end
 }
 
 TEST(ChildRun, FailuresAreMinusOne)

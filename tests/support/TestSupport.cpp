@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
@@ -15,7 +16,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace vo::test {
+namespace vo::test
+{
 
 namespace
 {
@@ -201,6 +203,19 @@ bool EspeakRequired()
 {
     wxString value;
     return wxGetEnv("VORNA_REQUIRE_ESPEAK", &value) && value == "1";
+}
+
+std::string ReadFileBytes(const wxString& path)
+{
+    wxFFile f(path, "rb");
+    std::string bytes;
+    if (!f.IsOpened())
+        return bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = f.Read(buf, sizeof buf)) > 0)
+        bytes.append(buf, n);
+    return bytes;
 }
 
 } // namespace vo::test

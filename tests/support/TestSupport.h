@@ -19,7 +19,8 @@ class wxTopLevelWindow;
 class wxUIActionSimulator;
 class wxWindow;
 
-namespace vo::test {
+namespace vo::test
+{
 
 // Dispatches pending events, idle handlers and, when nothing is pending,
 // waits a couple of milliseconds for timers and child-process ends.
@@ -33,6 +34,9 @@ void PumpFor(int ms);
 
 // The current test's own HOME folder (fresh and empty when the test starts).
 wxString TestHome();
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const wxString& path);
 
 // Drops the cached default configuration object so the next access reads
 // the store of the current HOME again.
@@ -89,7 +93,6 @@ bool HaveEspeak();
 // True when the test command demands the real engine (VORNA_REQUIRE_ESPEAK=1):
 // a test that needs it then fails without it instead of skipping itself.
 bool EspeakRequired();
-
 
 // Runs modal dialogs of the class given for real and drives each one: once
 // the dialog's own loop runs, drive is called with it (queued, so inside that

@@ -30,19 +30,6 @@ using namespace vo::test::engine;
 namespace
 {
 
-std::string ReadAll(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string bytes;
-    if (!f.IsOpened())
-        return bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = f.Read(buf, sizeof buf)) > 0)
-        bytes.append(buf, n);
-    return bytes;
-}
-
 std::string Utf8(const wxString& s)
 {
     const wxScopedCharBuffer b = s.utf8_str();
@@ -79,7 +66,7 @@ public:
     std::string Text()
     {
         Restore();
-        return ReadAll(m_path);
+        return ReadFileBytes(m_path);
     }
 
 private:
@@ -127,7 +114,7 @@ TEST(EngineOutput, ChattyProgramRunsToItsEnd)
         ASSERT_TRUE(handler.Launch(wxTTSCommand(FixtureScript("chatty-engine.sh")), wxTTS_SPEAK_ASYNC));
         EXPECT_TRUE(PumpUntil([&] { return !handler.IsSpeaking(); }, 20000));
         handler.Stop();
-        EXPECT_EQ(ReadAll(mark), "reached\n");
+        EXPECT_EQ(ReadFileBytes(mark), "reached\n");
         EXPECT_EQ(handler.GetOutputLines().size(), wxTTSExternalCommandHandler::MaxOutputLines);
         ASSERT_FALSE(handler.GetOutputLines().empty());
         EXPECT_EQ(handler.GetOutputLines().Last(), c.lastLine);
@@ -193,8 +180,8 @@ TEST(EngineLongText, AnyLengthReachesTheEngineWhole)
         wxRemoveFile(log);
         ASSERT_TRUE(e.tts.Speak(text, wxTTS_SPEAK_ASYNC));
         ASSERT_TRUE(PumpUntil([&] { return !e.tts.IsSpeaking(); }, 60000));
-        EXPECT_TRUE(ReadAll(log) == expected)
-            << "recorded " << ReadAll(log).size() << " bytes of " << expected.size();
+        EXPECT_TRUE(ReadFileBytes(log) == expected)
+            << "recorded " << ReadFileBytes(log).size() << " bytes of " << expected.size();
         const wxString input = e.handler->GetTemporaryInputFile();
         if (expected.size() > wxTTSEspeakHandler::MaxTextArgumentBytes)
         {

@@ -43,19 +43,6 @@ void WriteFile(const wxString& path, const std::string& bytes)
     f.Write(bytes.data(), bytes.size());
 }
 
-std::string ReadFile(const wxString& path)
-{
-    wxFFile f(path, "rb");
-    std::string bytes;
-    if (!f.IsOpened())
-        return bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = f.Read(buf, sizeof buf)) > 0)
-        bytes.append(buf, n);
-    return bytes;
-}
-
 // A facade with one eSpeak handler that runs the fake engine.
 struct FakeSetup
 {
@@ -135,7 +122,7 @@ unsigned Le(const std::string& b, size_t at, int n)
 WavInfo ReadWav(const wxString& path)
 {
     WavInfo info;
-    const std::string b = ReadFile(path);
+    const std::string b = ReadFileBytes(path);
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         return info;
     bool haveFmt = false;
@@ -538,7 +525,7 @@ TEST(EspeakReal, TextSpokenAloudEndsAndVariantsTakeEffect)
         EXPECT_TRUE(tts.SpeakFile(input, wxTTS_SPEAK_ASYNC, wave));
         EXPECT_TRUE(PumpUntil([&] { return !tts.IsSpeaking(); }, 10000));
         EXPECT_TRUE(ReadWav(wave).valid) << name;
-        return ReadFile(wave);
+        return ReadFileBytes(wave);
     };
     const std::string plain = speakTo("en-gb-x-rp", "None", "plain");
     const std::string female = speakTo("en-gb-x-rp", "Female 2", "female");

@@ -1,6 +1,7 @@
 // The built-in espeak-ng engine heard on the test sound server: what it plays
 // is espeak-ng's own rendering of the text, a stop silences it, a pause holds
 // it, and speed and voice change what is heard.
+#include "EngineAudioFixture.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
 #include "tts/wxTTSEspeakHandler.h"
@@ -64,37 +65,12 @@ void ExpectHeardAs(const std::vector<short>& recording, size_t start, const std:
     EXPECT_GT(BestCorrelation(heard, reference, 0), 0.99);
 }
 
-class EspeakLibAudioTest : public testing::Test
+class EspeakLibAudioTest : public EngineAudioTest<wxTTSEspeakLibHandler>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(TestSoundServer().empty())
-            << "run through ctest: the audio tests need the test sound server";
-        m_tts.SetTransformer(&m_transformer);
-        m_handler = new wxTTSEspeakLibHandler;
-        ASSERT_TRUE(m_tts.AddHandler(m_handler));
-        ASSERT_TRUE(m_tts.SetEngine(wxTTSEspeakLibHandler::EngineName)) << m_handler->GetInitError();
-        wxString why;
-        ASSERT_TRUE(m_recorder.Start(&why)) << why;
-    }
-    void TearDown() override
-    {
-        m_recorder.Stop();
-        m_tts.SetTransformer(nullptr);
-    }
-
     // Speaks and waits until it has been played out; the recording from
     // the request on.
-    std::vector<short> Hear(const wxString& text)
-    {
-        const size_t start = m_recorder.Count();
-        EXPECT_TRUE(m_handler->Speak(text, wxTTS_SPEAK_ASYNC));
-        EXPECT_TRUE(WaitUntil([this] { return !m_handler->IsSpeaking(); }, 20000));
-        m_recorder.RecordFor(60);
-        const std::vector<short> all = m_recorder.Samples();
-        return std::vector<short>(all.begin() + static_cast<long>(start), all.end());
-    }
+    std::vector<short> Hear(const wxString& text) { return Record(text, 60); }
 
     // The program's rendering with the handler's current settings, of
     // plain text or of markup as it is.
@@ -109,11 +85,6 @@ protected:
                                   wxString::Format("%d", m_handler->GetPitch()), wxT("-m")},
                                  markup ? text : wxTTSTransformer::EscapeXmlText(text));
     }
-
-    wxTextToSpeech m_tts;
-    wxTTSTransformer m_transformer;
-    wxTTSEspeakLibHandler* m_handler = nullptr; // owned by m_tts
-    SinkRecorder m_recorder;
 };
 
 // Played with its quiet onset trimmed (the default), the rest unchanged.

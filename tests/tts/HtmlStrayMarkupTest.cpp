@@ -99,7 +99,7 @@ TEST(StrayMarkupSubstitution, WordsAfterStrayMarkupAreSubstituted)
     const wxString inFile = WriteBytes("in.html", in);
     const wxString outFile = PathInHome("out.html");
     ASSERT_TRUE(t.TransformFile(inFile, outFile, wxTTS_TRANSFORM_SUBSTITUTE | wxTTS_TRANSFORM_HTML_TO_TEXT));
-    EXPECT_EQ(ReadBytes(outFile), "3 < 5 kitty\nkitty kitty");
+    EXPECT_EQ(ReadFileBytes(outFile), "3 < 5 kitty\nkitty kitty");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // speech-dispatcher started beside it with the system's configuration (its
 // espeak-ng output module): a sentence is heard at the loudness of the other
 // engines, a stop silences it, speed and voice change what is heard.
+#include "EngineAudioFixture.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
@@ -50,7 +51,7 @@ size_t LongestQuiet(const std::vector<short>& samples)
     return longest;
 }
 
-class SpeechDispatcherAudioTest : public testing::Test
+class SpeechDispatcherAudioTest : public EngineAudioTest<wxTTSSpeechDispatcherHandler>
 {
 protected:
     void SetUp() override
@@ -58,34 +59,10 @@ protected:
         const wxString address = TestSpeechDispatcher();
         ASSERT_FALSE(address.empty()) << "run through ctest: the audio tests need the test sound server";
         wxSetEnv(wxT("SPEECHD_ADDRESS"), address);
-        m_tts.SetTransformer(&m_transformer);
-        m_handler = new wxTTSSpeechDispatcherHandler;
-        ASSERT_TRUE(m_tts.AddHandler(m_handler));
-        ASSERT_TRUE(m_tts.SetEngine(wxTTSSpeechDispatcherHandler::EngineName)) << m_handler->GetInitError();
-        wxString why;
-        ASSERT_TRUE(m_recorder.Start(&why)) << why;
-    }
-    void TearDown() override
-    {
-        m_recorder.Stop();
-        m_tts.SetTransformer(nullptr);
+        EngineAudioTest::SetUp();
     }
 
-    std::vector<short> Hear(const wxString& text)
-    {
-        const size_t start = m_recorder.Count();
-        EXPECT_TRUE(m_handler->Speak(text, wxTTS_SPEAK_ASYNC));
-        EXPECT_TRUE(m_handler->IsSpeaking());
-        EXPECT_TRUE(WaitUntil([this] { return !m_handler->IsSpeaking(); }, 20000));
-        m_recorder.RecordFor(200);
-        const std::vector<short> all = m_recorder.Samples();
-        return Voiced(std::vector<short>(all.begin() + long(start), all.end()));
-    }
-
-    wxTextToSpeech m_tts;
-    wxTTSTransformer m_transformer;
-    wxTTSSpeechDispatcherHandler* m_handler = nullptr; // owned by m_tts
-    SinkRecorder m_recorder;
+    std::vector<short> Hear(const wxString& text) { return Voiced(Record(text, 200, true)); }
 };
 
 TEST_F(SpeechDispatcherAudioTest, ASentenceIsHeardAtTheLoudnessOfTheOtherEngines)

@@ -45,7 +45,7 @@ public:
     int m_min, m_max;
 };
 
-wxString ReadAll(const wxString& path)
+wxString ReadFileBytes(const wxString& path)
 {
     wxString text;
     wxFFile f(path, "rb");
@@ -311,7 +311,7 @@ TEST_F(TTSHandlerInputFile, TransformedIntoPrivateTemporaryFileRemovedAndForgott
     EXPECT_EQ(out, handler->GetTemporaryInputFile());
     EXPECT_TRUE(wxFileName(out).GetFullName().StartsWith(wxT("speechinputfile")));
     EXPECT_EQ(wxFileName(out).GetPath(), m_tmp);
-    EXPECT_TRUE(ReadAll(out).StartsWith(wxT("The gooey is fine")));
+    EXPECT_TRUE(ReadFileBytes(out).StartsWith(wxT("The gooey is fine")));
 
     struct stat st;
     ASSERT_EQ(stat(out.fn_str(), &st), 0);

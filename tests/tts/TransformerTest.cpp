@@ -298,7 +298,7 @@ TEST(PronunciationFile, SaveWritesUtf8LinesInListOrderWithoutByteOrderMark)
     t.InsertWord(wxT("GUI"), wxT("gooey"), 0);
     wxString path = PathInHome(wxT("pronunciation.txt"));
     ASSERT_TRUE(t.SaveFile(path));
-    EXPECT_EQ("gui,gooey\nmr,mister\ncaf\xC3\xA9,Ka, fay\n", ReadBytes(path));
+    EXPECT_EQ("gui,gooey\nmr,mister\ncaf\xC3\xA9,Ka, fay\n", ReadFileBytes(path));
 
     wxTTSTransformer back;
     ASSERT_TRUE(back.LoadFile(path));
@@ -319,8 +319,8 @@ TEST(PronunciationFile, SaveReplacesTheFileInsteadOfTruncatingIt)
     wxTTSTransformer t;
     t.AddWord(wxT("new"), wxT("list"));
     ASSERT_TRUE(t.SaveFile(path));
-    EXPECT_EQ("new,list\n", ReadBytes(path));
-    EXPECT_EQ("old,list\n", ReadBytes(link));
+    EXPECT_EQ("new,list\n", ReadFileBytes(path));
+    EXPECT_EQ("old,list\n", ReadFileBytes(link));
 
     struct stat st;
     ASSERT_EQ(0, ::stat(path.fn_str(), &st));
@@ -389,7 +389,7 @@ TEST_P(TransformFileTest, WritesTheTransformedFile)
     wxString in = WriteBytes(wxT("input.txt"), c.input);
     wxString out = WriteBytes(wxT("speechinputfile"), "previous content");
     ASSERT_TRUE(t.TransformFile(in, out, c.flags));
-    EXPECT_EQ(c.expected, ReadBytes(out));
+    EXPECT_EQ(c.expected, ReadFileBytes(out));
 
     struct stat st;
     ASSERT_EQ(0, ::stat(out.fn_str(), &st));
@@ -445,7 +445,7 @@ TEST(TransformFile, VerbatimWithAnEmptyListCopiesTheInput)
     wxString in = WriteBytes(wxT("in.ssml"), "<speak>\xE2\x80\x9Cgui</speak>");
     wxString out = PathInHome(wxT("speechout"));
     ASSERT_TRUE(t.TransformFile(in, out, wxTTS_TRANSFORM_VERBATIM | S | P));
-    EXPECT_EQ("<speak>\xE2\x80\x9Cgui</speak>", ReadBytes(out));
+    EXPECT_EQ("<speak>\xE2\x80\x9Cgui</speak>", ReadFileBytes(out));
 }
 
 TEST(TransformFile, UnreadableInputFailsAndLeavesTheOutputAlone)
@@ -457,7 +457,7 @@ TEST(TransformFile, UnreadableInputFailsAndLeavesTheOutputAlone)
          std::initializer_list<int>{S, S | wxTTS_TRANSFORM_TEXT_TO_SSML, wxTTS_TRANSFORM_VERBATIM, 0})
     {
         EXPECT_FALSE(t.TransformFile(PathInHome(wxT("missing.txt")), out, flags)) << flags;
-        EXPECT_EQ("keep", ReadBytes(out)) << flags;
+        EXPECT_EQ("keep", ReadFileBytes(out)) << flags;
     }
     t.Clear();
     EXPECT_FALSE(t.TransformFile(PathInHome(wxT("missing.txt")), out, wxTTS_TRANSFORM_VERBATIM));
@@ -480,7 +480,7 @@ TEST(TransformFile, OutputMayBeTheInput)
     t.AddWord(wxT("gui"), wxT("gooey"));
     wxString path = WriteBytes(wxT("same.txt"), "gui\n");
     ASSERT_TRUE(t.TransformFile(path, path, S | wxTTS_TRANSFORM_TEXT_TO_SSML));
-    EXPECT_EQ(kSsmlHeader + "gooey\n" + kSsmlFooter, ReadBytes(path));
+    EXPECT_EQ(kSsmlHeader + "gooey\n" + kSsmlFooter, ReadFileBytes(path));
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+
+using vo::test::ReadFileBytes;
 #include <string>
 
 namespace vo::test::text
@@ -30,14 +31,6 @@ inline wxString WriteBytes(const wxString& name, const std::string& bytes)
     std::ofstream f(path.fn_str(), std::ios::binary | std::ios::trunc);
     f << bytes;
     return path;
-}
-
-inline std::string ReadBytes(const wxString& path)
-{
-    std::ifstream f(path.fn_str(), std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 inline std::string Utf8(const wxString& s)
@@ -93,7 +86,7 @@ inline bool IsWellFormedXml(const std::string& doc, std::string* error = nullptr
     // The path is absolute, so it can never be taken for an option.
     const int status = RunChild({wxT("xmllint"), wxT("--noout"), path}, errPath);
     if (error)
-        *error = ReadBytes(errPath);
+        *error = ReadFileBytes(errPath);
     return status == 0;
 }
 
