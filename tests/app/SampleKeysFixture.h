@@ -123,17 +123,25 @@ protected:
     wxString Title() { return Current() ? Current()->GetLabel() : wxString(); }
     int Depth() { return app.GetViewManager().GetModalDepth(); }
 
-    // Speech has started and nothing new came for a while.
+    // Speech has started and nothing new came for a while. An engine run
+    // still starting has not left its record yet (a slow start, as in the
+    // sanitizer build, outlasts the quiet time), so a speaking channel is
+    // never quiet.
     bool Quiet()
     {
         const size_t runs = m_engine.RunCount();
-        if (runs != m_lastRuns)
+        if (runs != m_lastRuns || Speaking())
         {
             m_lastRuns = runs;
             m_quietSince.Start();
             return false;
         }
         return m_quietSince.Time() > 200;
+    }
+    bool Speaking()
+    {
+        VoSpeech& speech = app.GetViewManager().GetSpeech();
+        return speech.GetTextToSpeech(0, false).IsSpeaking() || speech.GetTextToSpeech(1, false).IsSpeaking();
     }
     void WaitQuiet()
     {
@@ -172,7 +180,8 @@ protected:
                           if (!expected.empty())
                           {
                               ASSERT_FALSE(texts.empty());
-                              ASSERT_LE(texts.size(), expected.size()) << "after key " << keyCode;
+                              ASSERT_LE(texts.size(), expected.size())
+                                  << "after key " << keyCode << ": " << ::testing::PrintToString(texts);
                               EXPECT_EQ(texts, Lines(expected.end() - texts.size(), expected.end()))
                                   << "after key " << keyCode;
                           }
