@@ -37,10 +37,7 @@ inline SampleMainFrame* StartSample(VoSampleApp* app, int& argc, char** argv, co
     outer = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(outer);
     app->CallOnInit();
-    SampleMainFrame* frame = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-            frame = static_cast<SampleMainFrame*>(w);
+    SampleMainFrame* frame = VoSampleApp::GetMainFrame();
     if (frame)
         frame->Raise();
     return frame;

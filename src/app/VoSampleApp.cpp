@@ -56,15 +56,6 @@ void ReportProblem(const wxString& text)
     std::fflush(stderr);
 }
 
-SampleMainFrame* FindMainFrame()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (SampleMainFrame* frame = dynamic_cast<SampleMainFrame*>(window))
-            if (!frame->IsBeingDeleted())
-                return frame;
-    return nullptr;
-}
-
 } // namespace
 
 VoSampleApp::VoSampleApp()
@@ -139,6 +130,15 @@ bool VoSampleApp::OnInit()
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
     return true;
+}
+
+SampleMainFrame* VoSampleApp::GetMainFrame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (SampleMainFrame* frame = dynamic_cast<SampleMainFrame*>(window))
+            if (!frame->IsBeingDeleted())
+                return frame;
+    return nullptr;
 }
 
 int VoSampleApp::OnRun()
@@ -320,7 +320,7 @@ bool VoSampleApp::ClaimSingleInstance()
 
 void VoSampleApp::ShowAfterSecondStart()
 {
-    SampleMainFrame* frame = FindMainFrame();
+    SampleMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
     if (frame->IsIconized())
@@ -364,7 +364,7 @@ void VoSampleApp::EndOnRequest()
     if (m_stopEnginesAtExit)
         return;
     m_stopEnginesAtExit = true;
-    SampleMainFrame* frame = FindMainFrame();
+    SampleMainFrame* frame = GetMainFrame();
     if (frame)
         StoreFrameGeometry(*frame);
     // Saved at once, in case a window below does not let itself be closed.

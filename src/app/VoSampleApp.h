@@ -11,6 +11,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class SampleMainFrame;
 class wxTopLevelWindow;
 
 class VoSampleApp : public wxApp
@@ -62,6 +63,8 @@ public:
     static const int kLastWordsMs = 3000;
 
     VoViewManager& GetViewManager() { return m_viewManager; }
+    // The program's main window; none before it is made or once it closes.
+    static SampleMainFrame* GetMainFrame();
     wxShortcutManager& GetShortcutManager() { return m_shortcutManager; }
 
     // First, so that it is destroyed last: everything else may still speak

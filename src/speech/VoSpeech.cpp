@@ -93,13 +93,8 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEng
         // Told once per engine, not once per channel or per settings load.
         if (m_toldFallbacks.insert(engine).second)
         {
-            wxString why;
-            if (auto* lib = dynamic_cast<wxTTSEspeakLibHandler*>(chosen))
-                why = lib->GetInitError();
-            else if (auto* spd = dynamic_cast<wxTTSSpeechDispatcherHandler*>(chosen))
-                why = spd->GetInitError();
-            const wxString message =
-                wxString::Format(_("Speaking through %s: %s cannot be used (%s)."), fallback, engine, why);
+            const wxString message = wxString::Format(_("Speaking through %s: %s cannot be used (%s)."),
+                                                      fallback, engine, chosen->GetInitError());
             // At start-up an information, not a fault: verbose, so that it
             // opens no message box while the speech front end is built
             // before the program's own log target. An engine lost while the

@@ -102,15 +102,7 @@ void CollectFiles(const wxString& folder, wxArrayString& names)
 wxTTSEspeakHandler::wxTTSEspeakHandler() : wxTTSExternalCommandHandler(wxT("eSpeak"), _("eSpeak"))
 {
     SetProperty(wxT("Program location"), wxT("speak"));
-    SetProperty(wxT("Voice"), GetDefaultVoice());
-    SetProperty(wxT("Speed"), 170L);
-    SetProperty(wxT("Volume"), 100L);
-    SetProperty(wxT("Pitch"), 50L);
-    SetProperty(wxT("Voice variant"), wxT("None"));
-    SetProperty(wxT("Input format"), wxT("Text"));
-    SetProperty(wxT("No pronunciation substitutions"), false);
-    SetProperty(wxT("Simplify punctuation"), false);
-    SetProperty(wxT("Text encoding"), wxT("utf-8"));
+    SetCommonProperties(*this);
     SetProperty(wxT("Web site"), wxT("https://github.com/espeak-ng/espeak-ng/releases"));
     SetProperty(wxT("Priority"), 0L);
     SetProperty(wxT("8 bit encoding"), false);
@@ -136,17 +128,40 @@ bool wxTTSEspeakHandler::HasCapability(int capability) const
     return capability >= 1 && capability <= 9;
 }
 
-wxString wxTTSEspeakHandler::GetDefaultVoice() const
+void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)
+{
+    handler.SetProperty(wxT("Voice"), GetStockVoice());
+    handler.SetProperty(wxT("Speed"), 170L);
+    handler.SetProperty(wxT("Volume"), 100L);
+    handler.SetProperty(wxT("Pitch"), 50L);
+    handler.SetProperty(wxT("Voice variant"), wxT("None"));
+    handler.SetProperty(wxT("Input format"), wxT("Text"));
+    handler.SetProperty(wxT("No pronunciation substitutions"), false);
+    handler.SetProperty(wxT("Simplify punctuation"), false);
+    handler.SetProperty(wxT("Text encoding"), wxT("utf-8"));
+}
+
+wxString wxTTSEspeakHandler::GetStockVoice()
 {
     return kDefaultVoice;
 }
 
-wxArrayString wxTTSEspeakHandler::GetAvailableVoiceVariants() const
+wxString wxTTSEspeakHandler::GetDefaultVoice() const
+{
+    return GetStockVoice();
+}
+
+wxArrayString wxTTSEspeakHandler::GetVariantNames()
 {
     wxArrayString variants;
     for (const VariantSuffix& v : kVariants)
         variants.Add(v.variant);
     return variants;
+}
+
+wxArrayString wxTTSEspeakHandler::GetAvailableVoiceVariants() const
+{
+    return GetVariantNames();
 }
 
 wxString wxTTSEspeakHandler::GetVariantSuffix(const wxString& variant)

@@ -48,6 +48,13 @@ public:
     // The suffix a variant adds to the voice ("+f2" for "Female 2"), empty
     // for "None" and for names not in the table.
     static wxString GetVariantSuffix(const wxString& variant);
+    // The variants of the table, "None" first.
+    static wxArrayString GetVariantNames();
+    // The voice a new user hears, in espeak-ng's own name.
+    static wxString GetStockVoice();
+    // The properties every espeak-ng engine has, with their defaults, in the
+    // order the settings show them: voice to text encoding.
+    static void SetCommonProperties(wxTTSHandler& handler);
 
     // The name espeak-ng knows for a stored voice name ("en-rp" is resolved
     // by language fallback there, which drops variants).

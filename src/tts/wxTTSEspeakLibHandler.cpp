@@ -7,15 +7,11 @@
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
 
-#include <wx/app.h>
 #include <wx/intl.h>
-#include <wx/utils.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSEspeakLibHandler, wxTTSHandler);
@@ -85,15 +81,7 @@ bool WriteWav(const std::string& path, const std::vector<short>& samples, int ra
 wxTTSEspeakLibHandler::wxTTSEspeakLibHandler()
     : wxTTSHandler(EngineName, _("espeak-ng (built in)")), m_state(std::make_shared<State>())
 {
-    SetProperty(wxT("Voice"), GetDefaultVoice());
-    SetProperty(wxT("Speed"), 170L);
-    SetProperty(wxT("Volume"), 100L);
-    SetProperty(wxT("Pitch"), 50L);
-    SetProperty(wxT("Voice variant"), wxT("None"));
-    SetProperty(wxT("Input format"), wxT("Text"));
-    SetProperty(wxT("No pronunciation substitutions"), false);
-    SetProperty(wxT("Simplify punctuation"), false);
-    SetProperty(wxT("Text encoding"), wxT("utf-8"));
+    wxTTSEspeakHandler::SetCommonProperties(*this);
     SetProperty(wxT("Web site"), wxT("https://github.com/espeak-ng/espeak-ng"));
     SetProperty(wxT("Priority"), 0L);
     SetProperty(wxT("No final pause"), false);
@@ -145,7 +133,7 @@ bool wxTTSEspeakLibHandler::HasCapability(int capability) const
 
 wxString wxTTSEspeakLibHandler::GetDefaultVoice() const
 {
-    return wxTTSEspeakHandler::GetEngineVoiceName(wxT("en-rp"));
+    return wxTTSEspeakHandler::GetStockVoice();
 }
 
 wxArrayString wxTTSEspeakLibHandler::GetAvailableVoices() const
@@ -159,12 +147,7 @@ wxArrayString wxTTSEspeakLibHandler::GetAvailableVoices() const
 
 wxArrayString wxTTSEspeakLibHandler::GetAvailableVoiceVariants() const
 {
-    wxArrayString variants;
-    for (const wxChar* v : {wxT("None"), wxT("Male 1"), wxT("Male 2"), wxT("Male 3"), wxT("Male 4"),
-                            wxT("Male 5"), wxT("Male 6"), wxT("Female 1"), wxT("Female 2"), wxT("Female 3"),
-                            wxT("Female 4"), wxT("Whisper"), wxT("Croak")})
-        variants.Add(v);
-    return variants;
+    return wxTTSEspeakHandler::GetVariantNames();
 }
 
 bool wxTTSEspeakLibHandler::IsSpeaking() const
@@ -303,25 +286,6 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
         request.done = [state, generation](bool) { state->output.End(generation); };
     }
     m_synth->Post(std::move(request));
-    WaitForEnd(options);
+    WaitWhileSpeaking(options);
     return true;
-}
-
-void wxTTSEspeakLibHandler::WaitForEnd(int options)
-{
-    if (options & wxTTS_SPEAK_SYNC)
-    {
-        while (IsSpeaking())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    else if (options & wxTTS_SPEAK_SYNC_YIELD)
-    {
-        wxWindowDisabler disableInput;
-        while (IsSpeaking())
-        {
-            if (wxTheApp)
-                wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
 }

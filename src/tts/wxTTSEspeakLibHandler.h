@@ -28,7 +28,7 @@ public:
     ~wxTTSEspeakLibHandler() override;
 
     // Starts the shared synthesizer and opens the audio stream; false when
-    // the library or the sound server is not there (why is in GetInitError).
+    // the library or the sound server is not there (GetInitError says why).
     bool Init() override;
     bool Uninit() override;
 
@@ -55,8 +55,6 @@ public:
     int GetMinPitch() const override { return 0; }
     int GetMaxPitch() const override { return 99; }
 
-    const wxString& GetInitError() const { return m_initError; }
-
     // The text the library is given for this input, prepared as the eSpeak
     // program handler prepares its argument or input file; false when a
     // file input cannot be read.
@@ -66,11 +64,9 @@ private:
     struct State;
 
     bool DoSpeak(const wxString& textOrFile, bool isFile, int options, const wxString& waveFilename);
-    void WaitForEnd(int options);
 
     wxTTSEspeakSynthesizer* m_synth = nullptr; // shared, lives as long as the process
     std::shared_ptr<State> m_state;            // shared with requests still queued
-    wxString m_initError;
     mutable wxArrayString m_voices; // listed once from the library
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxTTSEspeakLibHandler);

@@ -3,14 +3,18 @@
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <thread>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxTTSHandler, wxEvtHandler);
 
@@ -305,4 +309,23 @@ void wxTTSHandler::RemoveTemporaryInputFile()
             wxRemoveFile(m_tempInputFile);
     }
     m_tempInputFile.clear();
+}
+
+void wxTTSHandler::WaitWhileSpeaking(int options)
+{
+    if (options & wxTTS_SPEAK_SYNC)
+    {
+        while (IsSpeaking())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    else if (options & wxTTS_SPEAK_SYNC_YIELD)
+    {
+        wxWindowDisabler disableInput;
+        while (IsSpeaking())
+        {
+            if (wxTheApp)
+                wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 }

@@ -131,13 +131,23 @@ public:
     int GetOptions() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
 
+    // Why the engine could not start (or lost its server); empty when it
+    // started or has nothing to report.
+    const wxString& GetInitError() const { return m_initError; }
+
     // Percent conversion shared by speed, volume and pitch; the percent is
     // clamped to 0..100 first.
     static int PercentToNative(int percent, int minValue, int maxValue);
     static int NativeToPercent(int value, int minValue, int maxValue);
 
 protected:
+    // For engines that play on their own: returns at once for an
+    // asynchronous request; else waits while IsSpeaking, for the yielding
+    // mode dispatching events but keeping keyboard and mouse input out.
+    void WaitWhileSpeaking(int options);
+
     int m_options = 0;
+    wxString m_initError;
     wxString m_tempInputFile;
     wxString m_name;
     wxString m_displayName;

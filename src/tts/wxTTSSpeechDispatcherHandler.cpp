@@ -4,18 +4,14 @@
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
 
-#include <wx/app.h>
 #include <wx/intl.h>
-#include <wx/utils.h>
 
 #include <libspeechd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <thread>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechDispatcherHandler, wxTTSHandler);
 
@@ -485,14 +481,6 @@ bool wxTTSSpeechDispatcherHandler::DoSpeak(const wxString& text, bool markup, in
     if (state.lastEnded.load() >= id)
         state.speaking = false;
 
-    if (options & (wxTTS_SPEAK_SYNC | wxTTS_SPEAK_SYNC_YIELD))
-    {
-        while (IsSpeaking())
-        {
-            if ((options & wxTTS_SPEAK_SYNC_YIELD) && wxTheApp)
-                wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    WaitWhileSpeaking(options);
     return true;
 }

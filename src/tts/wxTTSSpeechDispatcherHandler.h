@@ -61,9 +61,6 @@ public:
     // The words of a markup text without its tags, references decoded.
     static wxString MarkupToText(const wxString& markup);
 
-    // Why the engine could not start, or why its last utterance failed.
-    const wxString& GetInitError() const { return m_initError; }
-
     struct State;
 
 private:
@@ -73,7 +70,6 @@ private:
     void ApplySettings();
 
     std::shared_ptr<State> m_state;
-    wxString m_initError;
     bool m_lost = false;            // the server went away during an utterance
     mutable wxArrayString m_voices; // of the module m_voicesModule
     mutable wxString m_voicesModule;

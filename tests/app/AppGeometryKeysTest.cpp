@@ -12,6 +12,7 @@
 #include "tts/wxTTSTransformer.h"
 
 #include "AppStateGuard.h"
+#include "SampleSpeechSetup.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 
@@ -27,16 +28,7 @@ namespace
 class AppGeometryKeysTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        VoSpeech& speech = app.GetViewManager().GetSpeech();
-        speech.GetPolicy().EnableSpeech(false);
-        speech.GetPolicy().SetVerbosity(3);
-        for (int channel : {0, 1})
-            speech.GetTextToSpeech(channel, false)
-                .FindHandler("eSpeak")
-                ->SetProgramLocation(vo::test::FakeEngine::Path());
-    }
+    void SetUp() override { ASSERT_TRUE(vo::test::UseFixtureEngine(app.GetViewManager().GetSpeech())); }
 
     AppStateGuard m_savedState;
     VoSampleApp& app = wxGetApp();
@@ -76,10 +68,7 @@ TEST_F(AppGeometryKeysTest, StoredGeometryIsBroughtBackToAUsableWindow)
         app.m_frameRect = wxRect(-1, -1, 800, 500);
         app.GetViewManager().GetSpeech().GetPolicy().EnableSpeech(false);
         ASSERT_TRUE(app.OnInit());
-        SampleMainFrame* frame = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<SampleMainFrame*>(w))
-                frame = static_cast<SampleMainFrame*>(w);
+        SampleMainFrame* frame = VoSampleApp::GetMainFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(vo::test::RaiseAndWaitActive(frame));
         ASSERT_TRUE(m_engine.WaitForRuns(1)) << "no welcome";

@@ -205,9 +205,7 @@ TEST_F(FolderVisualKeysTest, VisualSettingsShowAtOnceAreSavedAndComeBackAtTheNex
     settings.SetTextSize(12);
     m_frame = nullptr;
     ASSERT_TRUE(app.OnInit());
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-            m_frame = static_cast<SampleMainFrame*>(w);
+    m_frame = VoSampleApp::GetMainFrame();
     ASSERT_NE(m_frame, nullptr);
     container = m_frame->GetContainerCtrl();
     EXPECT_EQ(container->GetMenuListCtrl()->GetBackgroundColour(), *wxBLACK);

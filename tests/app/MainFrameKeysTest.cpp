@@ -21,12 +21,13 @@
 #include "voicing/VoSelfVoicing.h"
 #include "voicing/VoSummaryViewPanel.h"
 
+#include "AppStateGuard.h"
+#include "SampleSpeechSetup.h"
 #include "speech/SpeechFixtures.h"
-#include "support/FakeEngineLog.h"
 #include "support/DialogDriver.h"
+#include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
-#include "AppStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,9 @@ protected:
     void SetUp() override
     {
         VoSpeech& speech = app.GetViewManager().GetSpeech();
-        // As at construction: silent until the start-up switches speech on.
-        speech.GetPolicy().EnableSpeech(false);
-        speech.GetPolicy().SetVerbosity(3);
+        ASSERT_TRUE(vo::test::UseFixtureEngine(speech));
         for (int channel : {0, 1})
         {
-            wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
-            ASSERT_NE(espeak, nullptr);
-            espeak->SetProgramLocation(vo::test::FakeEngine::Path());
             // The fixture engine stands in for the eSpeak program; the
             // start-up keeps this choice as no stored one replaces it.
             wxTTSSpeechSettings& settings = speech.GetSpeechSettings(channel, false);
@@ -98,9 +94,7 @@ protected:
     SampleMainFrame* Start()
     {
         EXPECT_TRUE(app.OnInit());
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-                m_frame = static_cast<SampleMainFrame*>(w);
+        m_frame = VoSampleApp::GetMainFrame();
         EXPECT_NE(m_frame, nullptr);
         if (m_frame)
         {

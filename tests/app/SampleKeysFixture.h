@@ -18,6 +18,7 @@
 #include "voicing/VoTextCtrl.h"
 
 #include "AppStateGuard.h"
+#include "SampleSpeechSetup.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 
@@ -76,15 +77,7 @@ class SampleKeysTest : public testing::Test
 protected:
     void SetUp() override
     {
-        VoSpeech& speech = app.GetViewManager().GetSpeech();
-        speech.GetPolicy().EnableSpeech(false);
-        speech.GetPolicy().SetVerbosity(3);
-        for (int channel : {0, 1})
-        {
-            wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
-            ASSERT_NE(espeak, nullptr);
-            espeak->SetProgramLocation(vo::test::FakeEngine::Path());
-        }
+        ASSERT_TRUE(vo::test::UseFixtureEngine(app.GetViewManager().GetSpeech()));
         app.GetViewManager().GetVisualSettings().SetTextSize(12);
     }
     void TearDown() override
@@ -102,9 +95,7 @@ protected:
     void StartInItemTests()
     {
         ASSERT_TRUE(app.OnInit());
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-                m_frame = static_cast<SampleMainFrame*>(w);
+        m_frame = VoSampleApp::GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
         ASSERT_TRUE(m_engine.WaitForRuns(1));

@@ -7,6 +7,7 @@
 
 #include "AppStateGuard.h"
 #include "ChildProgram.h"
+#include "SampleSpeechSetup.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 
@@ -44,12 +45,7 @@ protected:
         // No substitutions an earlier test loaded.
         speech.GetTransformer()->Clear();
         speech.GetTransformer()->UpdateIndex();
-        speech.GetPolicy().EnableSpeech(false);
-        speech.GetPolicy().SetVerbosity(3);
-        for (int channel : {0, 1})
-            speech.GetTextToSpeech(channel, false)
-                .FindHandler("eSpeak")
-                ->SetProgramLocation(vo::test::FakeEngine::Path());
+        ASSERT_TRUE(vo::test::UseFixtureEngine(speech));
         m_folder = vo::test::TestHome().utf8_string() + "/.config";
         m_file = m_folder + "/Vorna Simple Sample.conf";
         ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(m_folder), 0700, wxPATH_MKDIR_FULL));

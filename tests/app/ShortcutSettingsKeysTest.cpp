@@ -39,9 +39,7 @@ protected:
         // A fresh program: the stock table is defined again from nothing.
         app.m_shortcutManager = wxShortcutManager();
         ASSERT_TRUE(app.OnInit());
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-                m_frame = static_cast<SampleMainFrame*>(w);
+        m_frame = VoSampleApp::GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
         Utterances();

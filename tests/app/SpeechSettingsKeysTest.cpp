@@ -13,6 +13,7 @@
 
 #include "AppStateGuard.h"
 #include "SampleKeysFixture.h"
+#include "SampleSpeechSetup.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 
@@ -37,13 +38,9 @@ protected:
     void SetUp() override
     {
         VoSpeech& speech = Speech();
-        speech.GetPolicy().EnableSpeech(false);
-        speech.GetPolicy().SetVerbosity(3);
+        ASSERT_TRUE(vo::test::UseFixtureEngine(speech));
         for (int channel : {0, 1})
         {
-            wxTTSHandler* espeak = speech.GetTextToSpeech(channel, false).FindHandler("eSpeak");
-            ASSERT_NE(espeak, nullptr);
-            espeak->SetProgramLocation(vo::test::FakeEngine::Path());
             // The eSpeak program, whichever engine the platform starts with.
             wxTTSSpeechSettings& settings = speech.GetSpeechSettings(channel, false);
             m_engineBefore[channel] = settings.m_engine;
@@ -75,9 +72,7 @@ protected:
     void Start()
     {
         ASSERT_TRUE(app.OnInit());
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w->IsKindOf(wxCLASSINFO(SampleMainFrame)))
-                m_frame = static_cast<SampleMainFrame*>(w);
+        m_frame = VoSampleApp::GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
         ASSERT_TRUE(m_engine.WaitForRuns(1));
