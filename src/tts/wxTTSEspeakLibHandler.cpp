@@ -119,8 +119,10 @@ bool wxTTSEspeakLibHandler::Init()
 
 bool wxTTSEspeakLibHandler::Uninit()
 {
-    // The stream closes with the state, once no queued request holds it.
+    // The stream goes back to the sound server; a request still queued
+    // finds it closed and plays nothing. The shared synthesizer stays.
     Stop();
+    m_state->output.Close();
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     // Starts the shared synthesizer and opens the audio stream; false when
     // the library or the sound server is not there (GetInitError says why).
     bool Init() override;
+    // Stops and closes the audio stream; Init opens it again.
     bool Uninit() override;
 
     bool Speak(const wxString& text, int options) override;

@@ -3,6 +3,7 @@
 // choice is kept; speech-dispatcher is chosen like any other engine.
 #include "SpeechFixtures.h"
 #include "speech/VoSpeech.h"
+#include "support/ChildRun.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
 #include "tts/wxTTSEspeakLibHandler.h"
@@ -31,6 +32,20 @@ std::unique_ptr<wxConfig> OpenStore()
 {
     wxFileName::Mkdir(TestHome() + wxT("/.config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return std::make_unique<wxConfig>(wxT("Vorna Simple Sample"), wxT("Quorvane Software"));
+}
+
+// The sound streams this program holds on the test sound server.
+int OurStreams()
+{
+    const wxString listing = TestHome() + wxT("/sink-inputs.txt");
+    if (RunChild({wxT("pactl"), wxT("list"), wxT("sink-inputs")}, listing, 10000) != 0)
+        return -1;
+    const std::string text = ReadFileBytes(listing);
+    const std::string name = "application.name = \"Vorna speech\"";
+    int count = 0;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size()))
+        ++count;
+    return count;
 }
 
 // A speech-dispatcher of the test's own, playing into the test sound server,
@@ -140,6 +155,7 @@ TEST_F(SpeechEnginesAudioTest, ANewUserHearsTheBuiltInEngine)
     VoSpeech speech;
     for (int c = 0; c < 2; ++c)
         EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxTTSEspeakLibHandler::EngineName);
+    EXPECT_EQ(OurStreams(), 2) << "one stream per channel";
     EXPECT_TRUE(HearSentence(speech));
 }
 
@@ -155,6 +171,8 @@ TEST_F(SpeechEnginesAudioTest, StoredChoicesAreKeptAndHeard)
     speech.LoadSettings(*store);
     EXPECT_EQ(speech.GetTextToSpeech(0, false).GetEngine(), wxTTSSpeechDispatcherHandler::EngineName);
     EXPECT_EQ(speech.GetTextToSpeech(1, false).GetEngine(), wxT("eSpeak"));
+    // The default engine the stored choices replaced keeps no stream open.
+    EXPECT_EQ(OurStreams(), 0);
     EXPECT_TRUE(HearSentence(speech));
 }
 
