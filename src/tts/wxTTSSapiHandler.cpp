@@ -12,7 +12,8 @@
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSapiHandler, wxTTSHandler);
 
 const wxChar* const wxTTSSapiHandler::EngineName = wxT("Microsoft SAPI");
-const wchar_t* const wxTTSSapiHandler::VoicesCategory = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices";
+const wchar_t* const wxTTSSapiHandler::VoicesCategory =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices";
 
 #ifndef _WIN32
 // The Windows implementation defines this where SAPI exists.
@@ -49,7 +50,8 @@ wxTTSSapiHandler::~wxTTSSapiHandler()
 
 const wxArrayString& wxTTSSapiHandler::GetConcurrencyMarkers()
 {
-    static const wxArrayString markers = [] {
+    static const wxArrayString markers = []
+    {
         wxArrayString list;
         list.Add(wxT("eSpeak"));
         list.Add(wxT("CereVoice"));
@@ -179,7 +181,8 @@ bool wxTTSSapiHandler::CanSpeakConcurrently(const wxString& voice1, const wxStri
     const wxArrayString& markers = GetConcurrencyMarkers();
     if ((voice1.empty() && voice2.empty()) || markers.empty())
         return true;
-    auto lastMarker = [&markers](const wxString& voice) {
+    auto lastMarker = [&markers](const wxString& voice)
+    {
         int found = -1;
         for (size_t i = 0; i < markers.size(); ++i)
             if (voice.Contains(markers[i]))
@@ -316,7 +319,8 @@ bool wxTTSSapiHandler::DoSpeak(const wxString& textOrFile, bool isFile, int opti
         flags |= wxTTS_TRANSFORM_TEXT_TO_SAPI;
         plainText = true;
     }
-    if ((flags & wxTTS_TRANSFORM_VERBATIM) && (isFile ? wxTTSIsXmlFile(textOrFile) : wxTTSIsXmlText(textOrFile)))
+    if ((flags & wxTTS_TRANSFORM_VERBATIM) &&
+        (isFile ? wxTTSIsXmlFile(textOrFile) : wxTTSIsXmlText(textOrFile)))
         speakFlags |= wxTTS_SAPI_SPEAK_IS_XML;
 
     ApplyVoiceSettings();
@@ -329,7 +333,8 @@ bool wxTTSSapiHandler::DoSpeak(const wxString& textOrFile, bool isFile, int opti
         if (input.empty())
             return false;
         if (!waveFilename.empty() && !BeginWaveOutput(waveFilename))
-            wxLogWarning(_("Could not write the speech to \"%s\": it is spoken aloud instead."), waveFilename);
+            wxLogWarning(_("Could not write the speech to \"%s\": it is spoken aloud instead."),
+                         waveFilename);
     }
     else
     {

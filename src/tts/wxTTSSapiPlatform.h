@@ -132,7 +132,7 @@ public:
     // Where an alert-priority voice may interrupt this one.
     virtual bool SetAlertBoundary(wxTTSSapiEventId boundary) = 0;
 
-    virtual bool GetRate(long& rate) const = 0;       // -10..10
+    virtual bool GetRate(long& rate) const = 0;               // -10..10
     virtual bool GetVolume(unsigned short& volume) const = 0; // 0..100
     virtual std::unique_ptr<wxTTSSapiToken> GetVoice() const = 0;
     virtual bool SetVoice(const wxTTSSapiToken& token) = 0;

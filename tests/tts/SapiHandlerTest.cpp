@@ -149,7 +149,8 @@ TEST(SapiHandler, WhereThereIsNoSapiItIsCreatableButDoesNotStart)
     tts.AddHandler(handler);
     engine::RecordingLog log;
     EXPECT_FALSE(tts.SetEngine(wxT("Microsoft SAPI")));
-    EXPECT_THAT(Vec(log.m_messages), ElementsAre(wxString(wxT("Sorry, could not initialize Microsoft SAPI."))));
+    EXPECT_THAT(Vec(log.m_messages),
+                ElementsAre(wxString(wxT("Sorry, could not initialize Microsoft SAPI."))));
     EXPECT_FALSE(handler->GetInitError().empty());
     EXPECT_FALSE(handler->Speak(wxT("Nobody hears this."), wxTTS_SPEAK_ASYNC));
     EXPECT_FALSE(handler->IsSpeaking());
@@ -165,7 +166,8 @@ TEST(SapiHandler, NoVoiceObjectMeansNoEngineAndComEndedAgain)
     engine::RecordingLog log;
     SapiSetup s(script, false);
     EXPECT_FALSE(s.tts.SetEngine(wxTTSSapiHandler::EngineName));
-    EXPECT_THAT(Vec(log.m_messages), ElementsAre(wxString(wxT("Sorry, could not initialize Microsoft SAPI."))));
+    EXPECT_THAT(Vec(log.m_messages),
+                ElementsAre(wxString(wxT("Sorry, could not initialize Microsoft SAPI."))));
     EXPECT_THAT(s.sapi->calls, ElementsAre("CoInitialize", "CreateVoice", "CoUninitialize"));
     EXPECT_EQ(s.sapi->comDepth, 0);
     EXPECT_FALSE(s.handler->IsInitialised());
@@ -175,11 +177,11 @@ TEST(SapiHandler, NoVoiceObjectMeansNoEngineAndComEndedAgain)
 TEST(SapiHandler, InitReadsTheVoiceAndListsTheNamedVoices)
 {
     SapiSetup s;
-    EXPECT_THAT(s.sapi->calls,
-                ::testing::IsSupersetOf(std::vector<std::string>{"CoInitialize", "CreateVoice", "Voice.SetNotifyCallback",
-                                         "Voice.SetInterest fffe fffe", "Voice.SetAlertBoundary 6",
-                                         "Category.SetId HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices",
-                                         "Category.EnumTokens"}));
+    EXPECT_THAT(s.sapi->calls, ::testing::IsSupersetOf(std::vector<std::string>{
+                                   "CoInitialize", "CreateVoice", "Voice.SetNotifyCallback",
+                                   "Voice.SetInterest fffe fffe", "Voice.SetAlertBoundary 6",
+                                   "Category.SetId HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices",
+                                   "Category.EnumTokens"}));
     EXPECT_EQ(s.sapi->comDepth, 1);
     // The voice's rate and volume become the settings.
     EXPECT_EQ(s.handler->GetSpeed(), 2);
@@ -193,9 +195,9 @@ TEST(SapiHandler, InitReadsTheVoiceAndListsTheNamedVoices)
                 ElementsAre(wxT("Microsoft Anna - English (United States)"), wxT("Cepstral David"),
                             wxT("Microsoft Hazel")));
     const wxArrayString& ids = s.handler->GetVoiceIds();
-    EXPECT_THAT(std::vector<wxString>(ids.begin(), ids.end()),
-                ElementsAre(wxString(kTokens + L"Anna"), wxString(kTokens + L"David"),
-                            wxString(kTokens + L"Hazel")));
+    EXPECT_THAT(
+        std::vector<wxString>(ids.begin(), ids.end()),
+        ElementsAre(wxString(kTokens + L"Anna"), wxString(kTokens + L"David"), wxString(kTokens + L"Hazel")));
 
     // Once is enough.
     s.sapi->calls.clear();
@@ -216,9 +218,15 @@ TEST(SapiHandler, VoiceNamesFollowTheUserInterfaceLanguage)
         std::vector<const char*> voices;
     } const cases[] = {
         // US English names, else the default value.
-        {0x409, 0x809, "409", {"Microsoft Anna - English (United States)", "Cepstral David", "Microsoft Hazel"}},
+        {0x409,
+         0x809,
+         "409",
+         {"Microsoft Anna - English (United States)", "Cepstral David", "Microsoft Hazel"}},
         // British English: Anna has no such name.
-        {0x809, 0x409, "809", {"Anna default", "Cepstral David", "Microsoft Hazel - English (Great Britain)"}},
+        {0x809,
+         0x409,
+         "809",
+         {"Anna default", "Cepstral David", "Microsoft Hazel - English (Great Britain)"}},
         // No interface language: the user's default language.
         {0, 0x809, "809", {"Anna default", "Cepstral David", "Microsoft Hazel - English (Great Britain)"}},
         // A language no voice names itself in.
@@ -316,8 +324,8 @@ TEST(SapiHandler, TheSsmlWarningComesOnceUntilTheFormatChanges)
 
 TEST(SapiHandler, FilesAreTransformedAndMarkedAsFileNamesAndXmlByTheirFirst400Bytes)
 {
-    const unsigned long file = wxTTS_SAPI_SPEAK_PURGE_BEFORE_SPEAK | wxTTS_SAPI_SPEAK_ASYNC |
-                               wxTTS_SAPI_SPEAK_IS_FILENAME;
+    const unsigned long file =
+        wxTTS_SAPI_SPEAK_PURGE_BEFORE_SPEAK | wxTTS_SAPI_SPEAK_ASYNC | wxTTS_SAPI_SPEAK_IS_FILENAME;
     const std::string xmlHead = "<?xml version=\"1.0\"?>\n<sapi>Hello</sapi>\n";
     struct
     {
@@ -371,8 +379,9 @@ TEST(SapiHandler, VoiceRateVolumeAndPriorityAreAppliedBeforeSpeaking)
     s.handler->SetVoice(wxT("Microsoft Anna - English (United States)"));
     s.sapi->calls.clear();
     ASSERT_TRUE(s.handler->Speak(wxT("Hello."), wxTTS_SPEAK_ASYNC));
-    EXPECT_THAT(s.sapi->calls, ::testing::IsSupersetOf(std::vector<std::string>{"CreateToken", "Token.SetId " + Narrow(kTokens) + "Anna",
-                                                        "Voice.SetVoice " + Narrow(kTokens) + "Anna"}));
+    EXPECT_THAT(s.sapi->calls, ::testing::IsSupersetOf(std::vector<std::string>{
+                                   "CreateToken", "Token.SetId " + Narrow(kTokens) + "Anna",
+                                   "Voice.SetVoice " + Narrow(kTokens) + "Anna"}));
     EXPECT_EQ(s.handler->GetCurrentVoiceName(), wxT("Microsoft Anna - English (United States)"));
 
     // The same voice again, or one that is not installed: nothing changes.
@@ -418,11 +427,10 @@ TEST(SapiHandler, WaveOutputIsBoundForTheFileAndReleasedWhenItIsWritten)
     const wxString wave = TestHome() + wxT("/out.wav");
     s.sapi->calls.clear();
     ASSERT_TRUE(s.handler->SpeakFile(input, wxTTS_SPEAK_ASYNC, wave));
-    EXPECT_THAT(s.sapi->calls, ::testing::IsSupersetOf(std::vector<std::string>{"Voice.GetOutputStream", "Device.GetFormat",
-                                                        "CreateFileStream",
-                                                        "FileStream.BindToFile " + Narrow(wave.ToStdWstring()) +
-                                                            " 22kHz16BitMono",
-                                                        "Voice.SetOutput file formatChanges"}));
+    EXPECT_THAT(s.sapi->calls, ::testing::IsSupersetOf(std::vector<std::string>{
+                                   "Voice.GetOutputStream", "Device.GetFormat", "CreateFileStream",
+                                   "FileStream.BindToFile " + Narrow(wave.ToStdWstring()) + " 22kHz16BitMono",
+                                   "Voice.SetOutput file formatChanges"}));
     EXPECT_EQ(s.sapi->LastSpoken()->output, Narrow(wave.ToStdWstring()));
     EXPECT_TRUE(s.handler->IsWritingToFile());
 
@@ -437,8 +445,8 @@ TEST(SapiHandler, WaveOutputIsBoundForTheFileAndReleasedWhenItIsWritten)
     s.sapi->FinishStream();
     s.sapi->calls.clear();
     EXPECT_FALSE(s.handler->IsSpeaking());
-    EXPECT_THAT(s.sapi->calls,
-                ElementsAre("Voice.WaitUntilDone 10", "Voice.SetOutput device formatChanges", "FileStream.Release"));
+    EXPECT_THAT(s.sapi->calls, ElementsAre("Voice.WaitUntilDone 10", "Voice.SetOutput device formatChanges",
+                                           "FileStream.Release"));
     EXPECT_FALSE(s.handler->IsWritingToFile());
     EXPECT_FALSE(s.sapi->fileStreamOpen);
     ASSERT_TRUE(s.handler->Speak(wxT("Aloud."), wxTTS_SPEAK_ASYNC));
@@ -548,7 +556,8 @@ TEST(SapiHandler, StopOrAnotherUtteranceFromTheLoopEndsAYieldingWait)
     SapiSetup s;
     s.sapi->busyChecks = -1; // speaks until told otherwise
     int checks = 0;
-    s.sapi->onWait = [&] {
+    s.sapi->onWait = [&]
+    {
         if (++checks == 2)
             s.handler->Stop();
     };
@@ -557,7 +566,8 @@ TEST(SapiHandler, StopOrAnotherUtteranceFromTheLoopEndsAYieldingWait)
     EXPECT_TRUE(s.sapi->Called("Voice.Speak null 2"));
 
     checks = 0;
-    s.sapi->onWait = [&] {
+    s.sapi->onWait = [&]
+    {
         if (++checks == 2)
             s.handler->Speak(wxT("Interrupting."), wxTTS_SPEAK_ASYNC);
     };
@@ -604,8 +614,8 @@ TEST(SapiHandler, StopPurgesWaitsAndTakesTheNotificationsLeft)
     ASSERT_TRUE(s.handler->Speak(wxT("Long text."), wxTTS_SPEAK_ASYNC));
     s.sapi->calls.clear();
     EXPECT_TRUE(s.handler->Stop());
-    EXPECT_THAT(s.sapi->calls, ElementsAre("Voice.Speak null 2", "Voice.WaitUntilDone 2000",
-                                           "DispatchPendingNotification"));
+    EXPECT_THAT(s.sapi->calls,
+                ElementsAre("Voice.Speak null 2", "Voice.WaitUntilDone 2000", "DispatchPendingNotification"));
     EXPECT_FALSE(s.handler->IsSpeaking());
     EXPECT_TRUE(s.sapi->events.empty());
 
@@ -648,9 +658,9 @@ TEST(SapiHandler, PauseCountsAndStopResumesEveryPause)
     EXPECT_EQ(s.handler->GetPauseCount(), 0);
     EXPECT_FALSE(s.handler->IsPaused());
     EXPECT_EQ(s.sapi->pauseDepth, 0);
-    EXPECT_THAT(s.sapi->calls, ::testing::ElementsAreArray({"Voice.Resume", "Voice.Resume", "Voice.Speak null 2",
-                                                            "Voice.WaitUntilDone 2000",
-                                                            "DispatchPendingNotification"}));
+    EXPECT_THAT(s.sapi->calls,
+                ::testing::ElementsAreArray({"Voice.Resume", "Voice.Resume", "Voice.Speak null 2",
+                                             "Voice.WaitUntilDone 2000", "DispatchPendingNotification"}));
 }
 
 TEST(SapiHandler, SkipGoesBySentencesBothWaysWhileSpeaking)

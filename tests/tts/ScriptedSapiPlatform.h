@@ -106,7 +106,10 @@ public:
         ++pendingNotifications;
     }
     // The input speaking now reaches a word or a sentence.
-    void Word(long position, long length) { Queue(wxTTSSapiEventId::WordBoundary, activeStream, position, length); }
+    void Word(long position, long length)
+    {
+        Queue(wxTTSSapiEventId::WordBoundary, activeStream, position, length);
+    }
     void Sentence(long position, long length)
     {
         Queue(wxTTSSapiEventId::SentenceBoundary, activeStream, position, length);
@@ -170,7 +173,10 @@ private:
 class ScriptedFileStream : public wxTTSSapiFileStream
 {
 public:
-    explicit ScriptedFileStream(std::shared_ptr<ScriptedSapi> s) : m_s(std::move(s)) { m_s->fileStreamOpen = true; }
+    explicit ScriptedFileStream(std::shared_ptr<ScriptedSapi> s) : m_s(std::move(s))
+    {
+        m_s->fileStreamOpen = true;
+    }
     ~ScriptedFileStream() override
     {
         m_s->Call("FileStream.Release");
@@ -195,7 +201,9 @@ private:
 class ScriptedToken : public wxTTSSapiToken
 {
 public:
-    ScriptedToken(std::shared_ptr<ScriptedSapi> s, std::wstring id) : m_s(std::move(s)), m_id(std::move(id)) {}
+    ScriptedToken(std::shared_ptr<ScriptedSapi> s, std::wstring id) : m_s(std::move(s)), m_id(std::move(id))
+    {
+    }
 
     bool SetId(const std::wstring& tokenId) override
     {
@@ -495,7 +503,8 @@ inline std::shared_ptr<ScriptedSapi> MakeScript()
         {base + L"Anna", {{L"409", L"Microsoft Anna - English (United States)"}, {L"", L"Anna default"}}},
         {base + L"David", {{L"", L"Cepstral David"}}},
         {base + L"Nameless", {}},
-        {base + L"Hazel", {{L"809", L"Microsoft Hazel - English (Great Britain)"}, {L"409", L"Microsoft Hazel"}}},
+        {base + L"Hazel",
+         {{L"809", L"Microsoft Hazel - English (Great Britain)"}, {L"409", L"Microsoft Hazel"}}},
     };
     s->currentVoiceId = base + L"David";
     return s;

@@ -19,8 +19,10 @@ namespace
 // The published class and interface ids, so the object needs no id library.
 const GUID kClsidSpVoice = {0x96749377, 0x3391, 0x11D2, {0x9E, 0xE3, 0x00, 0xC0, 0x4F, 0x79, 0x73, 0x96}};
 const GUID kIidISpVoice = {0x6C44DF74, 0x72B9, 0x4992, {0xA1, 0xEC, 0xEF, 0x99, 0x6E, 0x04, 0x22, 0xD4}};
-const GUID kClsidSpObjectToken = {0xEF411752, 0x3736, 0x4CB4, {0x9C, 0x8C, 0x8E, 0xF4, 0xCC, 0xB5, 0x8E, 0xFE}};
-const GUID kIidISpObjectToken = {0x14056589, 0xE16C, 0x11D2, {0xBB, 0x90, 0x00, 0xC0, 0x4F, 0x8E, 0xE6, 0xC0}};
+const GUID kClsidSpObjectToken = {
+    0xEF411752, 0x3736, 0x4CB4, {0x9C, 0x8C, 0x8E, 0xF4, 0xCC, 0xB5, 0x8E, 0xFE}};
+const GUID kIidISpObjectToken = {
+    0x14056589, 0xE16C, 0x11D2, {0xBB, 0x90, 0x00, 0xC0, 0x4F, 0x8E, 0xE6, 0xC0}};
 const GUID kClsidSpObjectTokenCategory = {
     0xA910187F, 0x0C7A, 0x45AC, {0x92, 0xCC, 0x59, 0xED, 0xAF, 0xB7, 0x7B, 0x53}};
 const GUID kIidISpObjectTokenCategory = {
@@ -39,7 +41,8 @@ constexpr unsigned long Flag(SPEAKFLAGS flag)
 static_assert(wxTTS_SAPI_SPEAK_ASYNC == Flag(SPF_ASYNC) &&
                   wxTTS_SAPI_SPEAK_PURGE_BEFORE_SPEAK == Flag(SPF_PURGEBEFORESPEAK) &&
                   wxTTS_SAPI_SPEAK_IS_FILENAME == Flag(SPF_IS_FILENAME) &&
-                  wxTTS_SAPI_SPEAK_IS_XML == Flag(SPF_IS_XML) && wxTTS_SAPI_SPEAK_IS_NOT_XML == Flag(SPF_IS_NOT_XML),
+                  wxTTS_SAPI_SPEAK_IS_XML == Flag(SPF_IS_XML) &&
+                  wxTTS_SAPI_SPEAK_IS_NOT_XML == Flag(SPF_IS_NOT_XML),
               "speak flags are SAPI's");
 static_assert(int(wxTTSSapiEventId::EndInputStream) == SPEI_END_INPUT_STREAM &&
                   int(wxTTSSapiEventId::WordBoundary) == SPEI_WORD_BOUNDARY &&
@@ -86,7 +89,8 @@ private:
 template <class T> ComRef<T> Create(const GUID& classId, const GUID& interfaceId)
 {
     ComRef<T> object;
-    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_ALL, interfaceId, reinterpret_cast<void**>(object.Out()))))
+    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_ALL, interfaceId,
+                                reinterpret_cast<void**>(object.Out()))))
         object.Reset();
     return object;
 }
@@ -183,7 +187,8 @@ public:
     bool GetStringValue(const std::wstring& valueName, std::wstring& value) const override
     {
         LPWSTR text = nullptr;
-        if (!m_token || FAILED(m_token->GetStringValue(valueName.empty() ? nullptr : valueName.c_str(), &text)))
+        if (!m_token ||
+            FAILED(m_token->GetStringValue(valueName.empty() ? nullptr : valueName.c_str(), &text)))
             return false;
         value = TakeString(text);
         return true;
@@ -280,8 +285,8 @@ public:
     bool SetNotifyCallback(std::function<void()> callback) override
     {
         m_callback = std::move(callback);
-        return SUCCEEDED(m_voice->SetNotifyCallbackFunction(&WinVoice::OnNotify, 0,
-                                                            reinterpret_cast<LPARAM>(this)));
+        return SUCCEEDED(
+            m_voice->SetNotifyCallbackFunction(&WinVoice::OnNotify, 0, reinterpret_cast<LPARAM>(this)));
     }
     bool SetInterest(unsigned long long events, unsigned long long queued) override
     {
