@@ -1,9 +1,10 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DCXX=<mingw g++> -DSOURCE_DIR=<project> -DOUT=<folder> -P this file
 # Compiles the SAPI 5 layer for Windows to an object with the mingw-w64
 # cross compiler (its own Windows headers, no toolkit), then links it into a
 # small program, so that it keeps building on a machine that cannot run it.
 if(NOT CXX)
-  message(FATAL_ERROR "x86_64-w64-mingw32-g++ not found: scripts/install-deps.sh installs g++-mingw-w64-x86-64")
+  message(FATAL_ERROR "x86_64-w64-mingw32-g++ not found: scripts/install-deps.sh installs g++-mingw-w64-x86-64-win32")
 endif()
 file(MAKE_DIRECTORY "${OUT}")
 set(flags -std=c++17 -Wall -Wextra -Werror -I${SOURCE_DIR}/src)

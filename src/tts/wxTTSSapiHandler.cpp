@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSSapiHandler.h"
 
 #include "tts/wxTTSTransformer.h"
@@ -83,12 +84,15 @@ bool wxTTSSapiHandler::Init()
         m_initError = _("SAPI 5 exists only on Windows");
         return false;
     }
-    const bool comStarted = m_platform->InitializeCom();
+    // A thread already in another apartment can still create the objects,
+    // but must not end COM it did not start.
+    m_comStarted = m_platform->InitializeCom();
     m_voice = m_platform->CreateVoice();
     if (!m_voice)
     {
-        if (comStarted)
+        if (m_comStarted)
             m_platform->UninitializeCom();
+        m_comStarted = false;
         m_initError = _("the SAPI 5 voice object cannot be created");
         return false;
     }
@@ -155,7 +159,9 @@ bool wxTTSSapiHandler::Uninit()
     Stop();
     RemoveTemporaryInputFile();
     m_voice.reset();
-    m_platform->UninitializeCom();
+    if (m_comStarted)
+        m_platform->UninitializeCom();
+    m_comStarted = false;
     m_initialised = false;
     return true;
 }
@@ -204,7 +210,10 @@ void wxTTSSapiHandler::OnNotify()
         if (event.id == wxTTSSapiEventId::EndInputStream && event.streamNumber == m_stream)
         {
             m_speaking = false;
-            m_pauseCount = 0;
+            // Paused just as the input ended: SAPI counts its pauses and
+            // would keep every later utterance silent.
+            for (; m_pauseCount > 0; --m_pauseCount)
+                m_voice->Resume();
         }
     }
 }
@@ -367,6 +376,9 @@ bool wxTTSSapiHandler::DoSpeak(const wxString& textOrFile, bool isFile, int opti
             return true; // Stop or another utterance took over
         m_speaking = false;
     }
+    // SAPI asked synchronously returns when all is spoken.
+    if (!(speakFlags & wxTTS_SAPI_SPEAK_ASYNC))
+        m_speaking = false;
     // Unless SAPI still speaks on its own, the file is complete.
     if (!(speakFlags & wxTTS_SAPI_SPEAK_ASYNC) || (options & wxTTS_SPEAK_SYNC_YIELD))
         EndWaveOutput();
@@ -398,7 +410,8 @@ bool wxTTSSapiHandler::Stop()
         unsigned long stream = 0;
         purged = m_voice->Speak(nullptr, wxTTS_SAPI_SPEAK_PURGE_BEFORE_SPEAK, stream);
         m_voice->WaitUntilDone(StopWaitMs);
-        while (m_speaking && m_platform->DispatchPendingNotification())
+        // Bounded: other messages posted meanwhile are dispatched too.
+        for (int i = 0; m_speaking && i < MaxStopDispatches && m_platform->DispatchPendingNotification(); ++i)
         {
         }
     }

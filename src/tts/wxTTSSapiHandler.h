@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks through the Windows speech interface (SAPI 5): lists the installed
 // voices, selects one by name, applies rate, volume and priority, speaks
 // text or files (optionally into a WAV file), and pauses, resumes and skips
@@ -76,11 +77,13 @@ public:
     const wxString& GetCurrentVoiceName() const { return m_currentVoice; }
     const wxArrayString& GetVoiceIds() const { return m_voiceIds; }
 
-    // How long a check of a yielding wait blocks, and how long Stop waits
-    // for the purged voice (a stuck sound device must not freeze the
-    // program).
+    // How long a check of a yielding wait blocks, how long Stop waits for
+    // the purged voice, and how many waiting messages Stop dispatches at
+    // most for SAPI to tell the end (a stuck sound device, or a window that
+    // keeps posting, must not freeze the program).
     static constexpr unsigned long WaitCheckMs = 10;
     static constexpr unsigned long StopWaitMs = 2000;
+    static constexpr int MaxStopDispatches = 1000;
 
 private:
     // A token's name in the user interface language, else its default value.
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<wxTTSSapiPlatform> m_platform;
     std::unique_ptr<wxTTSSapiVoice> m_voice;
     bool m_initialised = false;
+    bool m_comStarted = false;
     wxString m_defaultVoice;
     wxString m_currentVoice;
     wxArrayString m_voiceNames;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the Windows speech interface (SAPI 5, reached through COM) that
 // the SAPI engine handler uses, as a small interface of its own: a voice, its
 // tokens and their enumeration, a file stream for WAV output, the voice's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SAPI 5 handler against the scripted SAPI: what Init reads and lists,
 // the flags and transformation each input format gets, voice, rate, volume
 // and priority, WAV output bound and released, the end of speech told by
@@ -159,7 +160,7 @@ TEST(SapiHandler, WhereThereIsNoSapiItIsCreatableButDoesNotStart)
     EXPECT_FALSE(handler->Skip(1));
 }
 
-TEST(SapiHandler, NoVoiceObjectMeansNoEngineAndComEndedAgain)
+TEST(SapiHandler, NoVoiceObjectMeansNoEngineAndComIsEndedOnlyWhereItWasStarted)
 {
     auto script = MakeScript();
     script->voiceCreatable = false;
@@ -172,6 +173,19 @@ TEST(SapiHandler, NoVoiceObjectMeansNoEngineAndComEndedAgain)
     EXPECT_EQ(s.sapi->comDepth, 0);
     EXPECT_FALSE(s.handler->IsInitialised());
     EXPECT_FALSE(s.handler->GetInitError().empty());
+
+    // COM already started in another way on this thread: the voice is still
+    // created, and COM is left as it was found.
+    for (const bool voiceCreatable : {false, true})
+    {
+        auto noCom = MakeScript();
+        noCom->comStarts = false;
+        noCom->voiceCreatable = voiceCreatable;
+        SapiSetup t(noCom, false);
+        EXPECT_EQ(t.tts.SetEngine(wxTTSSapiHandler::EngineName), voiceCreatable);
+        EXPECT_TRUE(t.handler->Uninit());
+        EXPECT_EQ(t.sapi->CountCalls("CoUninitialize"), 0) << voiceCreatable;
+    }
 }
 
 TEST(SapiHandler, InitReadsTheVoiceAndListsTheNamedVoices)
@@ -543,6 +557,10 @@ TEST(SapiHandler, AYieldingRequestWaitsInShortChecksWhileTheLoopRuns)
     EXPECT_FALSE(s.handler->IsWritingToFile());
     EXPECT_FALSE(s.sapi->fileStreamOpen);
 
+    // SAPI asked synchronously has spoken everything when it returns.
+    ASSERT_TRUE(s.handler->Speak(wxT("Hello."), wxTTS_SPEAK_SYNC));
+    EXPECT_FALSE(s.handler->IsSpeaking());
+
     // A text waits the same way.
     s.sapi->onWait = nullptr;
     s.sapi->calls.clear();
@@ -586,11 +604,15 @@ TEST(SapiHandler, SapisNotificationEndsTheSpeechOfTheLastInputOnly)
     s.sapi->Deliver();
     EXPECT_TRUE(s.handler->IsSpeaking());
     EXPECT_TRUE(s.sapi->events.empty());
+    // Paused twice just as the input ends: SAPI's own count goes back to 0
+    // too, or the next utterance would never be heard.
+    ASSERT_TRUE(s.handler->Pause());
     ASSERT_TRUE(s.handler->Pause());
     s.sapi->FinishStream();
     s.sapi->Deliver();
     EXPECT_FALSE(s.handler->IsSpeaking());
     EXPECT_EQ(s.handler->GetPauseCount(), 0);
+    EXPECT_EQ(s.sapi->pauseDepth, 0);
 
     // The end of an input given before, told late, leaves the new one speaking.
     ASSERT_TRUE(s.handler->Speak(wxT("Third."), wxTTS_SPEAK_ASYNC));
@@ -618,6 +640,17 @@ TEST(SapiHandler, StopPurgesWaitsAndTakesTheNotificationsLeft)
                 ElementsAre("Voice.Speak null 2", "Voice.WaitUntilDone 2000", "DispatchPendingNotification"));
     EXPECT_FALSE(s.handler->IsSpeaking());
     EXPECT_TRUE(s.sapi->events.empty());
+
+    // SAPI never tells the end while other messages keep coming: Stop
+    // still returns.
+    ASSERT_TRUE(s.handler->Speak(wxT("Long text."), wxTTS_SPEAK_ASYNC));
+    s.sapi->activeStream = 0;
+    s.sapi->pendingNotifications = 5 * wxTTSSapiHandler::MaxStopDispatches;
+    s.sapi->calls.clear();
+    EXPECT_TRUE(s.handler->Stop());
+    EXPECT_EQ(s.sapi->CountCalls("DispatchPendingNotification"), wxTTSSapiHandler::MaxStopDispatches);
+    EXPECT_FALSE(s.handler->IsSpeaking());
+    s.sapi->pendingNotifications = 0;
 
     // A purge SAPI refuses is reported.
     ASSERT_TRUE(s.handler->Speak(wxT("Long text."), wxTTS_SPEAK_ASYNC));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted stand-in for SAPI 5 behind the SAPI handler's platform
 // interface: it records every call with its arguments and plays back the
 // voice's events (end of an input, words, sentence boundaries) when the test
@@ -493,8 +494,9 @@ private:
     std::shared_ptr<ScriptedSapi> m_s;
 };
 
-// Three installed voices, the second the default: a US English name, a name
-// only in the default value, and one without any name (skipped).
+// Five installed voices, the second the default: a US English name, a name
+// only in the default value, one without any name and one without an id
+// (both skipped), and one named in two languages.
 inline std::shared_ptr<ScriptedSapi> MakeScript()
 {
     auto s = std::make_shared<ScriptedSapi>();
@@ -503,6 +505,7 @@ inline std::shared_ptr<ScriptedSapi> MakeScript()
         {base + L"Anna", {{L"409", L"Microsoft Anna - English (United States)"}, {L"", L"Anna default"}}},
         {base + L"David", {{L"", L"Cepstral David"}}},
         {base + L"Nameless", {}},
+        {L"", {{L"409", L"Idless"}, {L"", L"Idless"}}},
         {base + L"Hazel",
          {{L"809", L"Microsoft Hazel - English (Great Britain)"}, {L"409", L"Microsoft Hazel"}}},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SAPI 5 through COM: the Windows implementation of wxTTSSapiPlatform. No
 // toolkit here; it needs the system's headers and ole32.
 // Threading: the thread that started COM, a single-threaded apartment, whose

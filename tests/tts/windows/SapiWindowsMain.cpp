@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked against the Windows SAPI layer by the cross build: every call the
 // layer makes must resolve in the system's libraries. Starts COM and a voice
 // and says whether SAPI is there (when run on Windows).
