@@ -20,6 +20,7 @@
 #include "menu/VoMenuItem.h"
 #include "menu/VoMenuListCtrl.h"
 #include "menu/VoViewManager.h"
+#include "voicing/VoAdapter.h"
 
 #include <wx/button.h>
 #include <wx/log.h>
@@ -429,7 +430,12 @@ void SampleMainFrame::OnCharHook(wxKeyEvent& event)
         {
             const wxShortcutItem* item = shortcuts.GetItem(i);
             if (!item->IsEnabled() || item->GetKeyCode() != event.GetKeyCode() ||
-                item->GetFlags() != modifiers || !menuBar->FindItem(item->GetId()))
+                item->GetFlags() != modifiers)
+                continue;
+            // The menu list would take Page Up and Page Down as moves.
+            if (VoAdapter::DoSpeechKey(wxGetApp().GetViewManager().GetSpeech(), item->GetId()))
+                return;
+            if (!menuBar->FindItem(item->GetId()))
                 continue;
             wxCommandEvent command(wxEVT_MENU, item->GetId());
             command.SetEventObject(this);

@@ -180,6 +180,7 @@ void VoSampleApp::DefineShortcuts()
     };
     const wxString general = _("General Shortcuts");
     const wxString text = _("Text Shortcuts");
+    const wxString speech = _("Speech Shortcuts");
     const Row rows[] = {
         {"GO UP", wxTRANSLATE("Go up"), _("Goes up to the previous menu"), general, wxACCEL_CTRL, 'U'},
         {"GO HOME", wxTRANSLATE("Go home"), _("Goes to the home menu"), general, wxACCEL_CTRL, 'H'},
@@ -214,6 +215,19 @@ void VoSampleApp::DefineShortcuts()
          text, wxACCEL_ALT, WXK_END},
         {"READALL", wxTRANSLATE("Read all"), _("Reads all the text in the text control."), text,
          wxACCEL_CTRL | wxACCEL_ALT, WXK_HOME},
+        // Page Up raises, Page Down lowers; the modifiers choose what.
+        {"SPEECHFASTER", wxTRANSLATE("Speak faster"), _("Raises the speed of the main voice"), speech,
+         wxACCEL_CTRL | wxACCEL_ALT, WXK_PAGEUP},
+        {"SPEECHSLOWER", wxTRANSLATE("Speak slower"), _("Lowers the speed of the main voice"), speech,
+         wxACCEL_CTRL | wxACCEL_ALT, WXK_PAGEDOWN},
+        {"SPEECHLOUDER", wxTRANSLATE("Speak louder"), _("Raises the volume of the main voice"), speech,
+         wxACCEL_CTRL | wxACCEL_SHIFT, WXK_PAGEUP},
+        {"SPEECHSOFTER", wxTRANSLATE("Speak softer"), _("Lowers the volume of the main voice"), speech,
+         wxACCEL_CTRL | wxACCEL_SHIFT, WXK_PAGEDOWN},
+        {"MOREVERBOSE", wxTRANSLATE("More verbose"), _("Raises the verbosity: more is said"), speech,
+         wxACCEL_ALT | wxACCEL_SHIFT, WXK_PAGEUP},
+        {"LESSVERBOSE", wxTRANSLATE("Less verbose"), _("Lowers the verbosity: less is said"), speech,
+         wxACCEL_ALT | wxACCEL_SHIFT, WXK_PAGEDOWN},
     };
     for (const Row& row : rows)
         m_shortcutManager.Add(wxShortcutItem(XRCID(row.command), row.label, row.category, row.description,

@@ -366,6 +366,29 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
     return SpeakOnChannel(ch, text);
 }
 
+bool VoSpeech::StepMainSpeed(int delta)
+{
+    wxTTSSpeechSettings& settings = m_channels[VoCHANNEL_MAIN].m_settings;
+    settings.m_speed = std::clamp(settings.m_speed + delta, 1, 100);
+    m_channels[VoCHANNEL_MAIN].m_textToSpeech.SetSpeed(settings.m_speed, wxTTS_UNITS_PERCENT);
+    // Said at every verbosity: the user asked for exactly this.
+    return Say(wxString::Format(_("Speed: %d%%"), settings.m_speed), VoSPEECH_PURGE, 1);
+}
+
+bool VoSpeech::StepMainVolume(int delta)
+{
+    wxTTSSpeechSettings& settings = m_channels[VoCHANNEL_MAIN].m_settings;
+    settings.m_volume = std::clamp(settings.m_volume + delta, 1, 100);
+    m_channels[VoCHANNEL_MAIN].m_textToSpeech.SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
+    return Say(wxString::Format(_("Volume: %d%%"), settings.m_volume), VoSPEECH_PURGE, 1);
+}
+
+bool VoSpeech::StepVerbosity(int delta)
+{
+    m_policy.SetVerbosity(std::clamp(m_policy.GetVerbosity() + delta, 1, 5));
+    return Say(wxString::Format(_("Verbosity: %d"), m_policy.GetVerbosity()), VoSPEECH_PURGE, 1);
+}
+
 bool VoSpeech::DispatchSpeechEvent(VoSpeechEvent& event)
 {
     // A handler may pop itself (or the handlers above it) while it handles

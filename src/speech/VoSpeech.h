@@ -132,6 +132,14 @@ public:
     virtual bool PauseOrResumeChannel(int channel);
     virtual bool PauseOrResume();
 
+    // The speech keys: each moves one setting of the main voice a step up
+    // (delta > 0) or down, within the range the settings menu offers,
+    // applies it at once and says the new value, in the voice it gives. At
+    // either end the value stays and is said again. True.
+    bool StepMainSpeed(int delta);
+    bool StepMainVolume(int delta);
+    bool StepVerbosity(int delta);
+
     // Engines and settings.
 
     // Registers the stock engine handlers on both channels and selects the

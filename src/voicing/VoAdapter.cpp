@@ -28,6 +28,12 @@ wxBEGIN_EVENT_TABLE(VoAdapter, wxEvtHandler)
     EVT_MENU(XRCID("DESCRIBECONTAINERWINDOW"), VoAdapter::OnDescribeContainerWindow)
     EVT_MENU(XRCID("STOPSPEECH"), VoAdapter::OnStopSpeech)
     EVT_MENU(XRCID("PAUSERESUMESPEECH"), VoAdapter::OnPauseResumeSpeech)
+    EVT_MENU(XRCID("SPEECHFASTER"), VoAdapter::OnSpeechKey)
+    EVT_MENU(XRCID("SPEECHSLOWER"), VoAdapter::OnSpeechKey)
+    EVT_MENU(XRCID("SPEECHLOUDER"), VoAdapter::OnSpeechKey)
+    EVT_MENU(XRCID("SPEECHSOFTER"), VoAdapter::OnSpeechKey)
+    EVT_MENU(XRCID("MOREVERBOSE"), VoAdapter::OnSpeechKey)
+    EVT_MENU(XRCID("LESSVERBOSE"), VoAdapter::OnSpeechKey)
     EVT_MENU(XRCID("SKIPFORWARD"), VoAdapter::OnSkipForward)
     EVT_MENU(XRCID("SKIPBACK"), VoAdapter::OnSkipBack)
     EVT_MENU(XRCID("GO HOME"), VoAdapter::OnGoHome)
@@ -495,6 +501,26 @@ void VoAdapter::OnPauseResumeSpeech(wxCommandEvent& event)
         return;
     }
     GetActiveAdapter()->PauseOrResumeSpeech(VoCHANNEL_DEFAULT);
+}
+
+void VoAdapter::OnSpeechKey(wxCommandEvent& event)
+{
+    if (!IsOwnCommand() || !m_speech || !DoSpeechKey(*m_speech, event.GetId()))
+        event.Skip();
+}
+
+bool VoAdapter::DoSpeechKey(VoSpeech& speech, int id)
+{
+    // Steps small enough to find a rate, large enough to cross the range
+    // in a few presses.
+    const int kPercentStep = 5;
+    if (id == XRCID("SPEECHFASTER") || id == XRCID("SPEECHSLOWER"))
+        return speech.StepMainSpeed(id == XRCID("SPEECHFASTER") ? kPercentStep : -kPercentStep);
+    if (id == XRCID("SPEECHLOUDER") || id == XRCID("SPEECHSOFTER"))
+        return speech.StepMainVolume(id == XRCID("SPEECHLOUDER") ? kPercentStep : -kPercentStep);
+    if (id == XRCID("MOREVERBOSE") || id == XRCID("LESSVERBOSE"))
+        return speech.StepVerbosity(id == XRCID("MOREVERBOSE") ? 1 : -1);
+    return false;
 }
 
 void VoAdapter::OnSkipForward(wxCommandEvent& event)

@@ -50,6 +50,10 @@ public:
     // flushed here.
     virtual bool SayOnChannel(int channel, const wxString& text, int flags, int level);
     virtual bool Say(const wxString& text, int flags = 0, int level = 0);
+    // Does the speech key with that command id (faster, slower, louder,
+    // softer, more or less verbose) on the main voice; false for any other
+    // id. For windows whose keys do not pass through an adapter.
+    static bool DoSpeechKey(VoSpeech& speech, int id);
     virtual bool StopSpeech(int channel);
     virtual bool PauseOrResumeSpeech(int channel);
     virtual bool SkipForward(int channel);
@@ -108,6 +112,8 @@ protected:
     void OnDescribeContainerWindow(wxCommandEvent& event);
     void OnStopSpeech(wxCommandEvent& event);
     void OnPauseResumeSpeech(wxCommandEvent& event);
+    // Faster, slower, louder, softer, more or less verbose.
+    void OnSpeechKey(wxCommandEvent& event);
     void OnSkipForward(wxCommandEvent& event);
     void OnSkipBack(wxCommandEvent& event);
     void OnGoHome(wxCommandEvent& event);

@@ -110,6 +110,12 @@ TEST_F(SampleAppTest, FirstRunWithEmptyStore)
         {"READNEXTPARAGRAPH", "Read next paragraph", "Text Shortcuts", 2, 317},
         {"READFROMHERE", "Read from here", "Text Shortcuts", 1, 312},
         {"READALL", "Read all", "Text Shortcuts", 3, 313},
+        {"SPEECHFASTER", "Speak faster", "Speech Shortcuts", 3, 366},
+        {"SPEECHSLOWER", "Speak slower", "Speech Shortcuts", 3, 367},
+        {"SPEECHLOUDER", "Speak louder", "Speech Shortcuts", 6, 366},
+        {"SPEECHSOFTER", "Speak softer", "Speech Shortcuts", 6, 367},
+        {"MOREVERBOSE", "More verbose", "Speech Shortcuts", 5, 366},
+        {"LESSVERBOSE", "Less verbose", "Speech Shortcuts", 5, 367},
     };
     const wxShortcutManager& shortcuts = app.GetShortcutManager();
     ASSERT_EQ(shortcuts.GetCount(), std::size(stock));

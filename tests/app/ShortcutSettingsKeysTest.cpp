@@ -95,11 +95,12 @@ protected:
     {
         for (int i = 0; i < 4; ++i)
             Say(WXK_DOWN);
-        EXPECT_EQ(Say(WXK_RETURN), "\nMenu Shortcut Settings;\n There are 4 items: \n"
+        EXPECT_EQ(Say(WXK_RETURN), "\nMenu Shortcut Settings;\n There are 5 items: \n"
                                    " Item 1, General Shortcuts (selected).\n"
-                                   " Item 2, Text Shortcuts.\n"
-                                   " Item 3, Reset shortcuts.\n"
-                                   " Item 4, Go Up.\n");
+                                   " Item 2, Speech Shortcuts.\n"
+                                   " Item 3, Text Shortcuts.\n"
+                                   " Item 4, Reset shortcuts.\n"
+                                   " Item 5, Go Up.\n");
         const std::string general = Say(WXK_RETURN);
         EXPECT_NE(general.find("Menu General Shortcuts;\n There are 8 items: \n"
                                " Item 1, text, Go up: Control + U (selected).\n"),
@@ -192,8 +193,8 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
 
     // Back up, to "Reset shortcuts"; cancelling the question changes nothing.
     Say(WXK_ESCAPE);
-    Say(WXK_DOWN);
-    Say(WXK_DOWN);
+    for (int i = 0; i < 3; ++i)
+        Say(WXK_DOWN);
     std::string question;
     InModalMenu("Reset shortcuts",
                 [&]
@@ -235,8 +236,8 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
     EXPECT_TRUE(Silent(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT));
 
     // The category menu shows the stock shortcut again, and F2 works.
-    Say(WXK_UP);
-    Say(WXK_UP);
+    for (int i = 0; i < 3; ++i)
+        Say(WXK_UP);
     EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2 (selected).\n"), std::string::npos);
     EXPECT_EQ(Say(WXK_F2).rfind(kGeneralContext, 0), 0u);
 }

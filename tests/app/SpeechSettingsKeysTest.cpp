@@ -61,6 +61,7 @@ protected:
             wxTTSSpeechSettings& settings = Speech().GetSpeechSettings(channel, false);
             settings.m_engine = m_engineBefore[channel];
             settings.m_speed = 50;
+            settings.m_volume = 50;
             settings.Apply();
         }
     }
@@ -79,11 +80,11 @@ protected:
     }
 
     // Presses a key and returns the engine run of the speech it caused.
-    vo::test::FakeEngineRun Press(int keyCode)
+    vo::test::FakeEngineRun Press(int keyCode, int modifiers = wxMOD_NONE)
     {
         vo::test::PumpUntil([this] { return !Speech().GetTextToSpeech(0, false).IsSpeaking(); });
         const size_t before = m_engine.RunCount();
-        m_sim.Char(keyCode);
+        m_sim.Char(keyCode, modifiers);
         EXPECT_TRUE(m_engine.WaitForRuns(before + 1)) << "nothing said after key " << keyCode;
         // What one key press says is one utterance; let a late one show.
         vo::test::PumpFor(50);
@@ -124,6 +125,46 @@ TEST_F(SpeechSettingsKeysTest, AFasterMainSpeedIsHeardAtOnce)
     EXPECT_EQ(Option(activation, "-s"), "238");
     EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_speed, 51);
     EXPECT_EQ(Option(Press(WXK_UP), "-s"), "238");
+}
+
+// The speech keys work from the home menu, without opening the settings:
+// each change is said with its new value, in the voice it gives, and stops
+// at the end of its range.
+TEST_F(SpeechSettingsKeysTest, SpeechKeysChangeTheMainVoiceAndSayTheNewValue)
+{
+    Speech().GetSpeechSettings(0, false).m_volume = 95;
+    ASSERT_TRUE(Speech().GetSpeechSettings(0, false).Apply());
+    Start();
+    const int ctrlAlt = wxMOD_CONTROL | wxMOD_ALT, ctrlShift = wxMOD_CONTROL | wxMOD_SHIFT,
+              altShift = wxMOD_ALT | wxMOD_SHIFT;
+    const struct
+    {
+        int key, modifiers;
+        const char *text, *option, *value;
+    } steps[] = {
+        {WXK_PAGEUP, ctrlAlt, "Speed: 55%", "-s", "250"},
+        {WXK_PAGEDOWN, ctrlAlt, "Speed: 50%", "-s", "235"},
+        {WXK_PAGEDOWN, ctrlAlt, "Speed: 45%", "-s", "219"},
+        {WXK_PAGEUP, ctrlShift, "Volume: 100%", "-a", "200"},
+        {WXK_PAGEUP, ctrlShift, "Volume: 100%", "-a", "200"},
+        {WXK_PAGEDOWN, ctrlShift, "Volume: 95%", "-a", "190"},
+        {WXK_PAGEDOWN, altShift, "Verbosity: 2", "-s", "219"},
+        {WXK_PAGEDOWN, altShift, "Verbosity: 1", "-s", "219"},
+        {WXK_PAGEDOWN, altShift, "Verbosity: 1", "-s", "219"},
+        {WXK_PAGEUP, altShift, "Verbosity: 2", "-s", "219"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.text);
+        const vo::test::FakeEngineRun run = Press(step.key, step.modifiers);
+        ASSERT_FALSE(run.args.empty());
+        EXPECT_EQ(run.args.back(), "\n" + std::string(step.text));
+        EXPECT_EQ(Option(run, step.option), step.value);
+    }
+    EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_speed, 45) << "kept for saving";
+    EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_volume, 95);
+    EXPECT_EQ(Speech().GetPolicy().GetVerbosity(), 2);
+    EXPECT_EQ(Title(), "Main Menu") << "no menu was opened";
 }
 
 TEST_F(SpeechSettingsKeysTest, VerbosityOneSilencesTheNextMoves)
