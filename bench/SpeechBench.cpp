@@ -1,16 +1,19 @@
-// Cost of the speech front end: composing the full menu announcement, and
-// queueing many replacing events before one flush.
+// Cost of the speech front end: composing the full menu announcement,
+// queueing many replacing events before one flush, and recording utterances
+// in the speech history.
 #include "menu/VoMenu.h"
 #include "menu/VoMenuItem.h"
 #include "speech/SpeechFixtures.h"
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEventHandler.h"
+#include "speech/VoSpeechHistory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -119,6 +122,45 @@ void BM_EmitPurgeThenFlush(benchmark::State& state)
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmitPurgeThenFlush)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One utterance into a full history (the oldest goes): what every
+// utterance of a key storm adds to its cost.
+void BM_HistoryAddWhenFull(benchmark::State& state)
+{
+    VoSpeechHistory history;
+    const wxString text = wxT("\nSelecting 3, toggle, Speech is on.\n Press return to change it.\n");
+    for (size_t i = 0; i < VoSpeechHistory::kCapacity; ++i)
+        history.Add(VoCHANNEL_MAIN, text, 0);
+    time_t now = 0;
+    for (auto _ : state)
+        history.Add(VoCHANNEL_MAIN, text, ++now);
+    if (history.GetCount() != VoSpeechHistory::kCapacity)
+        state.SkipWithError("the history grew past its capacity");
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_HistoryAddWhenFull)->Unit(benchmark::kNanosecond);
+
+// A key storm: each key's utterance flushed at once to the engine, history
+// included.
+void BM_UtteranceFlushedAtOnce(benchmark::State& state)
+{
+    vo::test::RecordedSpeech rec;
+    VoSpeech& speech = rec.Speech();
+    for (auto _ : state)
+    {
+        speech.Say(wxT("Selecting 3, toggle, Speech is on."), VoSPEECH_PURGE | VoSPEECH_NOW);
+        if (rec.Spoken(0).size() > 10000)
+        {
+            state.PauseTiming();
+            rec.Recorder(0).m_spoken.clear();
+            state.ResumeTiming();
+        }
+    }
+    if (speech.GetHistory().GetCount() != std::min<size_t>(state.iterations(), VoSpeechHistory::kCapacity))
+        state.SkipWithError("every utterance is recorded, up to the capacity");
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_UtteranceFlushedAtOnce)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

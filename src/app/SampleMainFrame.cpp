@@ -5,6 +5,7 @@
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
 #include "dialogs/VoMessageDialog.h"
+#include "dialogs/VoSpeechHistoryDialog.h"
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
 #include "items/VoRangeMenuItem.h"
@@ -48,6 +49,7 @@ wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
     EVT_MENU(XRCID("DESCRIBECONTEXT"), SampleMainFrame::OnDescribeContext)
     EVT_BUTTON(XRCID("DESCRIBECONTEXT"), SampleMainFrame::OnDescribeContext)
     EVT_MENU(XRCID("DESCRIBEITEM"), SampleMainFrame::OnDescribeItem)
+    EVT_MENU(XRCID("SPEECHHISTORY"), SampleMainFrame::OnSpeechHistory)
     EVT_BUTTON(XRCID("DESCRIBEITEM"), SampleMainFrame::OnDescribeItem)
     EVT_CHAR_HOOK(SampleMainFrame::OnCharHook)
     EVT_CLOSE(SampleMainFrame::OnClose)
@@ -96,6 +98,8 @@ void SampleMainFrame::CreateControls()
     viewMenu->AppendSeparator();
     viewMenu->Append(XRCID("DESCRIBECONTEXT"), _("Describe &Context"), wxEmptyString, wxITEM_NORMAL);
     viewMenu->Append(XRCID("DESCRIBEITEM"), _("Describe I&tem"), wxEmptyString, wxITEM_NORMAL);
+    viewMenu->AppendSeparator();
+    viewMenu->Append(XRCID("SPEECHHISTORY"), _("Speech &History..."), wxEmptyString, wxITEM_NORMAL);
     menuBar->Append(viewMenu, _("&View"));
 
     wxMenu* testsMenu = new wxMenu;
@@ -398,6 +402,12 @@ void SampleMainFrame::OnTestVoicedDialog(wxCommandEvent&)
 {
     SampleDialog dialog(this, 10001, _("Sample Self Voiced Dialog"), wxDefaultPosition, wxSize(400, 300),
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    dialog.ShowModal();
+}
+
+void SampleMainFrame::OnSpeechHistory(wxCommandEvent&)
+{
+    VoSpeechHistoryDialog dialog(this, GetViewManager().GetSpeech());
     dialog.ShowModal();
 }
 

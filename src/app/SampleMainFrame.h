@@ -60,6 +60,7 @@ protected:
     void OnExit(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
     void OnTestVoicedDialog(wxCommandEvent& event);
+    void OnSpeechHistory(wxCommandEvent& event);
     void OnTestMessageDialog(wxCommandEvent& event);
     void OnTestLogDialog(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -228,6 +228,8 @@ void VoSampleApp::DefineShortcuts()
          wxACCEL_ALT | wxACCEL_SHIFT, WXK_PAGEUP},
         {"LESSVERBOSE", wxTRANSLATE("Less verbose"), _("Lowers the verbosity: less is said"), speech,
          wxACCEL_ALT | wxACCEL_SHIFT, WXK_PAGEDOWN},
+        {"SPEECHHISTORY", wxTRANSLATE("Speech history"), _("Lists what was said, newest last"), speech,
+         wxACCEL_CTRL | wxACCEL_ALT, 'H'},
     };
     for (const Row& row : rows)
         m_shortcutManager.Add(wxShortcutItem(XRCID(row.command), row.label, row.category, row.description,

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <vector>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeech, wxEvtHandler);
@@ -363,6 +364,7 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
     if (text.empty())
         return true;
     ++ch.m_utterancesSent;
+    m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text, time(nullptr));
     return SpeakOnChannel(ch, text);
 }
 

@@ -7,6 +7,7 @@
 
 #include "speech/VoSpeechEvent.h"
 #include "speech/VoSpeechEventHandler.h"
+#include "speech/VoSpeechHistory.h"
 #include "speech/VoSpeechPolicy.h"
 #include "tts/wxTTSSpeechSettings.h"
 #include "tts/wxTextToSpeech.h"
@@ -88,6 +89,10 @@ public:
     // (resolved; VoCHANNEL_ALL: both): how a caller in this process tells
     // that speech went out, without watching the engine.
     size_t GetUtteranceCount(int channel = VoCHANNEL_ALL) const;
+    // The utterances handed to the engines, as the channels put them
+    // together (the pronunciation list is not applied), newest last.
+    const VoSpeechHistory& GetHistory() const { return m_history; }
+    VoSpeechHistory& GetHistory() { return m_history; }
 
     void BeginBatch(int channel);
     // Speaks the held text when the outermost batch ends; false, speaking
@@ -196,6 +201,7 @@ protected:
     // Popped while a dispatch was under way; deleted when it returns.
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
     std::set<wxString> m_toldFallbacks; // engines whose fallback was logged
+    VoSpeechHistory m_history;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);

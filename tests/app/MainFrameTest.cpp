@@ -79,7 +79,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheFrameworkAndTestCommands)
         {"&File", {wxID_PREFERENCES, XRCID("GO UP"), wxID_SEPARATOR, wxID_EXIT}},
         {"&View",
          {XRCID("GO UP"), XRCID("GO HOME"), wxID_SEPARATOR, XRCID("STOPSPEECH"), wxID_SEPARATOR,
-          XRCID("DESCRIBECONTEXT"), XRCID("DESCRIBEITEM")}},
+          XRCID("DESCRIBECONTEXT"), XRCID("DESCRIBEITEM"), wxID_SEPARATOR, XRCID("SPEECHHISTORY")}},
         {"&Tests", {2006, 2007, 2008}},
     };
     for (size_t m = 0; m < std::size(menus); ++m)

@@ -116,6 +116,7 @@ TEST_F(SampleAppTest, FirstRunWithEmptyStore)
         {"SPEECHSOFTER", "Speak softer", "Speech Shortcuts", 6, 367},
         {"MOREVERBOSE", "More verbose", "Speech Shortcuts", 5, 366},
         {"LESSVERBOSE", "Less verbose", "Speech Shortcuts", 5, 367},
+        {"SPEECHHISTORY", "Speech history", "Speech Shortcuts", 3, 'H'},
     };
     const wxShortcutManager& shortcuts = app.GetShortcutManager();
     ASSERT_EQ(shortcuts.GetCount(), std::size(stock));
