@@ -56,6 +56,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// The tooltip the help provider shows for a window's help text: it takes
+// the keys while it is up (Escape closes it) and goes when the focus moves.
 class VoHelpToolTip : public VoHtmlToolTip, public wxEventFilter
 {
 public:

@@ -50,6 +50,9 @@ private:
     bool m_warnings = false;
 };
 
+// The self-voiced dialog that shows the messages the log target collected,
+// with their severities and times; what it says on opening is its
+// announcement (GetAnnouncement).
 class VoLogDialog : public wxDialog
 {
 public:

@@ -56,6 +56,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoChoiceMenuItem);
 };
 
+// Opens the choice item's menu of values and writes the one chosen back to
+// the item; keeps the item's label and description (%VALUE%) up to date.
 class VoChoiceActivator : public VoAutoUpdateActivator
 {
 public:

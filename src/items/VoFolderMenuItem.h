@@ -60,6 +60,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoFileMenuItem);
 };
 
+// Opens the folder or file browser of its item and keeps the item's label
+// and description (%FOLDER%, %FOLDERNAME%) up to date with the chosen path.
 class VoFolderActivator : public VoAutoUpdateActivator
 {
 public:

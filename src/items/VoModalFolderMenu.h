@@ -94,6 +94,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoModalFileMenu);
 };
 
+// One row of the modal folder browser: enters a folder, goes up, or chooses
+// the path, according to its action.
 class VoFolderMenuActivator : public VoActivator
 {
 public:

@@ -51,6 +51,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoRangeMenuItem);
 };
 
+// Opens the range item's submenu (the value, up and down in steps) and
+// keeps the item's label and description (%VALUE%) up to date.
 class VoRangeActivator : public VoAutoUpdateActivator
 {
 public:
@@ -93,6 +95,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoRangeActivator);
 };
 
+// Moves the range item's number to and from the program's int it points
+// at (not owned).
 class VoRangeValidator : public VoValidator
 {
 public:

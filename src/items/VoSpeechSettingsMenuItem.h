@@ -47,6 +47,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoSpeechSettingsMenuItem);
 };
 
+// Builds the speech settings submenu for the speech object it is given (not
+// owned): speech on or off, voices, verbosity, each voice's engine.
 class VoSpeechSettingsActivator : public VoActivator
 {
 public:

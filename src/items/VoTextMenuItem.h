@@ -49,6 +49,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoTextMenuItem);
 };
 
+// Opens the text item's input dialog and writes the text entered back to the
+// item; keeps the item's label and description (%VALUE%) up to date.
 class VoTextActivator : public VoAutoUpdateActivator
 {
 public:
@@ -69,6 +71,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoTextActivator);
 };
 
+// Moves the text item's text to and from the program's string it points at
+// (not owned).
 class VoTextValidator : public VoValidator
 {
 public:

@@ -36,6 +36,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoToggleMenuItem);
 };
 
+// Flips its toggle item when chosen: the new state goes to the bound
+// variable and the item is announced once with its new label.
 class VoToggleActivator : public VoActivator
 {
 public:
@@ -54,6 +56,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoToggleActivator);
 };
 
+// Moves the toggle item's state to and from the program's bool it points
+// at (not owned).
 class VoToggleValidator : public VoValidator
 {
 public:

@@ -34,6 +34,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoVisualSettingsMenuItem);
 };
 
+// Builds the visual settings submenu: text size, text, window and panel
+// colour, each shown at once on every window.
 class VoVisualSettingsActivator : public VoActivator
 {
 public:

@@ -17,6 +17,8 @@ public:
     wxDECLARE_ABSTRACT_CLASS(VoDocument);
 };
 
+// A view: what the container's view area shows for a document, made by the
+// view manager, which activates and deactivates it as the user moves.
 class VoView : public wxEvtHandler
 {
 public:

@@ -50,6 +50,8 @@ private:
     wxDECLARE_DYNAMIC_CLASS(wxTTSProperty);
 };
 
+// A named set of engine properties (wxTTSProperty), copied by value; an
+// engine handler describes its settings with one.
 class wxTTSProperties : public wxObject
 {
 public:
