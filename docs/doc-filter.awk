@@ -5,7 +5,8 @@
 #   - a full-line // comment documents the declaration below it;
 #   - a trailing // comment documents its own line (an enum value, a field);
 #   - the comment that opens a header describes the file's first class when
-#     that class has no comment of its own.
+#     that class has no comment of its own;
+#   - the licence line is not documentation.
 # Characters Doxygen would read as commands or markup are escaped.
 function escape(text) {
   gsub(/\\/, "\\\\", text)
@@ -15,6 +16,10 @@ function escape(text) {
 BEGIN { leading = 1; nlead = 0; used = 0; previousComment = 0 }
 {
   line = $0
+  if (line ~ /^\/\/ SPDX-License-Identifier:/) {
+    print ""
+    next
+  }
   if (leading && line ~ /^\/\//) {
     lead[++nlead] = "///" escape(substr(line, 3))
     print ""
