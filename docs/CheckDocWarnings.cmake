@@ -1,17 +1,21 @@
-# Fails the docs target on Doxygen's warnings (cmake -DLOG=<warnings.log> -P).
+# Fails the docs target on Doxygen's warnings
+#   cmake -DLOG=<warnings.log> -DCOMPLETE=<header>,<header>... -P CheckDocWarnings.cmake
 # Every warning counts (bad commands or markup, unresolved references, an
 # undocumented class, struct or file-level entity) except undocumented
-# members of documented classes, which are counted and listed in the log
-# but do not fail: most are accessors and overrides whose class comment and
-# base say what they do.
+# members of documented classes outside the COMPLETE headers, which are
+# counted and listed in the log but do not fail.
 # Doxygen repeats a member's warning for every class that inherits it: each
 # counts once.
+cmake_minimum_required(VERSION 3.20)
 file(STRINGS "${LOG}" lines)
 list(REMOVE_DUPLICATES lines)
 set(failures "")
 set(members 0)
+string(REPLACE "," ";" complete "${COMPLETE}")
 foreach(line IN LISTS lines)
-  if(line MATCHES "warning: Member .* of (class|struct) [A-Za-z_0-9:]+ is not documented\\.$")
+  string(REGEX REPLACE ":[0-9]+: warning:.*" "" file "${line}")
+  if(line MATCHES "warning: Member .* of (class|struct) [A-Za-z_0-9:]+ is not documented\\.$"
+     AND NOT file IN_LIST complete)
     math(EXPR members "${members} + 1")
   elseif(line MATCHES "warning:")
     string(APPEND failures "${line}\n")

@@ -27,8 +27,11 @@ public:
     // Asks the instance holding the lock to come to the front; false when
     // it could not be reached.
     bool NudgeOther() const;
+    // Gives up the lock, so that a next start runs; the destructor does it too.
     void Release();
 
+    // The signal a later start sends the holder (SIGUSR1); VoSessionSignals
+    // delivers it to the program.
     static const int NudgeSignal;
 
 private:

@@ -24,6 +24,8 @@ public:
     void Start(wxDialog* dialog, VoSpeech* speech, int timeoutMs = 700);
     // Speaks what was held.
     void End();
+    // Whether the speech is still held: the dialog has not had a focused
+    // control yet.
     bool IsHolding() const { return m_holding; }
 
 private:
