@@ -16,11 +16,15 @@ public:
     virtual bool TransferDataFromMenu();
     // Bound variable to the item.
     virtual bool TransferDataToMenu();
+    // A copy for a copied item, bound to the same variable.
     virtual VoValidator* Clone() const = 0;
 
+    // The item this validator belongs to (not owned).
     VoMenuItem* GetMenuItem() const { return m_menuItem; }
+    // Sets the item; VoMenuItem::SetValidator does it.
     void SetMenuItem(VoMenuItem* item) { m_menuItem = item; }
 
+    // Takes other's item.
     void Copy(const VoValidator& other) { m_menuItem = other.m_menuItem; }
 
 private:
