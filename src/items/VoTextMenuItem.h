@@ -19,25 +19,35 @@ class VoTextMenuItem : public VoMenuItem
 {
 public:
     VoTextMenuItem();
+    // A "text" item holding value; caption and message are the input dialog's
+    // title and prompt, and style may add VoTEXT_MULTILINE. The templates make
+    // the label and description from the value (see CreateLabel); id is the
+    // program's identifier. It makes its own activator.
     VoTextMenuItem(const wxString& labelTemplate, const wxString& descriptionTemplate, const wxString& id,
                    const wxString& caption, const wxString& message, const wxString& value, int style);
 
     VoMenuItem* Clone() const override;
 
+    // The text held.
     const wxString& GetValue() const { return m_value; }
     // Stores the value and writes it through the validator at once.
     void SetValue(const wxString& value);
     // template with "%VALUE%" replaced by the value ("none" when empty).
     wxString CreateLabel(const wxString& labelTemplate) const;
 
+    // The input dialog's title.
     const wxString& GetCaption() const { return m_caption; }
+    // Sets the input dialog's title.
     void SetCaption(const wxString& caption) { m_caption = caption; }
+    // The input dialog's prompt.
     const wxString& GetMessage() const { return m_message; }
+    // Sets the prompt.
     void SetMessage(const wxString& message) { m_message = message; }
 
     // The text event with the current value, sent to this item.
     bool SendTextEvent();
 
+    // Takes other's caption, prompt and value besides the plain item's fields.
     void Copy(const VoTextMenuItem& other);
 
 private:
@@ -54,6 +64,7 @@ private:
 class VoTextActivator : public VoAutoUpdateActivator
 {
 public:
+    // The item's label and description templates.
     explicit VoTextActivator(const wxString& labelTemplate = wxEmptyString,
                              const wxString& descriptionTemplate = wxEmptyString)
         : VoAutoUpdateActivator(labelTemplate, descriptionTemplate)
@@ -76,12 +87,14 @@ private:
 class VoTextValidator : public VoValidator
 {
 public:
+    // Binds to the string at stringPtr (not owned; it must outlive the item).
     explicit VoTextValidator(wxString* stringPtr = nullptr) : m_stringPtr(stringPtr) {}
 
     bool TransferDataFromMenu() override;
     bool TransferDataToMenu() override;
     VoValidator* Clone() const override;
 
+    // The bound string, or null.
     wxString* GetStringPtr() const { return m_stringPtr; }
 
 private:
