@@ -3,6 +3,7 @@
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSLanguage.h"
 #include "tts/wxTTSSapiHandler.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
@@ -562,6 +563,25 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
     }
 }
 
+void VoSpeech::SetInterfaceLanguage(const wxString& language)
+{
+    std::vector<wxTTSHandler*> stock;
+    for (VoSpeechChannel& ch : m_channels)
+        for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
+        {
+            wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
+            if (handler->GetVoice() == handler->GetDefaultVoice())
+                stock.push_back(handler);
+        }
+    wxTTSSetInterfaceLanguage(language);
+    for (wxTTSHandler* handler : stock)
+        handler->SetVoice(handler->GetDefaultVoice());
+    // Records made before the catalogue was loaded hold the English text.
+    for (VoSpeechChannel& ch : m_channels)
+        if (ch.m_settings.m_testText == wxTTSSpeechSettings::GetStockTestText(false))
+            ch.m_settings.m_testText = wxTTSSpeechSettings::GetStockTestText();
+}
+
 bool VoSpeech::LoadSettings(wxConfigBase& config)
 {
     int verbosity = 0;
@@ -587,13 +607,21 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
     config.Write(group + wxT("/Volume"), settings.m_volume);
     config.Write(group + wxT("/Pitch"), settings.m_pitch);
     config.Write(group + wxT("/Engine"), settings.m_engine);
-    config.Write(group + wxT("/TestText"), settings.m_testText);
+    // The stock test text is translated; stored, it would keep one
+    // language's text after the user changed language.
+    if (settings.m_testText == wxTTSSpeechSettings::GetStockTestText())
+        config.DeleteEntry(group + wxT("/TestText"));
+    else
+        config.Write(group + wxT("/TestText"), settings.m_testText);
 
     for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
     {
         const wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
         const wxString prefix = group + wxT("/") + handler->GetName();
-        config.Write(prefix + wxT("Voice"), handler->GetVoice());
+        if (handler->GetVoice() == handler->GetDefaultVoice())
+            config.DeleteEntry(prefix + wxT("Voice"));
+        else
+            config.Write(prefix + wxT("Voice"), handler->GetVoice());
         config.Write(prefix + wxT("VoiceVariant"), handler->GetVoiceVariant());
         config.Write(prefix + wxT("ProgramLocation"), handler->GetProgramLocation());
         config.Write(prefix + wxT("DataLocation"), handler->GetDataLocation());
