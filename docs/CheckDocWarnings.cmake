@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails the docs target on Doxygen's warnings
 #   cmake -DLOG=<warnings.log> -DCOMPLETE=<header>,<header>... -P CheckDocWarnings.cmake
 # Every warning counts (bad commands or markup, unresolved references, an

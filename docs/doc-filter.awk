@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Doxygen input filter for the public headers (the "docs" target). The
 # headers are written with plain // comments, one per declaration; this
 # hands them to Doxygen as documentation without a second comment style

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Vorna needs to build, run and test on Debian 12, skipping the
 # apt step when everything is already present.
 set -eu

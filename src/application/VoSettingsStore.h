@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's settings file. It is read strictly: a file the
 // toolkit's parser complains about is reported and not half used. It is
 // written only as a whole, through the speech layer's atomic file write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy of a program per account: two would speak over each other
 // and the last to close would overwrite the other's settings. The first
 // start holds a lock file in the user data folder; a later start finds it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small popups that show an HTML text beside a window: VoHtmlToolTip hides
 // itself after a while; VoHelpToolTip is the one that shows context help, of
 // which there is only ever one.

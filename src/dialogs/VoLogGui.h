@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's log target: it collects what the program logs and, at
 // the next flush (idle time), shows it all in one self-voiced log dialog
 // that says how many messages there were, reads each one, lists them with

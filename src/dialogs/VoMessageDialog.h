@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's message box: an icon, the message in a read-only text
 // field, an optional "display next time" check box and the buttons the style
 // asks for. It voices itself: it announces its kind, its message and the

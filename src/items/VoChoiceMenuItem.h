@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An item that holds one value out of a fixed list. Its label shows the value;
 // choosing it opens a modal choice menu of all values, and the value picked
 // there becomes the selection, goes to the bound variable and is announced

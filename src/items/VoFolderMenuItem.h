@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items that hold a folder or a file path. Their labels show the path or its
 // last part; choosing one opens the modal folder menu on the folder that
 // holds the current value, with it selected, and the folder or file chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal menu that browses folders (and files): it opens on the places to
 // start from (the home folder, the file system root, mounted volumes), each
 // folder's menu is built the first time it is entered, and it ends with the

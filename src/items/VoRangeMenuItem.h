@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An item that holds an integer between a minimum and a maximum. Choosing it
 // opens a submenu that decreases, increases or asks for the number; a value
 // outside the range is answered with an alert and changes nothing. Changes go

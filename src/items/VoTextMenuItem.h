@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An item that holds a string. Its label shows the string; choosing it opens
 // the text input dialog, and a changed, confirmed string goes to the bound
 // variable and is announced with a text event that climbs the menu tree.

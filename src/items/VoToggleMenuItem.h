@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An item with an on/off state that flips each time it is chosen. Its label
 // is one of two fixed texts; a change goes to the bound variable at once and
 // is announced with a check box event that climbs the menu tree.

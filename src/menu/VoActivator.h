@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a menu item does when chosen, and the hooks the controller calls on it
 // (selected, about to be shown, periodic update, returned to).
 #pragma once

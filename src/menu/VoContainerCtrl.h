@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel that hosts the menu interface: title, menu list, Up and Home
 // buttons, view area and description. It routes Escape, its buttons and idle
 // processing to the menu controller.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu: an ordered list of items it owns, with a title and the index of the
 // current item.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigation engine of the menu framework: owns the home menu tree, knows
 // which menu is current, moves between menus (activate, up, home), links the
 // menus that activators create to their items, runs the activators' hooks and

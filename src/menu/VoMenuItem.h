@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry of a menu: what the user sees and hears (label, kind, description),
 // what it does when chosen (activator), which value it shows (validator), and
 // the submenu it opens.

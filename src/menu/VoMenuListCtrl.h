@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list that shows the current menu, one row per item, and turns the
 // user's moves in it into calls on the menu controller. Activation (Enter,
 // double click) is deferred to idle time so that menus are never rebuilt

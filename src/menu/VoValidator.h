@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a value between a program variable and a menu item. Concrete
 // validators point at the variable they bind; they own neither it nor the item.
 #pragma once

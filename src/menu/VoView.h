@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Views put a window into the container's view area beside the menu and can
 // speak about it. VoDocument is what a view may show.
 #pragma once

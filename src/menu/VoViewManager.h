@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hub of the menu framework: one instance, reachable through Get(). It
 // holds the speech front end and the visual settings, owns the menu
 // controller and the views, points at the container's controls and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech front end: two speech channels (the main voice of the user
 // interface and a content voice for longer text), each with its own engine
 // facade and queue of pending speech events, the verbosity policy, the chain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request to say something: the name of what happened, the menu and item it
 // is about, and how it is to be queued. Events are handed to VoSpeech, which
 // queues copies of them and lets its speech event handlers put them into

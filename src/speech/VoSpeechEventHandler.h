@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns speech events into words. VoSpeech keeps a chain of these and offers
 // each event to them in turn at flush time; the standard handler holds the
 // framework's own wording for every event name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user wants to hear: speech on or off, whether content gets a
 // voice of its own, and how much is said (verbosity 1 to 5).
 #pragma once

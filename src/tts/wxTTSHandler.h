@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Abstract base of every speech engine handler: the common operations, the
 // property store that holds all engine settings, percent conversion of speed,
 // volume and pitch, and the preparation of transformed input files.

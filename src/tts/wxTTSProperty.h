@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name-keyed store in which every engine setting lives: a property is a
 // named variant value with an optional list of allowed values; the store
 // keeps its properties in creation order with unique names.

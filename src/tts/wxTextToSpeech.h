@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine-neutral entry point of the speech layer: one facade per speech
 // channel, owning its engine handlers and forwarding every operation to the
 // current one. Also the option and capability codes every handler shares and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the per-control voicing adapters. An adapter is pushed onto one
 // window's event handler chain, so it sees the window's focus, key and change
 // events first: it speaks the control on focus, answers the speech commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-voicing manager of one window tree: it walks the tree, lets the
 // voice adaptation handlers attach adapters, and removes exactly the adapters
 // it attached again (at Unadapt, at its destruction, or when a window goes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One adapter per kind of stock window: the kind word, the name and state
 // spoken on focus and on request, the content, and the announcement of each
 // change of the control. An adapter on a window of another class says
