@@ -7,6 +7,7 @@
 #include "DialogFixtures.h"
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSSpeechSettingsDialog.h"
+#include "tts/wxTTSCepstralHandler.h"
 #include "tts/wxTTSExternalCommandHandler.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <wx/textctrl.h>
 
 #include <wx/dir.h>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -375,6 +378,46 @@ TEST_F(SpeechSettingsPanelTest, BrowsingForTheVoicesFolderSetsItAndRefillsTheVoi
     ASSERT_EQ(panel->GetVoiceBox()->GetCount(), 1u);
     EXPECT_EQ(panel->GetVoiceBox()->GetString(0), wxT("fr"));
     EXPECT_EQ(panel->GetVoiceBox()->GetValue(), wxT("de"));
+}
+
+// Cepstral is chosen on the panel before its program is set, shows its
+// voices folder's voices and no variants, and the test speaks through swift
+// with what was chosen.
+TEST_F(SpeechSettingsPanelTest, CepstralIsSetUpOnThePanel)
+{
+    auto* cepstral = new wxTTSCepstralHandler;
+    ASSERT_TRUE(m_tts.AddHandler(cepstral));
+    const wxString voices = TestHome() + wxT("/swift-voices");
+    for (const wxChar* voice : {wxT("Lawrence"), wxT("Callie")})
+        ASSERT_TRUE(wxFileName::Mkdir(voices + wxT("/") + voice, 0700, wxPATH_MKDIR_FULL));
+    FakeEngine engine;
+    wxTTSSpeechSettingsPanel* panel = Open();
+    ChooseEngine(panel, wxT("Cepstral"));
+    EXPECT_EQ(m_tts.GetEngine(), wxT("Cepstral"));
+    EXPECT_EQ(panel->GetSettings().m_engine, wxT("Cepstral"));
+    EXPECT_EQ(panel->GetProgramText()->GetValue(), wxT("swift"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 0u);
+    EXPECT_EQ(panel->GetVariantBox()->GetCount(), 0u);
+
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_DATA), ExpectPath<wxDirDialog>(voices));
+    ASSERT_EQ(panel->GetVoiceBox()->GetCount(), 2u);
+    EXPECT_EQ(panel->GetVoiceBox()->GetString(0), wxT("Callie"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetString(1), wxT("Lawrence"));
+    panel->GetVoiceBox()->SetStringSelection(wxT("Lawrence"));
+    panel->GetProgramText()->SetValue(FakeEngine::SwiftPath());
+    panel->GetPitchCtrl()->SetValue(75);
+    panel->GetTestText()->SetValue(wxT("Hear this."));
+    Click(m_dialog, wxTTS_ID_TEST_SPEECH);
+
+    EXPECT_EQ(cepstral->GetVoice(), wxT("Lawrence"));
+    EXPECT_EQ(cepstral->GetDataLocation(), voices);
+    ASSERT_TRUE(engine.WaitForRuns(1));
+    const FakeEngineRun run = engine.Runs()[0];
+    EXPECT_EQ(run.args[0], FakeEngine::SwiftPath().utf8_string());
+    EXPECT_EQ(OptionValue(run, "-n"), "Lawrence");
+    EXPECT_EQ(run.args.back(), "Hear this.");
+    EXPECT_NE(std::find(run.args.begin(), run.args.end(), "speech/pitch/shift=1.5"), run.args.end());
+    PumpUntil([&] { return !m_tts.IsSpeaking(); });
 }
 
 TEST_F(SpeechSettingsPanelTest, EditCustomPronunciationsOpensTheEditorOnTheFacadesTransformer)
