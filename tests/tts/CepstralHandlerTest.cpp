@@ -16,6 +16,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,14 @@ TEST(CepstralHandler, PitchShiftIsTheNativePitchOverFifty)
     } cases[] = {{0, "0"}, {1, "0.02"}, {25, "0.5"}, {50, "1"}, {75, "1.5"}, {99, "1.98"}, {100, "2"}};
     for (const auto& c : cases)
         EXPECT_EQ(wxTTSCepstralHandler::FormatPitchShift(c.pitch), c.shift) << c.pitch;
+    // Every native pitch in the shortest general form, never a rounding
+    // tail such as 0.58000000000000007.
+    for (int pitch = 0; pitch <= 100; ++pitch)
+    {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%g", pitch * 0.02);
+        EXPECT_EQ(wxTTSCepstralHandler::FormatPitchShift(pitch), expected) << pitch;
+    }
 }
 
 // The example command: stock settings, the voice Callie, a file, no wave.
@@ -487,4 +496,24 @@ TEST(CepstralHandler, AFileIsWrittenToAWaveFile)
         EXPECT_EQ(written, reference);
         EXPECT_TRUE(s.Complaints().empty()) << s.Complaints()[0];
     }
+
+    // A web page, at other settings: its words, made SSML, at the rate,
+    // volume and pitch the stand-in makes of them.
+    const wxString page = TestHome() + "/page.html";
+    WriteFile(page, "<html><body><h1>Fish</h1><p>and chips.</p></body></html>\n");
+    s.tts.SetProperty("Input format", "HTML");
+    s.handler->SetSpeed(300);
+    s.handler->SetVolume(80);
+    s.handler->SetPitch(75);
+    wxRemoveFile(wave);
+    ASSERT_TRUE(s.tts.SpeakFile(page, wxTTS_SPEAK_SYNC, wave));
+    const std::string ssml = ReadFileBytes(s.handler->GetTemporaryInputFile());
+    EXPECT_EQ(ssml.find("<h1>"), std::string::npos) << ssml;
+    ASSERT_NE(ssml.find("Fish"), std::string::npos) << ssml;
+    const std::vector<short> written = ReadWav(wave);
+    ASSERT_FALSE(FindSound(written).Empty());
+    EXPECT_EQ(written,
+              RenderWithProgram(TestHome() + "/reference.wav", {"-s", "300", "-a", "160", "-p", "75", "-m"},
+                                wxString::FromUTF8(ssml)));
+    EXPECT_TRUE(s.Complaints().empty()) << s.Complaints()[0];
 }
