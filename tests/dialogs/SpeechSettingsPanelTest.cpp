@@ -9,6 +9,8 @@
 #include "dialogs/wxTTSSpeechSettingsDialog.h"
 #include "tts/wxTTSCepstralHandler.h"
 #include "tts/wxTTSExternalCommandHandler.h"
+#include "voicing/VoAdapter.h"
+#include "voicing/VoVoiceAdaptationHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <wx/dir.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -418,6 +421,38 @@ TEST_F(SpeechSettingsPanelTest, CepstralIsSetUpOnThePanel)
     EXPECT_EQ(run.args.back(), "Hear this.");
     EXPECT_NE(std::find(run.args.begin(), run.args.end(), "speech/pitch/shift=1.5"), run.args.end());
     PumpUntil([&] { return !m_tts.IsSpeaking(); });
+}
+
+// Self-voicing names a control after the label just before it: each one is
+// heard by its own label (the voice box was heard as the variant's).
+TEST_F(SpeechSettingsPanelTest, EachControlIsHeardByItsOwnLabel)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    // Hidden labels name nothing.
+    ASSERT_TRUE(PumpUntil([&] { return panel->GetTestText()->GetPrevSibling()->IsShownOnScreen(); }));
+    const struct
+    {
+        wxWindow* control;
+        const char* name;
+    } cases[] = {{panel->GetEngineChoice(), "Speech engine:"}, {panel->GetProgramText(), "Program location:"},
+                 {panel->GetDataText(), "Voices folder:"},     {panel->GetVoiceBox(), "Voice:"},
+                 {panel->GetVariantBox(), "Voice variant:"},   {panel->GetSpeedCtrl(), "Speed:"},
+                 {panel->GetVolumeCtrl(), "Volume:"},          {panel->GetPitchCtrl(), "Pitch:"},
+                 {panel->GetTestText(), "Test text:"}};
+    const VoStandardControlsVoiceAdaptationHandler controls;
+    const VoTextCtrlVoiceAdaptationHandler texts;
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<VoAdapter> adapter(texts.CanAdapt(c.control) ? texts.CreateAdapter(c.control)
+                                                                     : controls.CreateAdapter(c.control));
+        ASSERT_TRUE(adapter) << c.name;
+        adapter->SetWindow(c.control);
+        EXPECT_EQ(adapter->GetName(), wxString(c.name));
+    }
+    // Shown side by side, voice first, and reached in that order.
+    EXPECT_LT(panel->GetVoiceBox()->GetPosition().x, panel->GetVariantBox()->GetPosition().x);
+    EXPECT_EQ(panel->GetVoiceBox()->GetPosition().y, panel->GetVariantBox()->GetPosition().y);
+    EXPECT_EQ(panel->GetVoiceBox()->GetNextSibling()->GetNextSibling(), panel->GetVariantBox());
 }
 
 TEST_F(SpeechSettingsPanelTest, EditCustomPronunciationsOpensTheEditorOnTheFacadesTransformer)
