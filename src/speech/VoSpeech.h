@@ -22,6 +22,7 @@
 #include <vector>
 
 class wxConfigBase;
+class wxTTSHandler;
 class wxTTSTransformer;
 
 // One channel: its facade (owning the channel's engine handlers), the
@@ -47,6 +48,10 @@ public:
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
     // Utterances handed to the engine so far.
     size_t m_utterancesSent = 0;
+    // The engine that last spoke for the channel's engine while that one
+    // could not run its program (one of the facade's own handlers); null
+    // when none did.
+    wxTTSHandler* m_standIn = nullptr;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -212,6 +217,15 @@ protected:
     // Hands the text to the channel's engine; an engine that has lost its
     // server gives way to its fallback, which speaks the text instead.
     bool SpeakOnChannel(VoSpeechChannel& channel, const wxString& text);
+    // For an engine that starts but cannot speak (its program is missing):
+    // the first of its fallbacks that starts speaks the text, told once as
+    // a warning, while the engine stays the channel's, so that its settings
+    // can still be changed (its program's location, say).
+    bool SpeakThroughStandIn(VoSpeechChannel& channel, const wxString& text);
+    // Whether the channel's engine, or the one speaking for it, speaks or is
+    // paused; and stopping both.
+    static bool IsChannelSpeaking(const VoSpeechChannel& channel);
+    static void StopChannelSpeech(VoSpeechChannel& channel);
 
     // Main, then content.
     VoSpeechChannel m_channels[2];
