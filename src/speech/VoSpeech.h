@@ -223,8 +223,9 @@ protected:
     // can still be changed (its program's location, say).
     bool SpeakThroughStandIn(VoSpeechChannel& channel, const wxString& text);
     // Whether the channel's engine, or the one speaking for it, speaks or is
-    // paused; and stopping both.
+    // paused.
     static bool IsChannelSpeaking(const VoSpeechChannel& channel);
+    // Stops both of them.
     static void StopChannelSpeech(VoSpeechChannel& channel);
 
     // Main, then content.
