@@ -1,5 +1,7 @@
 #include "tts/wxBatchTextToMP3Encoder.h"
 
+#include "tts/wxTTSHandler.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -64,6 +66,8 @@ bool wxBatchTextToMP3Encoder::Start(int batchOptions, wxString& logText)
         m_inputFiles.size() != m_tags.size())
         return false;
     m_batchOptions = batchOptions;
+    wxTTSHandler* handler = m_textToSpeech.GetCurrentHandler();
+    m_inputFormat = handler ? handler->GetPropertyString(wxT("Input format")) : wxString();
     m_state = StateStarted;
     m_index = -1;
     bool finished = false;
@@ -93,7 +97,8 @@ bool wxBatchTextToMP3Encoder::Stop()
         else if (m_state == StateCreatingMp3 && encoding)
             RemoveQuietly(GetMp3File(m_index));
     }
-    m_state = StateIdle;
+    if (m_state != StateIdle)
+        EndBatch();
     return true;
 }
 
@@ -114,10 +119,23 @@ void wxBatchTextToMP3Encoder::SendStatus(const wxString& message, wxString& logT
     logText += message + wxT("\n");
 }
 
+void wxBatchTextToMP3Encoder::SetInputFormat(const wxString& format)
+{
+    wxTTSHandler* handler = m_textToSpeech.GetCurrentHandler();
+    if (handler && handler->HasProperty(wxT("Input format")) && !format.empty())
+        handler->SetProperty(wxT("Input format"), format);
+}
+
+void wxBatchTextToMP3Encoder::EndBatch()
+{
+    m_state = StateIdle;
+    SetInputFormat(m_inputFormat);
+}
+
 bool wxBatchTextToMP3Encoder::Fail(const wxString& message, const wxString& command,
                                    const wxArrayString& output, wxString& logText)
 {
-    m_state = StateIdle;
+    EndBatch();
     if (m_verbosity == 2)
         logText += command + wxT("\n");
     SendStatus(message, logText);
@@ -172,7 +190,7 @@ bool wxBatchTextToMP3Encoder::ProcessNext(wxString& logText, bool& finished)
     }
     if (static_cast<size_t>(m_index) >= m_inputFiles.size())
     {
-        m_state = StateIdle;
+        EndBatch();
         SendStatus(_("Finished encoding files."), logText);
         finished = true;
         return false;
@@ -189,6 +207,9 @@ bool wxBatchTextToMP3Encoder::StartWav(wxString& logText)
                logText);
     // A file left from an earlier run must not pass for this one.
     RemoveQuietly(wav);
+    // HTML files are read as HTML, whatever the owner set for other text.
+    const wxString ext = wxFileName(m_inputFiles[m_index]).GetExt().Lower();
+    SetInputFormat(ext == wxT("htm") || ext == wxT("html") ? wxString(wxT("HTML")) : m_inputFormat);
     if (!m_textToSpeech.SpeakFile(m_inputFiles[m_index], wxTTS_SPEAK_ASYNC, wav))
         return Fail(wxString::Format(_("*** Sorry, could not create WAV file %s"), BareName(wav)),
                     m_textToSpeech.GetLastCommand(), wxArrayString(), logText);

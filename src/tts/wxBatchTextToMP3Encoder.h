@@ -38,7 +38,8 @@ public:
     wxBatchTextToMP3Encoder(const wxBatchTextToMP3Encoder&) = delete;
     wxBatchTextToMP3Encoder& operator=(const wxBatchTextToMP3Encoder&) = delete;
 
-    // Input text files, output names (their extensions are replaced by
+    // Input text files (HTML files, by their extension, are read as HTML),
+    // output names (their extensions are replaced by
     // ".wav" and ".mp3") and one tag record per file. True.
     virtual bool SetFiles(const wxArrayString& inputFiles, const wxArrayString& outputNames,
                           const std::vector<wxMP3Tags>& tags);
@@ -87,6 +88,10 @@ private:
     bool Fail(const wxString& message, const wxString& command, const wxArrayString& output,
               wxString& logText);
     bool StartWav(wxString& logText);
+    // The engine's input format, where it has one.
+    void SetInputFormat(const wxString& format);
+    // Back to idle, the engine as the owner set it.
+    void EndBatch();
     bool StartMp3(wxString& logText);
 
     wxTextToSpeech m_textToSpeech;
@@ -101,6 +106,7 @@ private:
     StatusSink m_statusSink;
     int m_statusArgument = 0;
     int m_verbosity = 1;
+    wxString m_inputFormat; // the owner's, for files that are not HTML
 
     wxDECLARE_DYNAMIC_CLASS(wxBatchTextToMP3Encoder);
 };
