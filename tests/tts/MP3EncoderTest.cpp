@@ -6,6 +6,7 @@
 #include "tts/wxBatchTextToMP3Encoder.h"
 #include "tts/wxMP3Encoder.h"
 #include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSTransformer.h"
 
 #include "MP3TestSupport.h"
 #include "support/FakeEngineLog.h"
@@ -522,6 +523,46 @@ TEST_F(BatchTest, StopDuringTheMp3StepEndsAtOnceKeepsTheWavAndRemovesThePartialM
     EXPECT_TRUE(Exists(Home("one.wav")));
     EXPECT_FALSE(Exists(Home("one.mp3")));
     EXPECT_EQ(m_statuses.back(), wxT("Creating MP3 file one.mp3 (1 of 2)"));
+}
+
+TEST_F(BatchTest, HtmlFilesAreReadAsHtmlAndOtherFilesAsTheOwnerSetThem)
+{
+    VO_REQUIRE_PROGRAM("lame");
+    wxTTSTransformer transformer;
+    m_batch.GetTextToSpeech().SetTransformer(&transformer);
+    const std::string body = "<html><body><p>Fish &amp; chips</p></body></html>";
+    wxArrayString inputs, outputs;
+    for (const char* name : {"page.html", "note.txt"})
+    {
+        inputs.Add(Home(name));
+        outputs.Add(Home(name));
+        wxFFile(Home(name), wxT("w")).Write(wxString::FromUTF8(body));
+    }
+    m_batch.SetFiles(inputs, outputs, std::vector<wxMP3Tags>(2));
+    // What the engine was given to read for its latest run.
+    auto input = [&]
+    {
+        const std::vector<FakeEngineRun> runs = m_engine.Runs();
+        const std::vector<std::string>& args = runs.back().args;
+        for (size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "-f")
+                return ReadFileBytes(wxString::FromUTF8(args[i + 1]));
+        return std::string();
+    };
+    ASSERT_TRUE(m_batch.Start(0, m_log));
+    ASSERT_TRUE(m_engine.WaitForRuns(1));
+    const std::string html = input();
+    EXPECT_EQ(html.find("body"), std::string::npos) << html; // neither the tag nor its escaped text
+    EXPECT_NE(html.find("Fish"), std::string::npos) << html;
+    bool finished = false;
+    ASSERT_TRUE(PumpUntil([&] { return !m_batch.ProcessNext(m_log, finished) || m_engine.RunCount() == 2; }));
+    ASSERT_EQ(m_engine.RunCount(), 2u);
+    // Plain text is spoken as it is written, markup and all.
+    EXPECT_NE(input().find("&lt;body&gt;"), std::string::npos) << input();
+    ASSERT_TRUE(PumpUntil([&] { return !m_batch.ProcessNext(m_log, finished); }));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(m_batch.GetTextToSpeech().GetPropertyString(wxT("Input format")), wxT("Text"));
+    m_batch.GetTextToSpeech().SetTransformer(nullptr);
 }
 
 TEST(BatchRealSpeech, TwoShortTextsBecomeTaggedMp3FilesAsLongAsTheirWavFiles)
