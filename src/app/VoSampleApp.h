@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/SampleMP3Dialog.h"
-#include "app/VoSingleInstance.h"
+#include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
 
