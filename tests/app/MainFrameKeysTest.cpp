@@ -132,6 +132,31 @@ protected:
         return texts;
     }
 
+    // For messages that each cut off the one before: the texts the engine
+    // was started with up to the expected last one, once the program is
+    // quiet. A message cut off before its engine run began leaves no record,
+    // so fewer runs than utterances are no fault here.
+    std::vector<std::string> UtterancesEndingWith(const std::string& last, int timeoutMs = 30000)
+    {
+        std::vector<vo::test::FakeEngineRun> runs;
+        EXPECT_TRUE(vo::test::PumpUntil(
+            [&]
+            {
+                runs = m_engine.Runs();
+                return runs.size() > m_seen && !runs.back().args.empty() && runs.back().args.back() == last;
+            },
+            timeoutMs))
+            << "never said: " << last;
+        EXPECT_TRUE(m_said.Settle()) << "speech did not come to rest";
+        runs = m_engine.Runs();
+        std::vector<std::string> texts;
+        for (size_t i = m_seen; i < runs.size(); ++i)
+            texts.push_back(runs[i].args.empty() ? std::string() : runs[i].args.back());
+        m_said.Forget();
+        m_seen = m_said.RunsRead();
+        return texts;
+    }
+
     // Sends a key once everything before it has been taken, and waits
     // until the program has handled it.
     void SendKey(int keyCode, int modifiers = wxMOD_NONE)
@@ -688,7 +713,8 @@ TEST_F(SampleDialogsKeysTest, TestMP3EncodingSaysEachStepAndStopEndsItAtOnce)
                                      });
         SendKey(WXK_RETURN);
         EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
-        Utterances(0);
+        // What closing said may be cut off by the focus coming back.
+        EXPECT_EQ(UtterancesEndingWith("\nbutton. MP3 settings...\n").back(), "\nbutton. MP3 settings...\n");
     };
 
     SampleMP3Settings& kept = app.m_mp3Settings;
@@ -728,7 +754,7 @@ TEST_F(SampleDialogsKeysTest, TestMP3EncodingSaysEachStepAndStopEndsItAtOnce)
             focus(dialog, SampleMP3Dialog::ID_START);
             SendKey(WXK_RETURN);
             EXPECT_TRUE(vo::test::PumpUntil([&] { return !dialog.IsEncoding(); }, 30000));
-            const std::vector<std::string> said = Utterances();
+            const std::vector<std::string> said = UtterancesEndingWith("\nFinished encoding files.");
             const std::vector<std::string> steps = {
                 "\nCreating WAV file one.wav (1 of 2)", "\nCreating MP3 file one.mp3 (1 of 2)",
                 "\nCreating WAV file two.wav (2 of 2)", "\nCreating MP3 file two.mp3 (2 of 2)",
@@ -783,7 +809,7 @@ TEST_F(SampleDialogsKeysTest, TestMP3EncodingSaysEachStepAndStopEndsItAtOnce)
                 },
                 20000));
             const long encoder = dialog.GetBatch().GetEncoder().GetProcessId();
-            Utterances();
+            UtterancesEndingWith("\nCreating MP3 file one.mp3 (1 of 2)");
             // Keys are answered while the batch runs.
             focus(dialog, SampleMP3Dialog::ID_STOP);
             EXPECT_TRUE(dialog.IsEncoding());
