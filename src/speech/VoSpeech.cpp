@@ -3,6 +3,7 @@
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSSapiHandler.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
 
@@ -61,7 +62,7 @@ VoSpeech::~VoSpeech()
 wxString VoSpeech::GetDefaultEngineName()
 {
 #ifdef __WXMSW__
-    return wxT("Microsoft SAPI");
+    return wxTTSSapiHandler::EngineName;
 #else
     // The engine a new user on this platform hears soonest after each key;
     // without a sound server it hands over to the eSpeak program.
@@ -471,8 +472,12 @@ bool VoSpeech::InitEngines()
     // channel must have its engines when the user switches it on later.
     for (VoSpeechChannel& ch : m_channels)
     {
-        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
-                                    new wxTTSSpeechDispatcherHandler};
+        std::vector<wxTTSHandler*> handlers = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
+                                               new wxTTSSpeechDispatcherHandler};
+#ifdef __WXMSW__
+        // The default engine there; elsewhere there is no SAPI to speak with.
+        handlers.push_back(new wxTTSSapiHandler);
+#endif
         for (wxTTSHandler* handler : handlers)
         {
             // A second call finds the engines already there.
