@@ -13,6 +13,7 @@
 class VoSpeechHistory
 {
 public:
+    // One utterance: when it went out, on which channel, and its words.
     struct Entry
     {
         time_t time = 0;
