@@ -73,6 +73,7 @@ wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsPanel, wxPanel)
     EVT_UPDATE_UI(wxTTS_ID_SPEED, wxTTSSpeechSettingsPanel::OnUpdateSpeed)
     EVT_UPDATE_UI(wxTTS_ID_VOLUME, wxTTSSpeechSettingsPanel::OnUpdateVolume)
     EVT_UPDATE_UI(wxTTS_ID_PITCH, wxTTSSpeechSettingsPanel::OnUpdatePitch)
+    EVT_UPDATE_UI(wxTTS_ID_PUNCTUATION, wxTTSSpeechSettingsPanel::OnUpdatePunctuation)
 wxEND_EVENT_TABLE()
 
 wxTTSSpeechSettingsPanel::wxTTSSpeechSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -186,6 +187,21 @@ void wxTTSSpeechSettingsPanel::CreateControls()
         *s.ctrl = spin;
     }
 
+    {
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        top->Add(row, 0, wxLEFT | wxRIGHT, 5);
+        row->Add(Label(this, _("Pu&nctuation:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        wxArrayString levels;
+        levels.Add(_("none"));
+        levels.Add(_("some"));
+        levels.Add(_("most"));
+        levels.Add(_("all"));
+        m_punctuationChoice = new wxChoice(this, wxTTS_ID_PUNCTUATION, wxDefaultPosition, wxDefaultSize, levels);
+        m_punctuationChoice->SetValidator(wxGenericValidator(&m_settings.m_punctuation));
+        SetTip(m_punctuationChoice, _("Which punctuation marks are spoken by name."));
+        row->Add(m_punctuationChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    }
+
     top->Add(Label(this, _("Test &text:")), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     m_testText = new wxTextCtrl(this, wxTTS_ID_TEST_TEXT, wxEmptyString, wxDefaultPosition, wxSize(-1, 50),
                                 wxTE_MULTILINE);
@@ -289,6 +305,7 @@ bool wxTTSSpeechSettingsPanel::TransferDataFromWindow()
     tts->SetSpeed(m_settings.m_speed, wxTTS_UNITS_PERCENT);
     tts->SetVolume(m_settings.m_volume, wxTTS_UNITS_PERCENT);
     tts->SetPitch(m_settings.m_pitch, wxTTS_UNITS_PERCENT);
+    wxTTSSpeechSettings::ApplyPunctuation(*tts, m_settings.m_punctuation);
     return true;
 }
 
@@ -434,6 +451,7 @@ void wxTTSSpeechSettingsPanel::OnReset(wxCommandEvent& WXUNUSED(event))
     m_settings.m_speed = 50;
     m_settings.m_volume = 50;
     m_settings.m_pitch = 50;
+    m_settings.m_punctuation = 0;
     TransferDataToWindow();
 }
 
@@ -475,4 +493,10 @@ void wxTTSSpeechSettingsPanel::OnUpdateVolume(wxUpdateUIEvent& event)
 void wxTTSSpeechSettingsPanel::OnUpdatePitch(wxUpdateUIEvent& event)
 {
     EnableIfCapable(event, wxTTS_CAP_PITCH);
+}
+
+void wxTTSSpeechSettingsPanel::OnUpdatePunctuation(wxUpdateUIEvent& event)
+{
+    wxTTSHandler* handler = Facade() ? Facade()->GetCurrentHandler() : nullptr;
+    event.Enable(handler && handler->HasProperty(wxT("Punctuation")));
 }

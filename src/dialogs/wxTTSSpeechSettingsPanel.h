@@ -35,7 +35,8 @@ enum
     wxTTS_ID_TEST_SPEECH = 13014,
     wxTTS_ID_CUSTOM_PRONUNCIATIONS = 13015,
     wxTTS_ID_RESET_SPEECH = 13016,
-    wxTTS_ID_OUTPUT_MODULE = 13017
+    wxTTS_ID_OUTPUT_MODULE = 13017,
+    wxTTS_ID_PUNCTUATION = 13018
 };
 
 class wxTTSSpeechSettingsPanel : public wxPanel
@@ -85,6 +86,8 @@ public:
     wxSpinCtrl* GetSpeedCtrl() const { return m_speedCtrl; }
     wxSpinCtrl* GetVolumeCtrl() const { return m_volumeCtrl; }
     wxSpinCtrl* GetPitchCtrl() const { return m_pitchCtrl; }
+    // The punctuation level, none to all; disabled for an engine without one.
+    wxChoice* GetPunctuationChoice() const { return m_punctuationChoice; }
     wxTextCtrl* GetTestText() const { return m_testText; }
 
 private:
@@ -110,6 +113,7 @@ private:
     void OnUpdateSpeed(wxUpdateUIEvent& event);
     void OnUpdateVolume(wxUpdateUIEvent& event);
     void OnUpdatePitch(wxUpdateUIEvent& event);
+    void OnUpdatePunctuation(wxUpdateUIEvent& event);
 
     wxChoice* m_engineChoice = nullptr;
     wxHyperlinkCtrl* m_webSiteLink = nullptr;
@@ -125,6 +129,7 @@ private:
     wxSpinCtrl* m_speedCtrl = nullptr;
     wxSpinCtrl* m_volumeCtrl = nullptr;
     wxSpinCtrl* m_pitchCtrl = nullptr;
+    wxChoice* m_punctuationChoice = nullptr;
     wxTextCtrl* m_testText = nullptr;
     wxButton* m_testButton = nullptr;
     wxButton* m_pronunciationButton = nullptr;

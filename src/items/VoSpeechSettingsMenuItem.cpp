@@ -11,11 +11,14 @@
 #include "menu/VoModalMenu.h"
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSPunctuation.h"
 #include "tts/wxTextToSpeech.h"
 
 #include <wx/intl.h>
 #include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechSettingsMenuItem, VoMenuItem);
 wxIMPLEMENT_DYNAMIC_CLASS(VoSpeechSettingsActivator, VoActivator);
@@ -26,6 +29,13 @@ namespace
 {
 
 const wxChar* const kSuffixes[2] = {wxT("_MAIN"), wxT("_CONTENT")};
+
+// Engines without the setting show the punctuation row as unavailable.
+bool CanSetPunctuation(const wxTextToSpeech& tts)
+{
+    const wxTTSHandler* handler = tts.GetCurrentHandler();
+    return handler && handler->HasProperty(wxT("Punctuation"));
+}
 
 int ChannelOf(const wxEvent& event, const char* mainId)
 {
@@ -97,6 +107,8 @@ wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
     EVT_CHOICE(XRCID("VOICE_CONTENT"), VoSpeechSettingsMenuItem::OnVoiceChoice)
     EVT_CHOICE(XRCID("OUTPUTMODULE_MAIN"), VoSpeechSettingsMenuItem::OnModuleChoice)
     EVT_CHOICE(XRCID("OUTPUTMODULE_CONTENT"), VoSpeechSettingsMenuItem::OnModuleChoice)
+    EVT_CHOICE(XRCID("PUNCTUATION_MAIN"), VoSpeechSettingsMenuItem::OnPunctuationChoice)
+    EVT_CHOICE(XRCID("PUNCTUATION_CONTENT"), VoSpeechSettingsMenuItem::OnPunctuationChoice)
     EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
@@ -146,6 +158,7 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
         tts.SetSpeed(settings.m_speed, wxTTS_UNITS_PERCENT);
         tts.SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
         tts.SetPitch(settings.m_pitch, wxTTS_UNITS_PERCENT);
+        wxTTSSpeechSettings::ApplyPunctuation(tts, settings.m_punctuation);
         // Kept: the choice menu's return to this menu purges the queue before
         // the new engine has said a word.
         if (m_controller)
@@ -171,6 +184,10 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
     {
         RefillVoices(activator->GetVoiceItem(channel), tts, m_controller);
         activator->UpdateModuleItem(channel);
+        VoChoiceMenuItem* voiceItem = activator->GetVoiceItem(channel);
+        if (VoMenu* menu = voiceItem ? voiceItem->GetParent() : nullptr)
+            if (VoMenuItem* punctuation = menu->FindItem(wxString(wxT("PUNCTUATION")) + kSuffixes[channel]))
+                punctuation->Enable(CanSetPunctuation(tts));
     }
     CheckMultipleVoices();
 }
@@ -203,6 +220,16 @@ void VoSpeechSettingsMenuItem::OnVoiceChoice(wxCommandEvent& event)
     m_speech->StopSpeech();
     m_speech->GetTextToSpeech(ChannelOf(event, "VOICE_MAIN"), false).SetVoice(event.GetString());
     CheckMultipleVoices();
+}
+
+void VoSpeechSettingsMenuItem::OnPunctuationChoice(wxCommandEvent& event)
+{
+    if (!m_speech || event.GetInt() < wxTTS_PUNCTUATION_NONE || event.GetInt() > wxTTS_PUNCTUATION_ALL)
+        return;
+    const int channel = ChannelOf(event, "PUNCTUATION_MAIN");
+    m_speech->GetSpeechSettings(channel, false).m_punctuation = event.GetInt();
+    // Heard from the next utterance on: the menu's return says it.
+    wxTTSSpeechSettings::ApplyPunctuation(m_speech->GetTextToSpeech(channel, false), event.GetInt());
 }
 
 void VoSpeechSettingsMenuItem::OnVolume(wxCommandEvent& event)
@@ -372,6 +399,24 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
             wxT("SPEED") + suffix, 1, 100, settings.m_speed);
         speed->SetValidator(new VoRangeValidator(&settings.m_speed));
         channelMenu->AddItem(speed);
+
+        wxArrayString levels, levelIds, levelDescriptions;
+        levels.Add(_("none"));
+        levels.Add(_("some"));
+        levels.Add(_("most"));
+        levels.Add(_("all"));
+        for (const wxChar* id : {wxT("NONE"), wxT("SOME"), wxT("MOST"), wxT("ALL")})
+            levelIds.Add(id);
+        levelDescriptions.Add(_("No punctuation marks are spoken by name."));
+        levelDescriptions.Add(_("Symbols such as the at sign, the hash and the percent sign are spoken."));
+        levelDescriptions.Add(_("Also brackets, quotes, dashes, colons and semicolons."));
+        levelDescriptions.Add(_("Every punctuation mark, full stops and commas too."));
+        VoChoiceMenuItem* punctuation = new VoChoiceMenuItem(
+            _("Punctuation: %VALUE%"), _("Choose which punctuation marks are spoken by name."),
+            wxT("PUNCTUATION") + suffix, levels, levelIds, levelDescriptions,
+            std::clamp(settings.m_punctuation, int(wxTTS_PUNCTUATION_NONE), int(wxTTS_PUNCTUATION_ALL)));
+        punctuation->Enable(CanSetPunctuation(tts));
+        channelMenu->AddItem(punctuation);
 
         VoFileMenuItem* program = new VoFileMenuItem(
             _("Program location: %FILE%"), _("Choose a command for the engine, where applicable."),

@@ -36,6 +36,8 @@ private:
     void OnEngineChoice(wxCommandEvent& event);
     void OnVoiceChoice(wxCommandEvent& event);
     void OnModuleChoice(wxCommandEvent& event);
+    // Sets the channel's punctuation level.
+    void OnPunctuationChoice(wxCommandEvent& event);
     void OnVolume(wxCommandEvent& event);
     void OnSpeed(wxCommandEvent& event);
     void OnMultipleVoices(wxCommandEvent& event);

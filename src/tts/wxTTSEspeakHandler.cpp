@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSLanguage.h"
 
 #include "tts/wxTTSTransformer.h"
@@ -137,6 +138,8 @@ void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)
     handler.SetProperty(wxT("No pronunciation substitutions"), false);
     handler.SetProperty(wxT("Simplify punctuation"), false);
     handler.SetProperty(wxT("Text encoding"), wxT("utf-8"));
+    // Which marks are spoken by name (a wxTTS_PUNCTUATION_ level).
+    handler.SetProperty(wxT("Punctuation"), long(wxTTS_PUNCTUATION_NONE));
 }
 
 wxString wxTTSEspeakHandler::GetStockVoice()
@@ -282,6 +285,13 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
 
     flags |= GetInputFormatFlags(GetPropertyString(wxT("Input format")));
     command.Add(wxT("-m"));
+
+    // One argument: the list is never split or read by a shell.
+    const long punctuation = GetPropertyLong(wxT("Punctuation"));
+    if (punctuation == wxTTS_PUNCTUATION_ALL)
+        command.Add(wxT("--punct"));
+    else if (punctuation == wxTTS_PUNCTUATION_SOME || punctuation == wxTTS_PUNCTUATION_MOST)
+        command.Add(wxT("--punct=") + wxTTSPunctuationCharacters(int(punctuation)));
 
     if (GetPropertyBool(wxT("Quiet operation")))
         command.Add(wxT("-q"));

@@ -5,6 +5,7 @@
 #include "tts/wxTTSEspeakSynthesizer.h"
 #include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSPulseOutput.h"
+#include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
 
@@ -244,6 +245,10 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     request.rate = GetSpeed(wxTTS_UNITS_NATIVE);
     request.volume = GetVolume(wxTTS_UNITS_NATIVE);
     request.pitch = GetPitch(wxTTS_UNITS_NATIVE);
+    const long punctuation = GetPropertyLong(wxT("Punctuation"));
+    request.punctuateAll = punctuation == wxTTS_PUNCTUATION_ALL;
+    if (punctuation == wxTTS_PUNCTUATION_SOME || punctuation == wxTTS_PUNCTUATION_MOST)
+        request.punctuationList = wxTTSPunctuationCharacters(int(punctuation)).ToStdWstring();
     request.ssml = true;
     request.endPause = !GetPropertyBool(wxT("No final pause"));
 

@@ -141,6 +141,15 @@ void wxTTSEspeakSynthesizer::Synthesise(Request& request)
     espeak_SetParameter(espeakRATE, request.rate, 0);
     espeak_SetParameter(espeakVOLUME, request.volume, 0);
     espeak_SetParameter(espeakPITCH, request.pitch, 0);
+    if (request.punctuateAll)
+        espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_ALL, 0);
+    else if (!request.punctuationList.empty())
+    {
+        espeak_SetPunctuationList(request.punctuationList.c_str());
+        espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_SOME, 0);
+    }
+    else
+        espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_NONE, 0);
 
     unsigned flags = espeakCHARS_UTF8;
     if (request.ssml)

@@ -33,6 +33,9 @@ public:
         int rate = 175;
         int volume = 100;
         int pitch = 50;
+        // Marks spoken by name: none, all, or the listed ones.
+        bool punctuateAll = false;
+        std::wstring punctuationList;
         bool ssml = true;
         bool endPause = true;
         std::function<bool(const short* samples, size_t count)> sink;

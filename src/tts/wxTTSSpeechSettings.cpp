@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSSpeechSettings.h"
 
+#include "tts/wxTTSHandler.h"
 #include "tts/wxTextToSpeech.h"
 
 #include <wx/intl.h>
@@ -22,5 +23,15 @@ bool wxTTSSpeechSettings::Apply()
     m_textToSpeech->SetSpeed(m_speed, wxTTS_UNITS_PERCENT);
     m_textToSpeech->SetVolume(m_volume, wxTTS_UNITS_PERCENT);
     m_textToSpeech->SetPitch(m_pitch, wxTTS_UNITS_PERCENT);
+    ApplyPunctuation(*m_textToSpeech, m_punctuation);
+    return true;
+}
+
+bool wxTTSSpeechSettings::ApplyPunctuation(wxTextToSpeech& tts, int level)
+{
+    wxTTSHandler* handler = tts.GetCurrentHandler();
+    if (!handler || !handler->HasProperty(wxT("Punctuation")))
+        return false;
+    handler->SetProperty(wxT("Punctuation"), long(level));
     return true;
 }

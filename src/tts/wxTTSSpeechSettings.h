@@ -14,7 +14,7 @@ public:
     wxTTSSpeechSettings();
 
     // Selects the engine on the facade, then sets speed, volume and pitch in
-    // percent. False, touching nothing, when there is no facade or engine
+    // percent, and the punctuation level where the engine has one. False, touching nothing, when there is no facade or engine
     // name or the engine cannot be selected.
     bool Apply();
 
@@ -22,9 +22,14 @@ public:
     // English as the sources have it.
     static wxString GetStockTestText(bool translated = true);
 
+    // Gives the facade's engine the punctuation level; false, changing
+    // nothing, when the engine has no such setting.
+    static bool ApplyPunctuation(wxTextToSpeech& tts, int level);
+
     int m_speed = 50;
     int m_volume = 50;
     int m_pitch = 50;
+    int m_punctuation = 0; // a wxTTS_PUNCTUATION_ level
     wxString m_engine;
     wxString m_testText;
     wxTextToSpeech* m_textToSpeech = nullptr; // not owned

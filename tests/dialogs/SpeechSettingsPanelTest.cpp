@@ -161,6 +161,7 @@ TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTes
     panel->GetSpeedCtrl()->SetValue(100);
     panel->GetVolumeCtrl()->SetValue(25);
     panel->GetPitchCtrl()->SetValue(0);
+    panel->GetPunctuationChoice()->SetSelection(3);
     panel->GetTestText()->SetValue(wxT("Hear this."));
     Click(m_dialog, wxTTS_ID_TEST_SPEECH);
 
@@ -174,6 +175,8 @@ TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTes
     EXPECT_EQ(OptionValue(run, "-s"), "390");
     EXPECT_EQ(OptionValue(run, "-a"), "50");
     EXPECT_EQ(OptionValue(run, "-p"), "0");
+    EXPECT_EQ(panel->GetSettings().m_punctuation, 3);
+    EXPECT_NE(std::find(run.args.begin(), run.args.end(), "--punct"), run.args.end()) << "all marks named";
     EXPECT_EQ(SpokenText(run), "Hear this.");
     PumpUntil([&] { return !m_tts.IsSpeaking(); });
 }
@@ -276,6 +279,7 @@ TEST_F(SpeechSettingsPanelTest, ResetBringsBackTheDefaultsButKeepsTheLocations)
     panel->GetSpeedCtrl()->SetValue(90);
     panel->GetVolumeCtrl()->SetValue(10);
     panel->GetPitchCtrl()->SetValue(-1);
+    panel->GetPunctuationChoice()->SetSelection(2);
     panel->GetProgramText()->SetValue(wxT("/opt/espeak/bin/speak"));
     Click(m_dialog, wxTTS_ID_RESET_SPEECH);
 
@@ -284,6 +288,7 @@ TEST_F(SpeechSettingsPanelTest, ResetBringsBackTheDefaultsButKeepsTheLocations)
     EXPECT_EQ(panel->GetSpeedCtrl()->GetValue(), 50);
     EXPECT_EQ(panel->GetVolumeCtrl()->GetValue(), 50);
     EXPECT_EQ(panel->GetPitchCtrl()->GetValue(), 50);
+    EXPECT_EQ(panel->GetPunctuationChoice()->GetSelection(), 0);
     EXPECT_EQ(panel->GetTestText()->GetValue(), wxT("Testing the text to speech settings."));
     EXPECT_EQ(panel->GetProgramText()->GetValue(), wxT("/opt/espeak/bin/speak"));
     EXPECT_EQ(m_espeak->GetProgramLocation(), wxT("/opt/espeak/bin/speak"));

@@ -153,7 +153,8 @@ TEST_F(SpeechSettingsItemTest, BuildsTheMenuFromTheSpeechObjectsState)
     Activate("CONTENTCHANNELITEM");
     EXPECT_EQ(Labels(m_controller->GetCurrentMenu()),
               (std::vector<std::string>{"Speech engine: eSpeak", "Voice: en-GB-x-rp", "Volume: 50%",
-                                        "Speed: 50%", "Program location: " + FakeEngine::Path().utf8_string(),
+                                        "Speed: 50%", "Punctuation: none",
+                                        "Program location: " + FakeEngine::Path().utf8_string(),
                                         "Voice data location: " + (TestHome() + wxT("/voices")).utf8_string(),
                                         "Go Up"}));
     auto* engines = VoCastIfKindOf<VoChoiceMenuItem>(Item("SPEECHENGINE_CONTENT"));
@@ -290,6 +291,17 @@ TEST_F(SpeechSettingsItemTest, AnotherEngineAnnouncesItselfOnItsChannelAndRefill
 
 // The module choice is there while the engine is a speech service, right
 // after the voice, whose list follows the module chosen.
+// The level chosen is the channel's setting and reaches its engine at once.
+TEST_F(SpeechSettingsItemTest, APunctuationLevelIsKeptAndGivenToTheEngine)
+{
+    Open("CONTENTCHANNELITEM");
+    Choose("PUNCTUATION_CONTENT", "MOST");
+    EXPECT_EQ(Speech().GetSpeechSettings(1, false).m_punctuation, 2);
+    EXPECT_EQ(Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Punctuation")), 2);
+    EXPECT_EQ(Item("PUNCTUATION_CONTENT")->GetLabel(), wxT("Punctuation: most"));
+    EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_punctuation, 0) << "the other channel keeps its own";
+}
+
 TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
 {
     auto* service = new ServiceEngine;
@@ -299,6 +311,7 @@ TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
 
     Choose("SPEECHENGINE_MAIN", "Service");
     ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), wxT("Service"));
+    EXPECT_FALSE(Item("PUNCTUATION_MAIN")->IsEnabled()) << "the service has no punctuation level here";
     const std::vector<std::string> labels = Labels(m_controller->GetCurrentMenu());
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels[1], "Voice: alpha");
@@ -316,7 +329,8 @@ TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
 
     Choose("SPEECHENGINE_MAIN", "eSpeak");
     EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
-    EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 7u);
+    EXPECT_TRUE(Item("PUNCTUATION_MAIN")->IsEnabled());
+    EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 8u);
 }
 
 TEST_F(SpeechSettingsItemTest, LocationItemsAreDisabledForEnginesWithoutLocations)

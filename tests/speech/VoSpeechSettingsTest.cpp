@@ -36,7 +36,7 @@ wxTTSHandler& Espeak(VoSpeech& speech, int channel)
 
 struct ChannelValues
 {
-    int speed, volume, pitch;
+    int speed, volume, pitch, punctuation;
     const char* testText;
     const char* voice;
     const char* variant;
@@ -50,6 +50,7 @@ void SetChannel(VoSpeech& speech, int c, const ChannelValues& v)
     s.m_speed = v.speed;
     s.m_volume = v.volume;
     s.m_pitch = v.pitch;
+    s.m_punctuation = v.punctuation;
     s.m_testText = v.testText;
     s.m_engine = wxT("eSpeak");
     ASSERT_TRUE(s.Apply());
@@ -67,6 +68,7 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
     EXPECT_EQ(s.m_speed, v.speed);
     EXPECT_EQ(s.m_volume, v.volume);
     EXPECT_EQ(s.m_pitch, v.pitch);
+    EXPECT_EQ(s.m_punctuation, v.punctuation);
     EXPECT_EQ(s.m_engine, wxT("eSpeak"));
     EXPECT_EQ(s.m_testText, v.testText);
     wxTTSHandler& h = Espeak(speech, c);
@@ -79,12 +81,13 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
     EXPECT_EQ(h.GetSpeed(), wxTTSHandler::PercentToNative(v.speed, h.GetMinSpeed(), h.GetMaxSpeed()));
     EXPECT_EQ(h.GetVolume(), wxTTSHandler::PercentToNative(v.volume, h.GetMinVolume(), h.GetMaxVolume()));
     EXPECT_EQ(h.GetPitch(), wxTTSHandler::PercentToNative(v.pitch, h.GetMinPitch(), h.GetMaxPitch()));
+    EXPECT_EQ(h.GetPropertyLong(wxT("Punctuation")), v.punctuation);
 }
 
 const ChannelValues kMain = {
-    20, 30, 40, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
+    20, 30, 40, 1, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
 const ChannelValues kContent = {
-    80, 70, 60, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
+    80, 70, 60, 3, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
 
 } // namespace
 

@@ -291,6 +291,34 @@ TEST(EspeakHandler, OptionsFromProperties)
     EXPECT_EQ(s.SpeakAndGetArgs("hi"), (Args{"-v", "en-gb-x-rp", "-a", "100", "-m", "--", "hi"}));
 }
 
+// Each punctuation level reaches the program as one argument before the
+// text: the marks to name for some and most, every mark for all.
+TEST(EspeakHandler, PunctuationLevelIsOneArgument)
+{
+    FakeSetup s;
+    EXPECT_EQ(s.handler->GetPropertyLong("Punctuation"), 0) << "none by default";
+    const std::string text = "Costs: $5 (each), 50% off; see @home.";
+    const struct
+    {
+        long level;
+        Args options;
+    } cases[] = {
+        {0, {}},
+        {1, {"--punct=#$%&*+/<=>@\\^_`|~"}},
+        {2, {"--punct=#$%&*+/<=>@\\^_`|~\"'()-:;[]{}"}},
+        {3, {"--punct"}},
+        {7, {}}, // a hand-edited level out of range names nothing
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        s.handler->SetProperty("Punctuation", c.level);
+        Args expected = DefaultOptions();
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(s.SpeakAndGetArgs(wxString::FromUTF8(text)), Concat(expected, {"--", text}));
+    }
+}
+
 TEST(EspeakHandler, FileAndWaveArguments)
 {
     FakeSetup s; // no transformer: the file goes to the engine as it is

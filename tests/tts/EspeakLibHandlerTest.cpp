@@ -157,6 +157,32 @@ TEST_F(EspeakLibHandlerTest, WavFileIsTheProgramHandlersWavFile)
     EXPECT_GT(BestCorrelation(lib, prog, 2 * kBlock), 0.99);
 }
 
+// The library names more marks at each level: a text full of them takes
+// longer to say.
+TEST_F(EspeakLibHandlerTest, EachPunctuationLevelSaysMore)
+{
+    const wxString input = TestHome() + wxT("/marks.txt");
+    {
+        wxFFile f(input, "w");
+        ASSERT_TRUE(f.IsOpened());
+        f.Write(wxT("Mail a@b.c: it costs $5 (or 50%), see [notes]; yes, really.\n"));
+    }
+    EXPECT_FALSE(m_handler->Init()); // no sound server
+    size_t previous = 0;
+    for (long level = 0; level <= 3; ++level)
+    {
+        SCOPED_TRACE(level);
+        m_handler->SetProperty(wxT("Punctuation"), level);
+        const wxString wav = TestHome() + wxString::Format(wxT("/level%ld.wav"), level);
+        ASSERT_TRUE(m_handler->SpeakFile(input, wxTTS_SPEAK_SYNC, wav));
+        int rate = 0;
+        const size_t length = ReadWav(wav, &rate).size();
+        // At least a fifth of a second more: a mark's name, not noise.
+        EXPECT_GT(length, previous + size_t(rate / 5));
+        previous = length;
+    }
+}
+
 TEST_F(EspeakLibHandlerTest, AnUnreadableInputFileIsRefused)
 {
     EXPECT_FALSE(m_handler->SpeakFile(TestHome() + wxT("/missing.txt"), wxTTS_SPEAK_SYNC,
