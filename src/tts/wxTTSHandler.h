@@ -33,6 +33,12 @@ public:
     virtual bool IsSpeaking() const = 0;
     virtual bool IsPaused() const { return false; }
     virtual bool Stop() = 0;
+    // Lets what is being spoken play to its end, for at most maxMs (the
+    // last words when the application closes); the caller stops the engine
+    // afterwards. The base waits on this thread while the engine says it
+    // speaks and is not paused: for engines that play on a thread or server
+    // of their own. Returns the pid of a program left speaking, else 0.
+    virtual long LetFinish(int maxMs);
     virtual bool Pause() { return false; }
     virtual bool Resume() { return false; }
     virtual bool Skip(int WXUNUSED(count)) { return false; }
