@@ -525,6 +525,7 @@ TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
                 check->SetFocus();
                 EXPECT_TRUE(vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(check); }));
                 m_said.Take(0); // it may have had the focus already
+                EXPECT_EQ(Say(WXK_F1), "\nCheck this to turn the test toggle item of the menu on.");
                 EXPECT_EQ(Say(WXK_SPACE), toggle ? "\npressed checkbox. Test toggle item.\n disabled"
                                                  : "\npressed checkbox. Test toggle item.\n enabled");
                 EXPECT_NE(check->GetValue(), toggle);

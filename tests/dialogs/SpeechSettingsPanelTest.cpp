@@ -8,6 +8,7 @@
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSSpeechSettingsDialog.h"
 #include "tts/wxTTSExternalCommandHandler.h"
+#include "voicing/VoStandardAdapters.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,26 @@ TEST_F(SpeechSettingsPanelTest, ShowsTheEngineAndItsVoicesAsTheEngineListsThem)
     panel->TransferDataToWindow();
     EXPECT_EQ(voices->GetValue(), wxT("xx-private"));
     EXPECT_EQ(voices->GetSelection(), wxNOT_FOUND);
+}
+
+// A control is spoken with the name of the label made just before it: each
+// control of the panel has its own label's.
+TEST_F(SpeechSettingsPanelTest, EveryControlIsNamedByItsOwnLabel)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    const std::pair<wxWindow*, const char*> cases[] = {
+        {panel->GetEngineChoice(), "Speech engine:"}, {panel->GetProgramText(), "Program location:"},
+        {panel->GetDataText(), "Voices folder:"},     {panel->GetVoiceBox(), "Voice:"},
+        {panel->GetVariantBox(), "Voice variant:"},   {panel->GetSpeedCtrl(), "Speed:"},
+        {panel->GetVolumeCtrl(), "Volume:"},          {panel->GetPitchCtrl(), "Pitch:"},
+        {panel->GetTestText(), "Test text:"},
+    };
+    VoChoiceAdapter adapter;
+    for (const auto& [control, name] : cases)
+    {
+        adapter.SetWindow(control);
+        EXPECT_EQ(adapter.GetName(), wxString(name)) << name;
+    }
 }
 
 TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTestSpeaksWithThem)
