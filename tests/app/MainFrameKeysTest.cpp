@@ -289,6 +289,29 @@ TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
     EXPECT_TRUE(vo::test::PumpUntil([&] { return !Enabled("STOPSPEECH"); }));
 }
 
+// Tab around the main window from the menu list back to it: every stop says
+// what it is (the disabled Stop Speech and Go Up are passed over).
+TEST_F(MainFrameKeysTest, EveryTabStopOfTheMainWindowSaysWhatItIs)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    const char* const stops[] = {
+        "\nbutton. Home.\n",
+        "\ntab control. View: The current tab is 2, Summary.\n",
+        "\nmulti-line text. Description.\n Test a variety of menu item types from here.\n",
+        "\nbutton. Go Home.\n",
+        "\nbutton. Describe Context.\n",
+        "\nbutton. Describe Item.\n",
+        "\ntext. Title.\n Main Menu.\n",
+        "\nmenu list. Main Menu: There are 6 items. Selection is 1: Menu item tests.\n",
+    };
+    for (const char* stop : stops)
+        EXPECT_EQ(Say(WXK_TAB), stop);
+    EXPECT_TRUE(vo::test::HasFocusWithin(m_frame->GetContainerCtrl()->GetMenuListCtrl()));
+    // Moves in the list are the menu's again, said once.
+    EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
+}
+
 TEST_F(MainFrameKeysTest, CloseIsRefusedWhileAMenuChoiceIsOpen)
 {
     ASSERT_NE(Start(), nullptr);
