@@ -483,6 +483,14 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
                 const std::vector<std::string> said = Utterances();
                 ASSERT_FALSE(said.empty());
                 EXPECT_EQ(said.front(), "\nActivating 2, Test a log dialog.\n");
+                // The choice is heard to its end (1.5 s here, longer than
+                // the dialog waits for its focus) before the dialog speaks.
+                const std::vector<vo::test::FakeEngineRun> runs = m_engine.Runs();
+                ASSERT_GE(runs.size(), 2u);
+                EXPECT_EQ(runs[runs.size() - 2].args.back(), said.front());
+                EXPECT_GE(runs.back().startNs - runs[runs.size() - 2].startNs, 1500'000'000LL)
+                    << "the choice was cut off";
+                m_engine.SetSleepMs(0);
                 EXPECT_EQ(said.back(), std::string(
                                             "\nSorry, there were 2 errors.\n Error 1: This is a dummy error. "
                                             "Everything has gone horribly wrong.\n Error 2: And an additional "
@@ -491,6 +499,7 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
                 m_sim.Char(WXK_RETURN);
             });
         Say(WXK_DOWN);
+        m_engine.SetSleepMs(1500);
         SendKey(WXK_RETURN);
         EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
         Utterances(0);
