@@ -192,7 +192,9 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
     if (count == 1)
         m_announcement = _("Sorry, there was an error.\n");
     else
-        m_announcement = wxString::Format(_("Sorry, there were %d errors.\n"), static_cast<int>(count));
+        m_announcement = wxString::Format(
+            wxPLURAL("Sorry, there was %d error.\n", "Sorry, there were %d errors.\n", count),
+            static_cast<int>(count));
     for (size_t i = 0; i < count; ++i)
         m_announcement << wxT(" ")
                        << wxString::Format(_("Error %d: %s"), static_cast<int>(i + 1), m_messages[i])
