@@ -134,8 +134,9 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     voiceGrid->AddGrowableCol(0);
     voiceGrid->AddGrowableCol(1);
     top->Add(voiceGrid, 0, wxEXPAND | wxALL, 5);
-    // Each list is made right after its label, which is how it gets its
-    // spoken name; the grid still shows both labels above both lists.
+    // The grid shows both labels above both boxes, but each box is made
+    // right after its own label: self-voicing names a control by the label
+    // made just before it.
     wxStaticText* voiceLabel = Label(this, _("&Voice:"));
     m_voiceBox = new wxComboBox(this, wxTTS_ID_VOICE, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 nullptr, wxCB_DROPDOWN);
