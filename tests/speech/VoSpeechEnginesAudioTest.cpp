@@ -160,6 +160,21 @@ TEST_F(SpeechEnginesAudioTest, ANewUserHearsTheBuiltInEngine)
     EXPECT_TRUE(HearSentence(speech));
 }
 
+// Switching a voice to another engine while the program runs gives the
+// built-in engine's stream back, as a stored choice does at start; coming
+// back opens it again.
+TEST_F(SpeechEnginesAudioTest, AnEngineSwitchedAwayFromAtRunTimeClosesItsStream)
+{
+    VoSpeech speech;
+    ASSERT_EQ(OurStreams(), 2);
+    wxTextToSpeech& main = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
+    ASSERT_TRUE(main.SetEngine(wxT("eSpeak")));
+    EXPECT_TRUE(WaitUntil([] { return OurStreams() == 1; }, 3000)) << OurStreams() << " streams";
+    ASSERT_TRUE(main.SetEngine(wxTTSEspeakLibHandler::EngineName));
+    EXPECT_TRUE(WaitUntil([] { return OurStreams() == 2; }, 3000)) << OurStreams() << " streams";
+    EXPECT_TRUE(HearSentence(speech));
+}
+
 TEST_F(SpeechEnginesAudioTest, StoredChoicesAreKeptAndHeard)
 {
     {
