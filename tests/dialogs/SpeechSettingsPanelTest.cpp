@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dirdlg.h>
@@ -58,13 +60,19 @@ void Choose(wxDirDialog* dialog, const wxString& path)
 template <class Dialog> class ExpectPath : public wxExpectModalBase<Dialog, ExpectPath<Dialog>>
 {
 public:
-    explicit ExpectPath(const wxString& path, wxString* title = nullptr) : m_path(path), m_title(title) {}
+    explicit ExpectPath(const wxString& path, wxString* title = nullptr, wxString* wildcard = nullptr)
+        : m_path(path), m_title(title), m_wildcard(wildcard)
+    {
+    }
 
 protected:
     int OnInvoked(Dialog* dialog) const override
     {
         if (m_title)
             *m_title = dialog->GetMessage();
+        if constexpr (std::is_same_v<Dialog, wxFileDialog>)
+            if (m_wildcard)
+                *m_wildcard = dialog->GetWildcard();
         dialog->SetPath(wxDirExists(m_path) ? wxFileName(m_path).GetPath() : m_path);
         dialog->Show();
         const bool chosen = PumpUntil(
@@ -82,6 +90,7 @@ protected:
 private:
     wxString m_path;
     wxString* m_title;
+    wxString* m_wildcard;
 };
 
 // Records how the editor was opened and closes it.
@@ -350,9 +359,13 @@ TEST_F(SpeechSettingsPanelTest, BrowsingForTheProgramNextToEspeakDataFillsTheVoi
     wxTTSSpeechSettingsPanel* panel = Open();
     EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 0u);
     EXPECT_EQ(panel->GetVoiceBox()->GetValue(), wxT("en-gb-x-rp"));
-    wxString title;
-    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_PROGRAM), ExpectPath<wxFileDialog>(program, &title));
+    wxString title, wildcard;
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_PROGRAM),
+                  ExpectPath<wxFileDialog>(program, &title, &wildcard));
     EXPECT_EQ(title, wxT("Choose a command"));
+    // Every file: GTK's "*.*" lists only names holding a dot, and engine
+    // programs have none (speak, espeak-ng, swift).
+    EXPECT_EQ(wildcard, wxT("*"));
     EXPECT_EQ(panel->GetProgramText()->GetValue(), program);
     EXPECT_EQ(m_espeak->GetProgramLocation(), program);
     EXPECT_EQ(panel->GetDataText()->GetValue(), root + wxT("/espeak-data/voices"));
