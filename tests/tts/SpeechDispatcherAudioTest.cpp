@@ -288,6 +288,26 @@ TEST_F(SpeechDispatcherOwnServerTest, NoSequenceLeavesTheServerPausedForAnyone)
     }
 }
 
+// The voices listed are those of the output module chosen, asked at once as
+// the settings panel and menu do (the server hears of a module only when
+// told): not the default module's thousands, nor cached under the new name.
+TEST_F(SpeechDispatcherOwnServerTest, TheVoiceListIsTheChosenModules)
+{
+    // The server's fallback module, loaded in every set-up though it is not
+    // listed among the modules.
+    m_handler.SetProperty(wxT("Output module"), wxT("dummy"));
+    const wxArrayString voices = m_handler.GetAvailableVoices();
+    EXPECT_EQ(voices.size(), 1u) << "the default module's list";
+    EXPECT_EQ(voices.Index(wxT("dummy")), 0);
+    // Back on the default module (without listing its thousands), its
+    // speech is heard.
+    m_handler.SetProperty(wxT("Output module"), wxString());
+    const size_t from = m_recorder.Count();
+    EXPECT_TRUE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+    EXPECT_TRUE(WaitForSoundSince(from, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !m_handler.IsSpeaking(); }, 10000));
+}
+
 // A server killed in the middle of an utterance, or one that stops
 // answering: the next utterance fails within a second (the caller then
 // speaks through another engine) and the handler's speech is over.
