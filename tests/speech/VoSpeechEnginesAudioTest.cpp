@@ -63,15 +63,20 @@ protected:
 
     // Says a sentence on the main channel the way the interface does and
     // waits until it has been heard out.
-    bool HearSentence(VoSpeech& speech)
+    // With waitForEnd false it returns once the sound starts, leaving the
+    // text speaking.
+    bool HearSentence(VoSpeech& speech, const wxString& text = wxT("Selecting 3, toggle, Speech is on."),
+                      bool waitForEnd = true, int timeoutMs = 5000)
     {
         const size_t start = m_recorder.Count();
         speech.GetPolicy().EnableSpeech(true);
-        speech.Say(wxT("Selecting 3, toggle, Speech is on."));
+        speech.Say(text);
         speech.Flush();
         wxTextToSpeech& tts = speech.GetTextToSpeech(VoCHANNEL_MAIN);
-        const bool heard = PumpUntil([&] { return !FindSound(m_recorder.Samples(), start).Empty(); }, 5000);
-        PumpUntil([&] { return !tts.IsSpeaking(); }, 10000);
+        const bool heard =
+            PumpUntil([&] { return !FindSound(m_recorder.Samples(), start).Empty(); }, timeoutMs);
+        if (waitForEnd)
+            PumpUntil([&] { return !tts.IsSpeaking(); }, 10000);
         return heard;
     }
 
@@ -104,8 +109,9 @@ TEST_F(SpeechEnginesAudioTest, StoredChoicesAreKeptAndHeard)
     EXPECT_TRUE(HearSentence(speech));
 }
 
-// The server dies while the program runs: the next utterance is heard
-// through the default engine, the user is told once, and the choice is kept.
+// The server dies while the program runs, in the middle of an utterance:
+// the next utterance is heard through the default engine within a second,
+// the user is told once, and the choice is kept.
 TEST_F(SpeechEnginesAudioTest, ALostSpeechDispatcherGivesWayToTheDefaultEngineOnce)
 {
     OwnSpeechDispatcher server;
@@ -124,9 +130,16 @@ TEST_F(SpeechEnginesAudioTest, ALostSpeechDispatcherGivesWayToTheDefaultEngineOn
     ASSERT_EQ(tts.GetEngine(), wxTTSSpeechDispatcherHandler::EngineName);
     ASSERT_TRUE(HearSentence(speech));
 
+    // Killed in the middle of an utterance: the next one is heard through
+    // the default engine within a second.
+    ASSERT_TRUE(HearSentence(speech,
+                             wxT("A long text that is still being spoken when the server goes away, for "
+                                 "it goes on and on for several seconds."),
+                             false));
     server.Kill();
     LogRecorder log;
-    EXPECT_TRUE(HearSentence(speech));
+    EXPECT_TRUE(HearSentence(speech, wxT("Selecting 3, toggle, Speech is on."), true, 1000))
+        << "the window was held or nothing was heard";
     EXPECT_EQ(tts.GetEngine(), wxTTSEspeakLibHandler::EngineName);
     EXPECT_EQ(speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_engine,
               wxTTSSpeechDispatcherHandler::EngineName);
