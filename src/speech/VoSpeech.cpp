@@ -3,6 +3,8 @@
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSLanguage.h"
+#include "tts/wxTTSSapiHandler.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
 
@@ -61,7 +63,7 @@ VoSpeech::~VoSpeech()
 wxString VoSpeech::GetDefaultEngineName()
 {
 #ifdef __WXMSW__
-    return wxT("Microsoft SAPI");
+    return wxTTSSapiHandler::EngineName;
 #else
     // The engine a new user on this platform hears soonest after each key;
     // without a sound server it hands over to the eSpeak program.
@@ -473,8 +475,12 @@ bool VoSpeech::InitEngines()
     // channel must have its engines when the user switches it on later.
     for (VoSpeechChannel& ch : m_channels)
     {
-        wxTTSHandler* handlers[] = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
-                                    new wxTTSSpeechDispatcherHandler};
+        std::vector<wxTTSHandler*> handlers = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
+                                               new wxTTSSpeechDispatcherHandler};
+#ifdef __WXMSW__
+        // The default engine there; elsewhere there is no SAPI to speak with.
+        handlers.push_back(new wxTTSSapiHandler);
+#endif
         for (wxTTSHandler* handler : handlers)
         {
             // A second call finds the engines already there.
@@ -559,6 +565,25 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
     }
 }
 
+void VoSpeech::SetInterfaceLanguage(const wxString& language)
+{
+    std::vector<wxTTSHandler*> stock;
+    for (VoSpeechChannel& ch : m_channels)
+        for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
+        {
+            wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
+            if (handler->GetVoice() == handler->GetDefaultVoice())
+                stock.push_back(handler);
+        }
+    wxTTSSetInterfaceLanguage(language);
+    for (wxTTSHandler* handler : stock)
+        handler->SetVoice(handler->GetDefaultVoice());
+    // Records made before the catalogue was loaded hold the English text.
+    for (VoSpeechChannel& ch : m_channels)
+        if (ch.m_settings.m_testText == wxTTSSpeechSettings::GetStockTestText(false))
+            ch.m_settings.m_testText = wxTTSSpeechSettings::GetStockTestText();
+}
+
 bool VoSpeech::LoadSettings(wxConfigBase& config)
 {
     int verbosity = 0;
@@ -584,13 +609,21 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
     config.Write(group + wxT("/Volume"), settings.m_volume);
     config.Write(group + wxT("/Pitch"), settings.m_pitch);
     config.Write(group + wxT("/Engine"), settings.m_engine);
-    config.Write(group + wxT("/TestText"), settings.m_testText);
+    // The stock test text is translated; stored, it would keep one
+    // language's text after the user changed language.
+    if (settings.m_testText == wxTTSSpeechSettings::GetStockTestText())
+        config.DeleteEntry(group + wxT("/TestText"));
+    else
+        config.Write(group + wxT("/TestText"), settings.m_testText);
 
     for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
     {
         const wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
         const wxString prefix = group + wxT("/") + handler->GetName();
-        config.Write(prefix + wxT("Voice"), handler->GetVoice());
+        if (handler->GetVoice() == handler->GetDefaultVoice())
+            config.DeleteEntry(prefix + wxT("Voice"));
+        else
+            config.Write(prefix + wxT("Voice"), handler->GetVoice());
         config.Write(prefix + wxT("VoiceVariant"), handler->GetVoiceVariant());
         config.Write(prefix + wxT("ProgramLocation"), handler->GetProgramLocation());
         config.Write(prefix + wxT("DataLocation"), handler->GetDataLocation());

@@ -138,8 +138,15 @@ public:
     // default engine. True.
     virtual bool InitEngines();
     // Keys relative to the configuration's current path. True.
+    // A voice that is its engine's stock voice is not stored, so that it
+    // follows the interface language; a voice the user chose is.
     virtual bool LoadSettings(wxConfigBase& config);
     virtual bool SaveSettings(wxConfigBase& config);
+    // Sets the language of the user interface (a code such as "de") and
+    // gives every engine whose voice is still its stock voice the stock
+    // voice of that language. Called before LoadSettings, whose stored
+    // choices win.
+    void SetInterfaceLanguage(const wxString& language);
     // False when both channels use the same engine and it cannot speak their
     // two voices at once.
     virtual bool CanUseMultipleVoices() const;
