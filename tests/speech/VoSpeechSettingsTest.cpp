@@ -231,6 +231,7 @@ TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
         wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
         wxArrayString names;
         names.Add(wxT("eSpeak"));
+        names.Add(wxT("Cepstral"));
         names.Add(wxTTSEspeakLibHandler::EngineName);
         names.Add(wxT("Speech Dispatcher"));
         EXPECT_EQ(tts.GetEngineNames(), names);

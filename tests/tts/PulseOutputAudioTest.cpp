@@ -79,7 +79,9 @@ TEST(PulseOutputAudio, TheWriterWaitsForPlaybackAndAStopOrCloseReleasesIt)
     {
         SCOPED_TRACE(byClose ? "close" : "stop");
         if (byClose)
+        {
             ASSERT_TRUE(out.Open(kAudioRate, wxT("vorna-test"), &why)) << why;
+        }
         out.Begin(7);
         std::atomic<size_t> accepted{0};
         std::atomic<bool> refused{false};
