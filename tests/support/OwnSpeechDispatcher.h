@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A speech-dispatcher of a test's own, playing into the test sound server
 // (PULSE_SERVER), that the test may kill or wedge without taking the shared
 // one away from the other audio tests.
