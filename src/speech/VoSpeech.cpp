@@ -96,11 +96,13 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEng
         {
             const wxString message = wxString::Format(_("Speaking through %s: %s cannot be used (%s)."),
                                                       fallback, engine, chosen->GetInitError());
-            // At start-up an information, not a fault: verbose, so that it
+            // An engine the user chose (stored in the settings) that cannot
+            // speak, at start-up or lost while the program runs, changes the
+            // voice the user hears: a warning. The default engine's own
+            // fallback is an information, not a fault: verbose, so that it
             // opens no message box while the speech front end is built
-            // before the program's own log target. An engine lost while the
-            // program runs changes the voice the user hears: a warning.
-            if (duringSession)
+            // before the program's own log target.
+            if (duringSession || (engine == settings.m_engine && engine != GetDefaultEngineName()))
                 wxLogWarning(wxT("%s"), message);
             else
                 wxLogVerbose(wxT("%s"), message);

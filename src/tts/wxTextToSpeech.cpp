@@ -2,6 +2,7 @@
 #include "tts/wxTextToSpeech.h"
 
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSTransformer.h"
 
 #include <wx/file.h>
 #include <wx/intl.h>
@@ -100,13 +101,11 @@ bool wxTextToSpeech::Speak(const wxString& text, int options)
 {
     if (!m_currentHandler)
         return false;
-    // A NUL character would end the text where the engine receives it.
-    if (text.find(wxUniChar(0)) != wxString::npos)
-    {
-        wxString cleaned = text;
-        cleaned.Replace(wxString(wxUniChar(0)), wxT(" "));
+    // A NUL character would end the text where the engine receives it (the
+    // substitutions are cleaned so in the transformer's index).
+    wxString cleaned = text;
+    if (wxTTSTransformer::ReplaceControlCharacters(cleaned))
         return m_currentHandler->Speak(cleaned, options);
-    }
     return m_currentHandler->Speak(text, options);
 }
 
