@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSSpeechDispatcherHandler.h"
+#include "tts/wxTTSPunctuation.h"
 
 #include "tts/wxTTSSimpleHtmlParser.h"
 #include "tts/wxTTSTextFile.h"
@@ -139,6 +140,7 @@ struct wxTTSSpeechDispatcherHandler::State
     // round trip per utterance.
     wxString module, voice;
     int rate = 0, volume = 0, pitch = 0;
+    long punctuation = 0;
     bool applied = false;
     bool ssml = false;
     wxString defaultModule; // the user's configured one, asked on connecting
@@ -230,6 +232,8 @@ wxTTSSpeechDispatcherHandler::wxTTSSpeechDispatcherHandler()
     SetProperty(wxT("Text encoding"), wxT("utf-8"));
     SetProperty(wxT("Web site"), wxT("https://freebsoft.org/speechd"));
     SetProperty(wxT("Priority"), 0L);
+    // Which marks the server speaks by name (a wxTTS_PUNCTUATION_ level).
+    SetProperty(wxT("Punctuation"), long(wxTTS_PUNCTUATION_NONE));
 }
 
 wxTTSSpeechDispatcherHandler::~wxTTSSpeechDispatcherHandler()
@@ -518,9 +522,19 @@ bool wxTTSSpeechDispatcherHandler::ApplySettings()
     if ((!state.applied || pitch != state.pitch) &&
         !Call([c, pitch] { return spd_set_voice_pitch(c, pitch); }))
         return false;
+    // The server's own names for the four levels.
+    const long punctuation = GetPropertyLong(wxT("Punctuation"));
+    const SPDPunctuation mode = punctuation == wxTTS_PUNCTUATION_ALL    ? SPD_PUNCT_ALL
+                                : punctuation == wxTTS_PUNCTUATION_MOST ? SPD_PUNCT_MOST
+                                : punctuation == wxTTS_PUNCTUATION_SOME ? SPD_PUNCT_SOME
+                                                                        : SPD_PUNCT_NONE;
+    if ((!state.applied || punctuation != state.punctuation) &&
+        !Call([c, mode] { return spd_set_punctuation(c, mode); }))
+        return false;
     state.rate = rate;
     state.volume = volume;
     state.pitch = pitch;
+    state.punctuation = punctuation;
     state.applied = true;
     return true;
 }

@@ -106,6 +106,21 @@ TEST_F(SpeechDispatcherAudioTest, SpeedAndVoiceChangeWhatIsHeard)
     EXPECT_LT(BestCorrelation(other, normal, 2 * kBlock), 0.3) << "the voice did not change";
 }
 
+// Each level has the server name more of the marks in a text full of them.
+TEST_F(SpeechDispatcherAudioTest, APunctuationLevelNamesMoreMarks)
+{
+    const wxString marks = wxT("Mail a@b: it costs $5 (or 50%); yes, really.");
+    size_t previous = 0;
+    for (long level : {0L, 1L, 3L})
+    {
+        SCOPED_TRACE(level);
+        m_handler->SetProperty(wxT("Punctuation"), level);
+        const size_t length = Hear(marks).size();
+        EXPECT_GT(length, previous + size_t(kAudioRate / 5));
+        previous = length;
+    }
+}
+
 // The user's default module here is espeak-ng, which reads markup: the
 // pause the markup asks for is heard, where its tags read as text (or
 // dropped) would leave none.
