@@ -74,6 +74,7 @@ wxBEGIN_EVENT_TABLE(wxTTSSpeechSettingsPanel, wxPanel)
     EVT_UPDATE_UI(wxTTS_ID_VOLUME, wxTTSSpeechSettingsPanel::OnUpdateVolume)
     EVT_UPDATE_UI(wxTTS_ID_PITCH, wxTTSSpeechSettingsPanel::OnUpdatePitch)
     EVT_UPDATE_UI(wxTTS_ID_PUNCTUATION, wxTTSSpeechSettingsPanel::OnUpdatePunctuation)
+    EVT_UPDATE_UI(wxTTS_ID_CAPITALS, wxTTSSpeechSettingsPanel::OnUpdateCapitals)
 wxEND_EVENT_TABLE()
 
 wxTTSSpeechSettingsPanel::wxTTSSpeechSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -200,6 +201,17 @@ void wxTTSSpeechSettingsPanel::CreateControls()
         m_punctuationChoice->SetValidator(wxGenericValidator(&m_settings.m_punctuation));
         SetTip(m_punctuationChoice, _("Which punctuation marks are spoken by name."));
         row->Add(m_punctuationChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+        row->Add(Label(this, _("C&apital letters:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        wxArrayString modes;
+        modes.Add(_("off"));
+        modes.Add(_("higher pitch"));
+        modes.Add(_("the word capital"));
+        modes.Add(_("a short sound"));
+        m_capitalsChoice = new wxChoice(this, wxTTS_ID_CAPITALS, wxDefaultPosition, wxDefaultSize, modes);
+        m_capitalsChoice->SetValidator(wxGenericValidator(&m_settings.m_capitals));
+        SetTip(m_capitalsChoice, _("How capital letters are marked."));
+        row->Add(m_capitalsChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     }
 
     top->Add(Label(this, _("Test &text:")), 0, wxLEFT | wxRIGHT | wxTOP, 10);
@@ -306,6 +318,7 @@ bool wxTTSSpeechSettingsPanel::TransferDataFromWindow()
     tts->SetVolume(m_settings.m_volume, wxTTS_UNITS_PERCENT);
     tts->SetPitch(m_settings.m_pitch, wxTTS_UNITS_PERCENT);
     wxTTSSpeechSettings::ApplyPunctuation(*tts, m_settings.m_punctuation);
+    wxTTSSpeechSettings::ApplyCapitals(*tts, m_settings.m_capitals);
     return true;
 }
 
@@ -453,6 +466,7 @@ void wxTTSSpeechSettingsPanel::OnReset(wxCommandEvent& WXUNUSED(event))
     m_settings.m_volume = 50;
     m_settings.m_pitch = 50;
     m_settings.m_punctuation = 0;
+    m_settings.m_capitals = 0;
     TransferDataToWindow();
 }
 
@@ -500,4 +514,10 @@ void wxTTSSpeechSettingsPanel::OnUpdatePunctuation(wxUpdateUIEvent& event)
 {
     wxTTSHandler* handler = Facade() ? Facade()->GetCurrentHandler() : nullptr;
     event.Enable(handler && handler->HasProperty(wxT("Punctuation")));
+}
+
+void wxTTSSpeechSettingsPanel::OnUpdateCapitals(wxUpdateUIEvent& event)
+{
+    wxTTSHandler* handler = Facade() ? Facade()->GetCurrentHandler() : nullptr;
+    event.Enable(handler && handler->HasProperty(wxT("Capitals")));
 }

@@ -36,7 +36,8 @@ enum
     wxTTS_ID_CUSTOM_PRONUNCIATIONS = 13015,
     wxTTS_ID_RESET_SPEECH = 13016,
     wxTTS_ID_OUTPUT_MODULE = 13017,
-    wxTTS_ID_PUNCTUATION = 13018
+    wxTTS_ID_PUNCTUATION = 13018,
+    wxTTS_ID_CAPITALS = 13019
 };
 
 class wxTTSSpeechSettingsPanel : public wxPanel
@@ -88,6 +89,8 @@ public:
     wxSpinCtrl* GetPitchCtrl() const { return m_pitchCtrl; }
     // The punctuation level, none to all; disabled for an engine without one.
     wxChoice* GetPunctuationChoice() const { return m_punctuationChoice; }
+    // How capital letters are marked; disabled for an engine that cannot.
+    wxChoice* GetCapitalsChoice() const { return m_capitalsChoice; }
     wxTextCtrl* GetTestText() const { return m_testText; }
 
 private:
@@ -114,6 +117,7 @@ private:
     void OnUpdateVolume(wxUpdateUIEvent& event);
     void OnUpdatePitch(wxUpdateUIEvent& event);
     void OnUpdatePunctuation(wxUpdateUIEvent& event);
+    void OnUpdateCapitals(wxUpdateUIEvent& event);
 
     wxChoice* m_engineChoice = nullptr;
     wxHyperlinkCtrl* m_webSiteLink = nullptr;
@@ -130,6 +134,7 @@ private:
     wxSpinCtrl* m_volumeCtrl = nullptr;
     wxSpinCtrl* m_pitchCtrl = nullptr;
     wxChoice* m_punctuationChoice = nullptr;
+    wxChoice* m_capitalsChoice = nullptr;
     wxTextCtrl* m_testText = nullptr;
     wxButton* m_testButton = nullptr;
     wxButton* m_pronunciationButton = nullptr;

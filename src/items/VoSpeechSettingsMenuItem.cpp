@@ -11,6 +11,7 @@
 #include "menu/VoModalMenu.h"
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSPunctuation.h"
 #include "tts/wxTextToSpeech.h"
 
@@ -33,11 +34,11 @@ namespace
 
 const wxChar* const kSuffixes[2] = {wxT("_MAIN"), wxT("_CONTENT")};
 
-// Engines without the setting show the punctuation row as unavailable.
-bool CanSetPunctuation(const wxTextToSpeech& tts)
+// Engines without the setting show its row as unavailable.
+bool EngineHas(const wxTextToSpeech& tts, const wxChar* property)
 {
     const wxTTSHandler* handler = tts.GetCurrentHandler();
-    return handler && handler->HasProperty(wxT("Punctuation"));
+    return handler && handler->HasProperty(property);
 }
 
 // Waits, for three seconds at most, while tts speaks. Events other than the
@@ -128,6 +129,8 @@ wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
     EVT_CHOICE(XRCID("OUTPUTMODULE_CONTENT"), VoSpeechSettingsMenuItem::OnModuleChoice)
     EVT_CHOICE(XRCID("PUNCTUATION_MAIN"), VoSpeechSettingsMenuItem::OnPunctuationChoice)
     EVT_CHOICE(XRCID("PUNCTUATION_CONTENT"), VoSpeechSettingsMenuItem::OnPunctuationChoice)
+    EVT_CHOICE(XRCID("CAPITALS_MAIN"), VoSpeechSettingsMenuItem::OnCapitalsChoice)
+    EVT_CHOICE(XRCID("CAPITALS_CONTENT"), VoSpeechSettingsMenuItem::OnCapitalsChoice)
     EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
@@ -181,6 +184,7 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
         tts.SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
         tts.SetPitch(settings.m_pitch, wxTTS_UNITS_PERCENT);
         wxTTSSpeechSettings::ApplyPunctuation(tts, settings.m_punctuation);
+        wxTTSSpeechSettings::ApplyCapitals(tts, settings.m_capitals);
         // Kept: the choice menu's return to this menu purges the queue before
         // the new engine has said a word.
         if (m_controller)
@@ -208,8 +212,12 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
         activator->UpdateModuleItem(channel);
         VoChoiceMenuItem* voiceItem = activator->GetVoiceItem(channel);
         if (VoMenu* menu = voiceItem ? voiceItem->GetParent() : nullptr)
+        {
             if (VoMenuItem* punctuation = menu->FindItem(wxString(wxT("PUNCTUATION")) + kSuffixes[channel]))
-                punctuation->Enable(CanSetPunctuation(tts));
+                punctuation->Enable(EngineHas(tts, wxT("Punctuation")));
+            if (VoMenuItem* capitals = menu->FindItem(wxString(wxT("CAPITALS")) + kSuffixes[channel]))
+                capitals->Enable(EngineHas(tts, wxT("Capitals")));
+        }
     }
     CheckMultipleVoices();
 }
@@ -252,6 +260,15 @@ void VoSpeechSettingsMenuItem::OnPunctuationChoice(wxCommandEvent& event)
     m_speech->GetSpeechSettings(channel, false).m_punctuation = event.GetInt();
     // Heard from the next utterance on: the menu's return says it.
     wxTTSSpeechSettings::ApplyPunctuation(m_speech->GetTextToSpeech(channel, false), event.GetInt());
+}
+
+void VoSpeechSettingsMenuItem::OnCapitalsChoice(wxCommandEvent& event)
+{
+    if (!m_speech || event.GetInt() < wxTTS_CAPITALS_OFF || event.GetInt() > wxTTS_CAPITALS_SOUND)
+        return;
+    const int channel = ChannelOf(event, "CAPITALS_MAIN");
+    m_speech->GetSpeechSettings(channel, false).m_capitals = event.GetInt();
+    wxTTSSpeechSettings::ApplyCapitals(m_speech->GetTextToSpeech(channel, false), event.GetInt());
 }
 
 void VoSpeechSettingsMenuItem::OnVolume(wxCommandEvent& event)
@@ -437,8 +454,26 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
             _("Punctuation: %VALUE%"), _("Choose which punctuation marks are spoken by name."),
             wxT("PUNCTUATION") + suffix, levels, levelIds, levelDescriptions,
             std::clamp(settings.m_punctuation, int(wxTTS_PUNCTUATION_NONE), int(wxTTS_PUNCTUATION_ALL)));
-        punctuation->Enable(CanSetPunctuation(tts));
+        punctuation->Enable(EngineHas(tts, wxT("Punctuation")));
         channelMenu->AddItem(punctuation);
+
+        wxArrayString modes, modeIds, modeDescriptions;
+        modes.Add(_("off"));
+        modes.Add(_("higher pitch"));
+        modes.Add(_("the word capital"));
+        modes.Add(_("a short sound"));
+        for (const wxChar* id : {wxT("OFF"), wxT("PITCH"), wxT("WORD"), wxT("SOUND")})
+            modeIds.Add(id);
+        modeDescriptions.Add(_("Capital letters sound like the others."));
+        modeDescriptions.Add(_("Capital letters are said at a higher pitch."));
+        modeDescriptions.Add(_("The word capital is said before a capital letter."));
+        modeDescriptions.Add(_("A short sound comes before a capital letter."));
+        VoChoiceMenuItem* capitals = new VoChoiceMenuItem(
+            _("Capital letters: %VALUE%"), _("Choose how capital letters are marked."), wxT("CAPITALS") + suffix,
+            modes, modeIds, modeDescriptions,
+            std::clamp(settings.m_capitals, int(wxTTS_CAPITALS_OFF), int(wxTTS_CAPITALS_SOUND)));
+        capitals->Enable(EngineHas(tts, wxT("Capitals")));
+        channelMenu->AddItem(capitals);
 
         VoFileMenuItem* program = new VoFileMenuItem(
             _("Program location: %FILE%"), _("Choose a command for the engine, where applicable."),

@@ -38,6 +38,8 @@ private:
     void OnModuleChoice(wxCommandEvent& event);
     // Sets the channel's punctuation level.
     void OnPunctuationChoice(wxCommandEvent& event);
+    // Sets how the channel marks capital letters.
+    void OnCapitalsChoice(wxCommandEvent& event);
     void OnVolume(wxCommandEvent& event);
     void OnSpeed(wxCommandEvent& event);
     void OnMultipleVoices(wxCommandEvent& event);

@@ -598,6 +598,8 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
         settings.m_pitch = ClampToInt(value);
     if (config.Read(group + wxT("/Punctuation"), &value) && value >= 0 && value <= 3)
         settings.m_punctuation = int(value);
+    if (config.Read(group + wxT("/Capitals"), &value) && value >= 0 && value <= 3)
+        settings.m_capitals = int(value);
     wxString text;
     if (config.Read(group + wxT("/Engine"), &text))
         settings.m_engine = text;
@@ -632,6 +634,7 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
         settings.m_volume = previous.m_volume;
         settings.m_pitch = previous.m_pitch;
         settings.m_punctuation = previous.m_punctuation;
+        settings.m_capitals = previous.m_capitals;
         settings.m_engine = previous.m_engine;
     }
 }
@@ -680,6 +683,7 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
     config.Write(group + wxT("/Volume"), settings.m_volume);
     config.Write(group + wxT("/Pitch"), settings.m_pitch);
     config.Write(group + wxT("/Punctuation"), settings.m_punctuation);
+    config.Write(group + wxT("/Capitals"), settings.m_capitals);
     config.Write(group + wxT("/Engine"), settings.m_engine);
     // The stock test text is translated; stored, it would keep one
     // language's text after the user changed language.

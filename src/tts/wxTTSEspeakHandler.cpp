@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSLanguage.h"
 
@@ -140,6 +141,8 @@ void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)
     handler.SetProperty(wxT("Text encoding"), wxT("utf-8"));
     // Which marks are spoken by name (a wxTTS_PUNCTUATION_ level).
     handler.SetProperty(wxT("Punctuation"), long(wxTTS_PUNCTUATION_NONE));
+    // How capital letters are marked (a wxTTS_CAPITALS_ mode).
+    handler.SetProperty(wxT("Capitals"), long(wxTTS_CAPITALS_OFF));
 }
 
 wxString wxTTSEspeakHandler::GetStockVoice()
@@ -292,6 +295,9 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
         command.Add(wxT("--punct"));
     else if (punctuation == wxTTS_PUNCTUATION_SOME || punctuation == wxTTS_PUNCTUATION_MOST)
         command.Add(wxT("--punct=") + wxTTSPunctuationCharacters(int(punctuation)));
+    const int capitals = wxTTSEspeakCapitalsValue(GetPropertyLong(wxT("Capitals")));
+    if (capitals != 0)
+        command.Add(wxT("-k")).Add(wxString::Format(wxT("%d"), capitals));
 
     if (GetPropertyBool(wxT("Quiet operation")))
         command.Add(wxT("-q"));

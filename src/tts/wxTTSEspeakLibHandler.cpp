@@ -5,6 +5,7 @@
 #include "tts/wxTTSEspeakSynthesizer.h"
 #include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSPulseOutput.h"
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
@@ -249,6 +250,7 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     request.punctuateAll = punctuation == wxTTS_PUNCTUATION_ALL;
     if (punctuation == wxTTS_PUNCTUATION_SOME || punctuation == wxTTS_PUNCTUATION_MOST)
         request.punctuationList = wxTTSPunctuationCharacters(int(punctuation)).ToStdWstring();
+    request.capitals = wxTTSEspeakCapitalsValue(GetPropertyLong(wxT("Capitals")));
     request.ssml = true;
     request.endPause = !GetPropertyBool(wxT("No final pause"));
 

@@ -141,6 +141,7 @@ void wxTTSEspeakSynthesizer::Synthesise(Request& request)
     espeak_SetParameter(espeakRATE, request.rate, 0);
     espeak_SetParameter(espeakVOLUME, request.volume, 0);
     espeak_SetParameter(espeakPITCH, request.pitch, 0);
+    espeak_SetParameter(espeakCAPITALS, request.capitals, 0);
     if (request.punctuateAll)
         espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_ALL, 0);
     else if (!request.punctuationList.empty())

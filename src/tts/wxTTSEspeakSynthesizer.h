@@ -36,6 +36,7 @@ public:
         // Marks spoken by name: none, all, or the listed ones.
         bool punctuateAll = false;
         std::wstring punctuationList;
+        int capitals = 0; // espeak-ng's capitals setting
         bool ssml = true;
         bool endPause = true;
         std::function<bool(const short* samples, size_t count)> sink;

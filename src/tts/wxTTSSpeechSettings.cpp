@@ -24,6 +24,7 @@ bool wxTTSSpeechSettings::Apply()
     m_textToSpeech->SetVolume(m_volume, wxTTS_UNITS_PERCENT);
     m_textToSpeech->SetPitch(m_pitch, wxTTS_UNITS_PERCENT);
     ApplyPunctuation(*m_textToSpeech, m_punctuation);
+    ApplyCapitals(*m_textToSpeech, m_capitals);
     return true;
 }
 
@@ -33,5 +34,14 @@ bool wxTTSSpeechSettings::ApplyPunctuation(wxTextToSpeech& tts, int level)
     if (!handler || !handler->HasProperty(wxT("Punctuation")))
         return false;
     handler->SetProperty(wxT("Punctuation"), long(level));
+    return true;
+}
+
+bool wxTTSSpeechSettings::ApplyCapitals(wxTextToSpeech& tts, int mode)
+{
+    wxTTSHandler* handler = tts.GetCurrentHandler();
+    if (!handler || !handler->HasProperty(wxT("Capitals")))
+        return false;
+    handler->SetProperty(wxT("Capitals"), long(mode));
     return true;
 }

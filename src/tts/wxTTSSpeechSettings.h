@@ -14,7 +14,8 @@ public:
     wxTTSSpeechSettings();
 
     // Selects the engine on the facade, then sets speed, volume and pitch in
-    // percent, and the punctuation level where the engine has one. False, touching nothing, when there is no facade or engine
+    // percent, and the punctuation level and capitals mode where the engine
+    // has them. False, touching nothing, when there is no facade or engine
     // name or the engine cannot be selected.
     bool Apply();
 
@@ -25,11 +26,14 @@ public:
     // Gives the facade's engine the punctuation level; false, changing
     // nothing, when the engine has no such setting.
     static bool ApplyPunctuation(wxTextToSpeech& tts, int level);
+    // As ApplyPunctuation, for the way capital letters are marked.
+    static bool ApplyCapitals(wxTextToSpeech& tts, int mode);
 
     int m_speed = 50;
     int m_volume = 50;
     int m_pitch = 50;
     int m_punctuation = 0; // a wxTTS_PUNCTUATION_ level
+    int m_capitals = 0;    // a wxTTS_CAPITALS_ mode
     wxString m_engine;
     wxString m_testText;
     wxTextToSpeech* m_textToSpeech = nullptr; // not owned

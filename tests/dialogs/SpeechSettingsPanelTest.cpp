@@ -162,6 +162,7 @@ TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTes
     panel->GetVolumeCtrl()->SetValue(25);
     panel->GetPitchCtrl()->SetValue(0);
     panel->GetPunctuationChoice()->SetSelection(3);
+    panel->GetCapitalsChoice()->SetSelection(2);
     panel->GetTestText()->SetValue(wxT("Hear this."));
     Click(m_dialog, wxTTS_ID_TEST_SPEECH);
 
@@ -176,6 +177,7 @@ TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTes
     EXPECT_EQ(OptionValue(run, "-a"), "50");
     EXPECT_EQ(OptionValue(run, "-p"), "0");
     EXPECT_EQ(panel->GetSettings().m_punctuation, 3);
+    EXPECT_EQ(OptionValue(run, "-k"), "2");
     EXPECT_NE(std::find(run.args.begin(), run.args.end(), "--punct"), run.args.end()) << "all marks named";
     EXPECT_EQ(SpokenText(run), "Hear this.");
     PumpUntil([&] { return !m_tts.IsSpeaking(); });
@@ -280,6 +282,7 @@ TEST_F(SpeechSettingsPanelTest, ResetBringsBackTheDefaultsButKeepsTheLocations)
     panel->GetVolumeCtrl()->SetValue(10);
     panel->GetPitchCtrl()->SetValue(-1);
     panel->GetPunctuationChoice()->SetSelection(2);
+    panel->GetCapitalsChoice()->SetSelection(3);
     panel->GetProgramText()->SetValue(wxT("/opt/espeak/bin/speak"));
     Click(m_dialog, wxTTS_ID_RESET_SPEECH);
 
@@ -289,6 +292,7 @@ TEST_F(SpeechSettingsPanelTest, ResetBringsBackTheDefaultsButKeepsTheLocations)
     EXPECT_EQ(panel->GetVolumeCtrl()->GetValue(), 50);
     EXPECT_EQ(panel->GetPitchCtrl()->GetValue(), 50);
     EXPECT_EQ(panel->GetPunctuationChoice()->GetSelection(), 0);
+    EXPECT_EQ(panel->GetCapitalsChoice()->GetSelection(), 0);
     EXPECT_EQ(panel->GetTestText()->GetValue(), wxT("Testing the text to speech settings."));
     EXPECT_EQ(panel->GetProgramText()->GetValue(), wxT("/opt/espeak/bin/speak"));
     EXPECT_EQ(m_espeak->GetProgramLocation(), wxT("/opt/espeak/bin/speak"));

@@ -153,7 +153,7 @@ TEST_F(SpeechSettingsItemTest, BuildsTheMenuFromTheSpeechObjectsState)
     Activate("CONTENTCHANNELITEM");
     EXPECT_EQ(Labels(m_controller->GetCurrentMenu()),
               (std::vector<std::string>{"Speech engine: eSpeak", "Voice: en-GB-x-rp", "Volume: 50%",
-                                        "Speed: 50%", "Punctuation: none",
+                                        "Speed: 50%", "Punctuation: none", "Capital letters: off",
                                         "Program location: " + FakeEngine::Path().utf8_string(),
                                         "Voice data location: " + (TestHome() + wxT("/voices")).utf8_string(),
                                         "Go Up"}));
@@ -300,6 +300,11 @@ TEST_F(SpeechSettingsItemTest, APunctuationLevelIsKeptAndGivenToTheEngine)
     EXPECT_EQ(Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Punctuation")), 2);
     EXPECT_EQ(Item("PUNCTUATION_CONTENT")->GetLabel(), wxT("Punctuation: most"));
     EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_punctuation, 0) << "the other channel keeps its own";
+
+    Choose("CAPITALS_CONTENT", "WORD");
+    EXPECT_EQ(Speech().GetSpeechSettings(1, false).m_capitals, 2);
+    EXPECT_EQ(Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Capitals")), 2);
+    EXPECT_EQ(Item("CAPITALS_CONTENT")->GetLabel(), wxT("Capital letters: the word capital"));
 }
 
 TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
@@ -312,6 +317,7 @@ TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
     Choose("SPEECHENGINE_MAIN", "Service");
     ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), wxT("Service"));
     EXPECT_FALSE(Item("PUNCTUATION_MAIN")->IsEnabled()) << "the service has no punctuation level here";
+    EXPECT_FALSE(Item("CAPITALS_MAIN")->IsEnabled());
     const std::vector<std::string> labels = Labels(m_controller->GetCurrentMenu());
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels[1], "Voice: alpha");
@@ -335,7 +341,8 @@ TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
     Choose("SPEECHENGINE_MAIN", "eSpeak");
     EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
     EXPECT_TRUE(Item("PUNCTUATION_MAIN")->IsEnabled());
-    EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 8u);
+    EXPECT_TRUE(Item("CAPITALS_MAIN")->IsEnabled());
+    EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 9u);
 }
 
 TEST_F(SpeechSettingsItemTest, LocationItemsAreDisabledForEnginesWithoutLocations)

@@ -36,7 +36,7 @@ wxTTSHandler& Espeak(VoSpeech& speech, int channel)
 
 struct ChannelValues
 {
-    int speed, volume, pitch, punctuation;
+    int speed, volume, pitch, punctuation, capitals;
     const char* testText;
     const char* voice;
     const char* variant;
@@ -51,6 +51,7 @@ void SetChannel(VoSpeech& speech, int c, const ChannelValues& v)
     s.m_volume = v.volume;
     s.m_pitch = v.pitch;
     s.m_punctuation = v.punctuation;
+    s.m_capitals = v.capitals;
     s.m_testText = v.testText;
     s.m_engine = wxT("eSpeak");
     ASSERT_TRUE(s.Apply());
@@ -69,6 +70,7 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
     EXPECT_EQ(s.m_volume, v.volume);
     EXPECT_EQ(s.m_pitch, v.pitch);
     EXPECT_EQ(s.m_punctuation, v.punctuation);
+    EXPECT_EQ(s.m_capitals, v.capitals);
     EXPECT_EQ(s.m_engine, wxT("eSpeak"));
     EXPECT_EQ(s.m_testText, v.testText);
     wxTTSHandler& h = Espeak(speech, c);
@@ -82,12 +84,13 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
     EXPECT_EQ(h.GetVolume(), wxTTSHandler::PercentToNative(v.volume, h.GetMinVolume(), h.GetMaxVolume()));
     EXPECT_EQ(h.GetPitch(), wxTTSHandler::PercentToNative(v.pitch, h.GetMinPitch(), h.GetMaxPitch()));
     EXPECT_EQ(h.GetPropertyLong(wxT("Punctuation")), v.punctuation);
+    EXPECT_EQ(h.GetPropertyLong(wxT("Capitals")), v.capitals);
 }
 
 const ChannelValues kMain = {
-    20, 30, 40, 1, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
+    20, 30, 40, 1, 2, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
 const ChannelValues kContent = {
-    80, 70, 60, 3, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
+    80, 70, 60, 3, 1, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
 
 } // namespace
 

@@ -319,6 +319,26 @@ TEST(EspeakHandler, PunctuationLevelIsOneArgument)
     }
 }
 
+// Capital letters: -k with espeak-ng's number for the mode, nothing when off.
+TEST(EspeakHandler, CapitalsModeIsItsNumber)
+{
+    FakeSetup s;
+    EXPECT_EQ(s.handler->GetPropertyLong("Capitals"), 0) << "off by default";
+    const struct
+    {
+        long mode;
+        Args options;
+    } cases[] = {{0, {}}, {1, {"-k", "20"}}, {2, {"-k", "2"}}, {3, {"-k", "1"}}, {9, {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        s.handler->SetProperty("Capitals", c.mode);
+        Args expected = DefaultOptions();
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(s.SpeakAndGetArgs("NATO and Bonn"), Concat(expected, {"--", "NATO and Bonn"}));
+    }
+}
+
 TEST(EspeakHandler, FileAndWaveArguments)
 {
     FakeSetup s; // no transformer: the file goes to the engine as it is

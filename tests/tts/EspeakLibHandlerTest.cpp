@@ -183,6 +183,32 @@ TEST_F(EspeakLibHandlerTest, EachPunctuationLevelSaysMore)
     }
 }
 
+// The word before each capital makes a text of capitals longer; the pitch
+// rise changes the sound but hardly its length.
+TEST_F(EspeakLibHandlerTest, CapitalsAreMarkedAsChosen)
+{
+    const wxString input = TestHome() + wxT("/capitals.txt");
+    {
+        wxFFile f(input, "w");
+        ASSERT_TRUE(f.IsOpened());
+        f.Write(wxT("A B C D E\n"));
+    }
+    EXPECT_FALSE(m_handler->Init()); // no sound server
+    std::vector<short> heard[3];
+    for (long mode = 0; mode <= 2; ++mode)
+    {
+        m_handler->SetProperty(wxT("Capitals"), mode);
+        const wxString wav = TestHome() + wxString::Format(wxT("/capitals%ld.wav"), mode);
+        ASSERT_TRUE(m_handler->SpeakFile(input, wxTTS_SPEAK_SYNC, wav));
+        int rate = 0;
+        heard[mode] = ReadWav(wav, &rate);
+    }
+    ASSERT_FALSE(heard[0].empty());
+    EXPECT_GT(heard[2].size(), heard[0].size() + size_t(kAudioRate)) << "the word, five times";
+    EXPECT_NEAR(double(heard[1].size()), double(heard[0].size()), 0.2 * double(heard[0].size()));
+    EXPECT_NE(heard[1], heard[0]) << "the pitch rise is heard";
+}
+
 TEST_F(EspeakLibHandlerTest, AnUnreadableInputFileIsRefused)
 {
     EXPECT_FALSE(m_handler->SpeakFile(TestHome() + wxT("/missing.txt"), wxTTS_SPEAK_SYNC,

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tts/wxTTSCapitals.h"
+
+int wxTTSEspeakCapitalsValue(long mode)
+{
+    switch (mode)
+    {
+    case wxTTS_CAPITALS_PITCH:
+        return 20; // clearly heard, still the same voice
+    case wxTTS_CAPITALS_WORD:
+        return 2;
+    case wxTTS_CAPITALS_SOUND:
+        return 1;
+    default:
+        return 0;
+    }
+}
