@@ -475,12 +475,18 @@ bool VoPanelAdapter::ApplyColours()
 namespace
 {
 
+// Labels, check boxes and radio buttons draw their text straight on the
+// panel they sit on: the text colour where it reads on that panel, a colour
+// that does where it would vanish.
 bool ApplyForeground(wxWindow* window)
 {
     VoViewManager* manager = VoViewManager::Get();
     if (!manager || !window)
         return false;
-    window->SetForegroundColour(manager->GetVisualSettings().GetTextColour());
+    const VoVisualSettings& settings = manager->GetVisualSettings();
+    wxWindow* parent = window->GetParent();
+    window->SetForegroundColour(parent ? settings.GetReadableTextColour(parent->GetBackgroundColour())
+                                       : settings.GetTextColour());
     return true;
 }
 
