@@ -145,7 +145,7 @@ void SampleDialog::CreateControls()
     grid->Add(link, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     b->Add(Label(basic, _("A spin control:")), 0, kLRT, 5);
-    wxSpinCtrl* spin = new wxSpinCtrl(basic, ID_SPINCTRL, wxT("0"), wxDefaultPosition, wxSize(80, -1),
+    wxSpinCtrl* spin = new wxSpinCtrl(basic, ID_SPINCTRL, wxT("0"), wxDefaultPosition, wxDefaultSize,
                                       wxSP_ARROW_KEYS, 0, 100, 0, wxT("wxSpinCtrl"));
     spin->SetHelpText(_("More spin than the Labour party. OK, perhaps that's not possible."));
     b->Add(spin, 0, wxALL, 5);

@@ -4,6 +4,7 @@
 #include "tts/wxTTSHandler.h"
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -65,6 +66,7 @@ bool wxTTSCustomPronunciationDialog::Create(wxTTSTransformer* transformer, wxWin
     if (!wxDialog::Create(parent, id, title, pos, size, style, wxT("dialog")))
         return false;
     CreateControls();
+    VoApplyVisualSettingsTo(this);
     // A size asked for is kept, as far as the controls fit into it.
     SetMinSize(GetSizer()->ComputeFittingWindowSize(this));
     if (size == wxDefaultSize)

@@ -2,6 +2,7 @@
 
 #include "speech/VoSpeech.h"
 #include "voicing/VoTextCtrl.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -40,6 +41,7 @@ bool VoTextInputDialog::Create(wxWindow* parent, const wxString& message, const 
     m_value = value;
     m_textCtrl->SetFocus();
     GetSizer()->Fit(this);
+    VoApplyVisualSettingsTo(this);
     Centre(wxBOTH);
     return true;
 }

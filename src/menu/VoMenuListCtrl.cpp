@@ -223,6 +223,16 @@ bool VoMenuListCtrl::ProcessPendingActivation()
 
 bool VoMenuListCtrl::ApplyVisualSettings(int flags, const VoVisualSettings& settings)
 {
+    // The rows are as high as the list's own font: it takes the rows' size.
+    if (flags & VoVISUAL_TEXT_SIZE)
+    {
+        wxFont font = GetFont().IsOk() ? GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        if (font.GetPointSize() != settings.GetTextSize())
+        {
+            font.SetPointSize(settings.GetTextSize());
+            SetFont(font);
+        }
+    }
     if (flags & VoVISUAL_WINDOW_COLOUR)
         SetBackgroundColour(settings.GetWindowColour());
     if (flags & VoVISUAL_TEXT_COLOUR)

@@ -1,4 +1,5 @@
 #include "voicing/VoSelfVoicing.h"
+#include "voicing/VoWindowFit.h"
 
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
@@ -55,6 +56,9 @@ bool VoSelfVoicing::Adapt(wxWindow* window, int flags)
         AdaptWindow(child, true);
     if ((flags & 0x1) && m_shortcutManager)
         m_shortcutManager->SetAcceleratorTable(m_window);
+    // The adapters gave the windows the chosen text size: room for it.
+    if (m_window->IsTopLevel())
+        VoFitToContent(m_window);
     m_adapted = true;
     return true;
 }

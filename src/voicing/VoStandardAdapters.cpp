@@ -6,6 +6,7 @@
 #include "settings/wxShortcutManager.h"
 #include "speech/VoSpeechEvent.h"
 #include "speech/VoSpeechEventHandler.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -293,6 +294,13 @@ bool VoDialogAdapter::ApplyColours()
         window->SetBackgroundColour(settings.m_panelColour);
     window->SetForegroundColour(settings.GetTextColour());
     return true;
+}
+
+bool VoDialogAdapter::UpdateLayout(int flags)
+{
+    // Children were given the new font before this: the window grows to
+    // what they need now.
+    return (flags & VoVISUAL_TEXT_SIZE) && VoFitToContent(GetWindow());
 }
 
 void VoDialogAdapter::OnInitDialog(wxInitDialogEvent& event)

@@ -25,6 +25,7 @@ public:
     wxString GetStateText(bool brief) const override;
     wxString GetContentText(bool brief) const override;
     bool ApplyColours() override;
+    bool UpdateLayout(int flags) override;
 
 protected:
     // The sentence before the list of controls.
