@@ -987,6 +987,24 @@ void VoSliderAdapter::OnSlider(wxCommandEvent& event)
 
 // HTML window
 
+bool VoHtmlWindowAdapter::ApplyTextSize()
+{
+    wxHtmlWindow* html = WindowAs<wxHtmlWindow>();
+    VoViewManager* manager = VoViewManager::Get();
+    if (!html || !manager)
+        return false;
+    // A page is drawn in the window's standard fonts, not in its own font.
+    html->SetStandardFonts(manager->GetVisualSettings().GetTextSize());
+    return true;
+}
+
+bool VoHtmlWindowAdapter::ApplyColours()
+{
+    // A page brings its own colours (black text unless it says otherwise):
+    // on a background of the user's choosing it could vanish.
+    return GetWindow() != nullptr;
+}
+
 wxString VoHtmlWindowAdapter::GetKindName() const
 {
     return WindowAs<wxHtmlWindow>() ? _("HTML window") : wxString();
@@ -1046,6 +1064,14 @@ wxString VoNotebookAdapter::GetContentText(bool brief) const
                                  book->GetPageText(selection));
     text.Trim(false);
     return text;
+}
+
+bool VoNotebookAdapter::ApplyColours()
+{
+    // The tabs keep the theme's colours: the theme dims the tabs not chosen,
+    // and dimmed text on a dark background the user chose would vanish.
+    // The pages take the colours as panels.
+    return GetWindow() != nullptr;
 }
 
 void VoNotebookAdapter::OnPageChanged(wxBookCtrlEvent& event)

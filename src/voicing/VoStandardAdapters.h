@@ -302,6 +302,8 @@ public:
     wxString GetKindName() const override;
     wxString GetStateText(bool brief) const override;
     wxString GetContentText(bool brief) const override;
+    bool ApplyTextSize() override;
+    bool ApplyColours() override;
 
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoHtmlWindowAdapter);
@@ -314,6 +316,7 @@ public:
     wxString GetKindName() const override;
     wxString GetStateText(bool brief) const override;
     wxString GetContentText(bool brief) const override;
+    bool ApplyColours() override;
 
 protected:
     void OnPageChanged(wxBookCtrlEvent& event);

@@ -16,8 +16,11 @@
 #include "items/VoShortcutInputDialog.h"
 #include "items/VoTextInputDialog.h"
 #include "menu/VoContainerCtrl.h"
+#include "menu/VoMenu.h"
+#include "menu/VoMenuItem.h"
 #include "menu/VoMenuListCtrl.h"
 #include "menu/VoViewManager.h"
+#include "settings/VoVisualSettings.h"
 #include "tts/wxTTSTransformer.h"
 
 #include "AppStateGuard.h"
@@ -26,18 +29,21 @@
 #include <gtest/gtest.h>
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dirctrl.h>
 #include <wx/display.h>
 #include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -141,6 +147,22 @@ void CheckChildren(const wxWindow* parent, std::vector<std::string>& faults)
             !wxDynamicCast(child, wxStaticLine) && child->GetFont().GetPointSize() != TextSize())
             faults.push_back(Describe(child) + " is at " + std::to_string(child->GetFont().GetPointSize()) +
                              " points, not " + std::to_string(TextSize()));
+        // Text drawn on its panel, or in its own field, reads there.
+        const bool onPanel = wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
+                             wxDynamicCast(child, wxRadioButton) || wxDynamicCast(child, wxStaticBox);
+        const bool field = wxDynamicCast(child, wxTextCtrl) || wxDynamicCast(child, wxListBox) ||
+                           wxDynamicCast(child, wxListCtrl);
+        if (onPanel || field)
+        {
+            const wxColour background =
+                onPanel ? parent->GetBackgroundColour() : child->GetBackgroundColour();
+            const double contrast = VoContrastRatio(child->GetForegroundColour(), background);
+            if (contrast < 4.5)
+                faults.push_back(Describe(child) + " is drawn in " +
+                                 child->GetForegroundColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string() +
+                                 " on " + background.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() +
+                                 ", contrast " + std::to_string(contrast));
+        }
         // GTK reports a book's pages in coordinates of its own; the book
         // places them itself.
         if (!wxDynamicCast(parent, wxBookCtrlBase) && !area.Contains(rect))
@@ -208,6 +230,13 @@ protected:
         app.GetViewManager().GetSpeech().GetPolicy().EnableSpeech(false);
         m_savedSettings = app.GetViewManager().GetVisualSettings();
         app.GetViewManager().GetVisualSettings().SetTextSize(GetParam());
+        // The larger sizes with white text on black windows, as a partially
+        // sighted user may choose them; the others in the desktop's colours.
+        if (GetParam() >= 12)
+        {
+            app.GetViewManager().GetVisualSettings().SetTextColour(*wxWHITE);
+            app.GetViewManager().GetVisualSettings().SetWindowColour(*wxBLACK);
+        }
         m_transformer.AddWord(wxT("GUI"), wxT("gooey"));
     }
     void TearDown() override
@@ -289,6 +318,33 @@ TEST_P(WindowLayoutTest, EveryWindowShowsEveryControlWhole)
     app.GetViewManager().GetVisualSettings().SetTextSize(GetParam());
     app.GetViewManager().ApplyVisualSettings(frame, VoVISUAL_TEXT_SIZE | VoVISUAL_TEXT_COLOUR |
                                                         VoVISUAL_WINDOW_COLOUR | VoVISUAL_PANEL_COLOUR);
+
+    {
+        // Rows as long as the visual settings' own, in the main window's
+        // list: each shows whole, its value too.
+        SCOPED_TRACE("menu rows");
+        VoMenuListCtrl* list = frame->GetContainerCtrl()->GetMenuListCtrl();
+        ASSERT_NE(list, nullptr);
+        VoMenu rows(wxT("Visual Settings"));
+        for (const wxChar* label : {wxT("Text size: System default"), wxT("Window colour: Black"),
+                                    wxT("Panel colour: Default"), wxT("Go Up")})
+            rows.AddItem(new VoMenuItem(label, wxT("A row."), wxEmptyString));
+        list->ShowMenuItems(&rows);
+        vo::test::PumpFor(30);
+        for (long row = 0; row < list->GetItemCount(); ++row)
+        {
+            wxFont font = list->GetItemFont(row);
+            if (!font.IsOk())
+                font = list->GetFont();
+            int width = 0;
+            int height = 0;
+            list->GetTextExtent(list->GetItemText(row), &width, &height, nullptr, nullptr, &font);
+            EXPECT_LE(width, list->GetColumnWidth(0))
+                << "\"" << list->GetItemText(row) << "\" at text size " << GetParam();
+            EXPECT_LE(list->GetColumnWidth(0), list->GetClientSize().x) << "the column runs past the list";
+        }
+        list->ShowMenuItems(nullptr);
+    }
 
     const LayoutCase cases[] = {
         {"message box",
