@@ -120,6 +120,16 @@ wxSize Needed(const wxWindow* window)
     return wxSize(width, window->GetCharHeight() + 2);
 }
 
+// What shows behind a window's children: a window without a colour of its
+// own lets the one below it show through (GTK draws no background for it).
+wxColour PaintedBackground(const wxWindow* window)
+{
+    for (const wxWindow* w = window; w; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        if (w->UseBgCol())
+            return w->GetBackgroundColour();
+    return window->GetBackgroundColour();
+}
+
 int TextSize()
 {
     return VoViewManager::Get()->GetVisualSettings().GetTextSize();
@@ -154,8 +164,7 @@ void CheckChildren(const wxWindow* parent, std::vector<std::string>& faults)
                            wxDynamicCast(child, wxListCtrl);
         if (onPanel || field)
         {
-            const wxColour background =
-                onPanel ? parent->GetBackgroundColour() : child->GetBackgroundColour();
+            const wxColour background = onPanel ? PaintedBackground(parent) : child->GetBackgroundColour();
             const double contrast = VoContrastRatio(child->GetForegroundColour(), background);
             if (contrast < 4.5)
                 faults.push_back(Describe(child) + " is drawn in " +
