@@ -169,7 +169,7 @@ void FollowUp(wxTopLevelWindow* top, int followUps)
 void OnShownFollowUp(wxShowEvent& event)
 {
     event.Skip();
-    wxTopLevelWindow* top = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+    wxTopLevelWindow* top = VoCastIfKindOf<wxTopLevelWindow>(event.GetEventObject());
     if (!top || !event.IsShown())
         return;
     top->Unbind(wxEVT_SHOW, &OnShownFollowUp);
@@ -199,7 +199,7 @@ void Fit(wxTopLevelWindow* top, int followUps)
         // fitting is.
         const wxSize need = top->ClientToWindowSize(sizer->GetMinSize());
         const wxSize fitting(std::min(need.x, area.width), std::min(need.y, area.height));
-        wxDialog* dialog = wxDynamicCast(top, wxDialog);
+        wxDialog* dialog = VoCastIfKindOf<wxDialog>(top);
         if (dialog && (need.x > area.width || need.y > area.height))
             dialog->SetLayoutAdaptationMode(wxDIALOG_ADAPTATION_MODE_ENABLED);
 
@@ -230,7 +230,7 @@ void Fit(wxTopLevelWindow* top, int followUps)
 
 bool VoFitToContent(wxWindow* window)
 {
-    wxTopLevelWindow* top = window ? wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow) : nullptr;
+    wxTopLevelWindow* top = window ? VoCastIfKindOf<wxTopLevelWindow>(wxGetTopLevelParent(window)) : nullptr;
     if (!top)
         return false;
     Fit(top, 3);

@@ -55,6 +55,17 @@
 namespace
 {
 
+// The toolkit's wxDynamicCast casts before it checks the class, which is
+// undefined when the check fails.
+template <class T> T* As(wxWindow* window)
+{
+    return window && window->IsKindOf(wxCLASSINFO(T)) ? static_cast<T*>(window) : nullptr;
+}
+template <class T> const T* As(const wxWindow* window)
+{
+    return window && window->IsKindOf(wxCLASSINFO(T)) ? static_cast<const T*>(window) : nullptr;
+}
+
 std::string Describe(const wxWindow* window)
 {
     wxString text = window->GetClassInfo()->GetClassName();
@@ -70,31 +81,30 @@ std::string Describe(const wxWindow* window)
 // size: the part that does not fit is scrolled to.
 bool ScrollsItsContent(const wxWindow* window)
 {
-    if (const wxTextCtrl* text = wxDynamicCast(window, wxTextCtrl))
+    if (const wxTextCtrl* text = As<wxTextCtrl>(window))
         return text->IsMultiLine();
-    return wxDynamicCast(window, wxScrolledWindow) || wxDynamicCast(window, wxListBox) ||
-           wxDynamicCast(window, wxListCtrl) || wxDynamicCast(window, wxTreeCtrl) ||
-           wxDynamicCast(window, wxHtmlWindow) || wxDynamicCast(window, wxGenericDirCtrl);
+    return As<wxScrolledWindow>(window) || As<wxListBox>(window) || As<wxListCtrl>(window) ||
+           As<wxTreeCtrl>(window) || As<wxHtmlWindow>(window) || As<wxGenericDirCtrl>(window);
 }
 
 // The inner windows of a composite control are its own business.
 bool IsComposite(const wxWindow* window)
 {
-    return wxDynamicCast(window, wxListCtrl) || wxDynamicCast(window, wxGenericDirCtrl) ||
-           wxDynamicCast(window, wxHtmlWindow) || wxDynamicCast(window, wxTreeCtrl);
+    return As<wxListCtrl>(window) || As<wxGenericDirCtrl>(window) || As<wxHtmlWindow>(window) ||
+           As<wxTreeCtrl>(window);
 }
 
 // The area the children of parent are drawn in: the whole scrolled area of a
 // scrolled window, the client area otherwise.
 wxRect ChildArea(const wxWindow* parent)
 {
-    if (const wxScrolledWindow* scrolled = wxDynamicCast(parent, wxScrolledWindow))
+    if (const wxScrolledWindow* scrolled = As<wxScrolledWindow>(parent))
     {
         const wxPoint origin = scrolled->CalcScrolledPosition(wxPoint(0, 0));
         return wxRect(origin, scrolled->GetVirtualSize());
     }
     // A book control places its pages over its whole area.
-    if (wxDynamicCast(parent, wxBookCtrlBase))
+    if (As<wxBookCtrlBase>(parent))
         return wxRect(parent->GetSize());
     return wxRect(parent->GetClientSize());
 }
@@ -103,9 +113,9 @@ wxRect ChildArea(const wxWindow* parent)
 // were last given: for them the text line is what must fit.
 bool IsEntry(const wxWindow* window)
 {
-    if (const wxTextCtrl* text = wxDynamicCast(window, wxTextCtrl))
+    if (const wxTextCtrl* text = As<wxTextCtrl>(window))
         return !text->IsMultiLine();
-    return wxDynamicCast(window, wxSpinCtrl) || wxDynamicCast(window, wxComboBox);
+    return As<wxSpinCtrl>(window) || As<wxComboBox>(window);
 }
 
 wxSize Needed(const wxWindow* window)
@@ -115,7 +125,7 @@ wxSize Needed(const wxWindow* window)
     // A field scrolls its text sideways; it must show a few characters and
     // a whole line; a spin control its two buttons as well, each a line high.
     int width = 4 * window->GetCharWidth();
-    if (wxDynamicCast(window, wxSpinCtrl))
+    if (As<wxSpinCtrl>(window))
         width += 2 * (window->GetCharHeight() + 8);
     return wxSize(width, window->GetCharHeight() + 2);
 }
@@ -153,15 +163,14 @@ void CheckChildren(const wxWindow* parent, std::vector<std::string>& faults)
                              std::to_string(rect.height) + ", needs " + std::to_string(best.x) + "x" +
                              std::to_string(best.y));
         // The chosen text size reaches every control with text.
-        if (wxDynamicCast(child, wxControl) && !wxDynamicCast(child, wxStaticBitmap) &&
-            !wxDynamicCast(child, wxStaticLine) && child->GetFont().GetPointSize() != TextSize())
+        if (As<wxControl>(child) && !As<wxStaticBitmap>(child) && !As<wxStaticLine>(child) &&
+            child->GetFont().GetPointSize() != TextSize())
             faults.push_back(Describe(child) + " is at " + std::to_string(child->GetFont().GetPointSize()) +
                              " points, not " + std::to_string(TextSize()));
         // Text drawn on its panel, or in its own field, reads there.
-        const bool onPanel = wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
-                             wxDynamicCast(child, wxRadioButton) || wxDynamicCast(child, wxStaticBox);
-        const bool field = wxDynamicCast(child, wxTextCtrl) || wxDynamicCast(child, wxListBox) ||
-                           wxDynamicCast(child, wxListCtrl);
+        const bool onPanel = As<wxStaticText>(child) || As<wxCheckBox>(child) || As<wxRadioButton>(child) ||
+                             As<wxStaticBox>(child);
+        const bool field = As<wxTextCtrl>(child) || As<wxListBox>(child) || As<wxListCtrl>(child);
         if (onPanel || field)
         {
             const wxColour background = onPanel ? PaintedBackground(parent) : child->GetBackgroundColour();
@@ -174,15 +183,15 @@ void CheckChildren(const wxWindow* parent, std::vector<std::string>& faults)
         }
         // GTK reports a book's pages in coordinates of its own; the book
         // places them itself.
-        if (!wxDynamicCast(parent, wxBookCtrlBase) && !area.Contains(rect))
+        if (!As<wxBookCtrlBase>(parent) && !area.Contains(rect))
             faults.push_back(Describe(child) + " lies outside " + Describe(parent) + ": " +
                              std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
                              std::to_string(rect.width) + "x" + std::to_string(rect.height) + " in " +
                              std::to_string(area.width) + "x" + std::to_string(area.height));
         // A static box frames the controls laid out in it.
-        if (!wxDynamicCast(child, wxStaticBox))
+        if (!As<wxStaticBox>(child))
             for (size_t j = i + 1; j < shown.size(); ++j)
-                if (!wxDynamicCast(shown[j], wxStaticBox) && rect.Intersects(shown[j]->GetRect()))
+                if (!As<wxStaticBox>(shown[j]) && rect.Intersects(shown[j]->GetRect()))
                     faults.push_back(Describe(child) + " overlaps " + Describe(shown[j]));
         if (!IsComposite(child))
             CheckChildren(child, faults);
@@ -199,7 +208,7 @@ void ForEachPage(wxWindow* window, const std::function<void()>& check)
         {
             if (book)
                 return;
-            if (wxBookCtrlBase* b = wxDynamicCast(child, wxBookCtrlBase))
+            if (wxBookCtrlBase* b = As<wxBookCtrlBase>(child))
             {
                 if (b->IsShownOnScreen())
                     book = b;
