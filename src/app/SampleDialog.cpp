@@ -1,5 +1,8 @@
 #include "app/SampleDialog.h"
 
+#include "menu/VoViewManager.h"
+#include "settings/VoVisualSettings.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -214,6 +217,21 @@ void SampleDialog::CreateControls()
     text->SetFocus();
 
     m_selfVoicing.Adapt(this, 0);
+    // The rich text keeps the style it was written in: it takes the font
+    // (and so the text size) the adapters gave the control, and the field
+    // colours of the visual settings.
+    if (VoViewManager* manager = VoViewManager::Get())
+    {
+        const VoVisualSettings& visual = manager->GetVisualSettings();
+        wxRichTextAttr style = rich->GetBasicStyle();
+        style.SetFont(rich->GetFont());
+        style.SetTextColour(visual.GetTextColour());
+        style.SetBackgroundColour(visual.GetWindowColour());
+        rich->SetBackgroundColour(visual.GetWindowColour());
+        rich->SetBasicStyle(style);
+        rich->SetStyle(wxRichTextRange(0, rich->GetLastPosition()), style);
+        rich->Invalidate();
+    }
     m_opening.Start(this, m_selfVoicing.GetSpeech());
 }
 
