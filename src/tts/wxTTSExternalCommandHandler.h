@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the engines that speak by running a command-line program: runs the
 // program as a child process from an argument vector, collects its output
 // lines, reports speaking while it runs and stops it by killing its process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program driven with real key presses: what the speech engine
 // (the fake engine standing in for espeak) is asked to say, the state of the
 // buttons, closing, and the settings kept between runs.

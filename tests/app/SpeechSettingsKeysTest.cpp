@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's "Speech Settings" walked with real key presses, speaking
 // through the eSpeak handler into the fake engine: the speed raised on the
 // main voice is heard in the very utterance that announces it and in every
