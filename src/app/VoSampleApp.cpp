@@ -12,7 +12,10 @@
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSExternalCommandHandler.h"
 
+#include <vorna/version.h>
+
 #include <wx/accel.h>
+#include <wx/cmdline.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
@@ -68,6 +71,14 @@ VoSampleApp::VoSampleApp()
 
 bool VoSampleApp::OnInit()
 {
+    // First of all: help, the version or a bad option end the start here,
+    // before the settings, the lock or any window are touched.
+    m_commandLineStatus = -1;
+    if (!wxApp::OnInit() && m_commandLineStatus < 0)
+        m_commandLineStatus = 2;
+    if (m_commandLineStatus >= 0)
+        return true; // OnRun ends at once with that status
+
     // The default Unix layout puts the configuration file at the path of the
     // user data folder; XDG keeps it in ~/.config instead.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
@@ -91,6 +102,10 @@ bool VoSampleApp::OnInit()
     // and help texts are kept, spoken and shown by the framework's provider.
     if (!dynamic_cast<VoLogGui*>(wxLog::GetActiveTarget()))
         delete wxLog::SetActiveTarget(new VoLogGui);
+    // --verbose: every message also goes to standard error, where the one
+    // who started the program from a terminal reads it at once.
+    if (wxLog::GetVerbose() && !m_stderrLog)
+        m_stderrLog = new wxLogChain(new wxLogStderr);
     if (VoHelpProvider* provider = dynamic_cast<VoHelpProvider*>(wxHelpProvider::Get()))
         provider->SetSpeech(&m_viewManager.GetSpeech());
     else
@@ -143,6 +158,8 @@ SampleMainFrame* VoSampleApp::GetMainFrame()
 
 int VoSampleApp::OnRun()
 {
+    if (m_commandLineStatus >= 0)
+        return m_commandLineStatus;
     if (m_secondInstance)
         return 0;
     return wxApp::OnRun();
@@ -151,7 +168,7 @@ int VoSampleApp::OnRun()
 int VoSampleApp::OnExit()
 {
     VoSessionSignals::Uninstall();
-    if (m_secondInstance)
+    if (m_commandLineStatus >= 0 || m_secondInstance)
         return wxApp::OnExit();
     SaveSettings();
     EndSpeech(m_stopEnginesAtExit);
@@ -159,7 +176,65 @@ int VoSampleApp::OnExit()
     m_viewManager.Clear();
     // Only now may another start take over the settings.
     m_singleInstance.Release();
+    // The log dialog becomes the active target again, for the toolkit to
+    // delete.
+    delete m_stderrLog;
+    m_stderrLog = nullptr;
     return wxApp::OnExit();
+}
+
+// ---------------------------------------------------------------------------
+// The command line.
+
+namespace
+{
+
+const char* const kVersionOption = "version";
+
+void PrintTo(FILE* stream, const wxString& text)
+{
+    std::fputs(static_cast<const char*>(text.utf8_str()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void VoSampleApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    // The toolkit's own: -h/--help and --verbose.
+    wxApp::OnInitCmdLine(parser);
+    parser.AddSwitch(wxEmptyString, kVersionOption, _("print the version number and exit"));
+    parser.SetLogo(wxString::Format(_("vorna-sample %s: the self-voicing sample program of the Vorna "
+                                      "framework.\n--verbose also shows information messages, such as "
+                                      "which speech engine is used instead of the chosen one, in the log "
+                                      "and on standard error."),
+                                    VORNA_VERSION_STRING));
+}
+
+bool VoSampleApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (parser.Found(kVersionOption))
+    {
+        PrintTo(stdout, wxString::Format(wxT("vorna-sample %s\n"), VORNA_VERSION_STRING));
+        m_commandLineStatus = 0;
+        return false;
+    }
+    // Sets the log's verbosity from --verbose.
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool VoSampleApp::OnCmdLineHelp(wxCmdLineParser& parser)
+{
+    PrintTo(stdout, parser.GetUsageString());
+    m_commandLineStatus = 0;
+    return false;
+}
+
+bool VoSampleApp::OnCmdLineError(wxCmdLineParser& parser)
+{
+    PrintTo(stderr, parser.GetUsageString());
+    m_commandLineStatus = 2;
+    return false;
 }
 
 void VoSampleApp::DefineShortcuts()

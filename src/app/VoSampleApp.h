@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 class SampleMainFrame;
+class wxLogChain;
 class wxTopLevelWindow;
 
 class VoSampleApp : public wxApp
@@ -22,6 +23,15 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+
+    // The command line: --help, --version and --verbose (the toolkit's own
+    // parser). Help and version are printed on standard output; an unknown
+    // option prints the usage on standard error. Either way the program
+    // then ends without opening a window (status 0, or 2 for a bad option).
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
 
     // Adds the stock commands with their default keys; runs before
     // LoadSettings so that stored keys override them.
@@ -91,9 +101,15 @@ public:
     bool m_stopEnginesAtExit = false;
     // This start found another instance running and only nudged it.
     bool m_secondInstance = false;
+    // The command line asked only for help or the version, or was wrong:
+    // the status to end with at once, or -1 to run.
+    int m_commandLineStatus = -1;
 
 private:
     VoSingleInstance m_singleInstance;
+    // With --verbose: passes every message to standard error as well as to
+    // the log dialog.
+    wxLogChain* m_stderrLog = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(VoSampleApp);
 };
