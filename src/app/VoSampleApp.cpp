@@ -142,6 +142,12 @@ bool VoSampleApp::OnInit()
     // Said at every verbosity: the user's own settings are not in force.
     if (m_settingsUnreadable)
         speech.Say(_("The settings could not be read; defaults are in use."), VoSPEECH_KEEP, 1);
+    // Said at every verbosity too: the user's own key is not in force.
+    for (const wxString& name : m_shortcutManager.GetRefused())
+        speech.Say(wxString::Format(_("The stored shortcut for %s is a key the menus need; the usual key is "
+                                      "in use."),
+                                    wxGetTranslation(name)),
+                   VoSPEECH_KEEP, 1);
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
     return true;
@@ -302,6 +308,10 @@ bool VoSampleApp::LoadSettings()
     m_viewManager.GetSpeech().LoadSettings(config);
     m_viewManager.GetVisualSettings().Load(config);
     m_shortcutManager.Load(config);
+    for (const wxString& name : m_shortcutManager.GetRefused())
+        ReportProblem(wxString::Format("the shortcut stored for \"%s\" is a key the menus need; its stock "
+                                       "key is in use.",
+                                       name));
 
     // A missing key leaves the member as it is.
     int value = 0;
