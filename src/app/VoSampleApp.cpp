@@ -2,8 +2,8 @@
 #include "tts/wxTTSTransformer.h"
 
 #include "app/SampleMainFrame.h"
-#include "app/VoSessionSignals.h"
-#include "app/VoSettingsStore.h"
+#include "application/VoSessionSignals.h"
+#include "application/VoSettingsStore.h"
 #include "dialogs/VoHelpProvider.h"
 #include "dialogs/VoLogGui.h"
 #include "menu/VoContainerCtrl.h"

@@ -3,7 +3,7 @@
 // opens the main frame.
 #pragma once
 
-#include "app/VoSingleInstance.h"
+#include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
 

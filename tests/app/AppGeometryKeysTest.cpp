@@ -4,7 +4,7 @@
 // and the corrected geometry is what gets saved.
 #include "app/SampleMainFrame.h"
 #include "app/VoSampleApp.h"
-#include "app/VoSettingsStore.h"
+#include "application/VoSettingsStore.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenuListCtrl.h"
 #include "speech/VoSpeech.h"

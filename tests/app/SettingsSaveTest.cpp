@@ -2,7 +2,7 @@
 // fixture interposes its file calls): killed at any point, the file is the
 // old or the new one, whole, and the next start clears what the kill left;
 // a save that fails in any way leaves the old file as it was.
-#include "app/VoSettingsStore.h"
+#include "application/VoSettingsStore.h"
 
 #include "ChildProgram.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "app/VoSessionSignals.h"
+#include "application/VoSessionSignals.h"
 
-#include "app/VoSingleInstance.h"
+#include "application/VoSingleInstance.h"
 
 #include <wx/app.h>
 

@@ -1,4 +1,4 @@
-// How the system asks the sample program to go: SIGTERM, SIGHUP (log-out)
+// How the system asks a program to go: SIGTERM, SIGHUP (log-out)
 // and SIGINT, and the loss of the X connection. Without handlers the first
 // three end the process on the spot, and the toolkit ends it with status 1
 // on the last, both without saving the settings and with the speech engine

@@ -1,4 +1,4 @@
-// One running sample program per account: two would speak over each other
+// One running copy of a program per account: two would speak over each other
 // and the last to close would overwrite the other's settings. The first
 // start holds a lock file in the user data folder; a later start finds it,
 // nudges the holder (SIGUSR1 to the process the lock file names, which the

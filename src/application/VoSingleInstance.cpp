@@ -1,4 +1,4 @@
-#include "app/VoSingleInstance.h"
+#include "application/VoSingleInstance.h"
 
 #include "tts/wxTTSTextFile.h"
 

@@ -1,4 +1,4 @@
-// The sample program's settings file. It is read strictly: a file the
+// A program's settings file. It is read strictly: a file the
 // toolkit's parser complains about is reported and not half used. It is
 // written only as a whole, through the speech layer's atomic file write
 // (temporary file beside the target, synced, renamed over it), through a
@@ -28,7 +28,8 @@ public:
     VoSettingsStore(const VoSettingsStore&) = delete;
     VoSettingsStore& operator=(const VoSettingsStore&) = delete;
 
-    // Where the application keeps its settings.
+    // Where the running program keeps its settings: a file named after
+    // wxApp::GetAppName in the user's configuration folder.
     static wxString GetDefaultPath();
 
     // Removes what a save killed half-way left beside the file, then reads

@@ -1,7 +1,8 @@
-#include "app/VoSettingsStore.h"
+#include "application/VoSettingsStore.h"
 
 #include "tts/wxTTSTextFile.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-const char* const kAppName = "Vorna Simple Sample";
 
 // Collects what the toolkit's parser reports instead of letting the active
 // log target (a modal box in the GUI) show it.
@@ -69,7 +68,10 @@ VoSettingsStore::~VoSettingsStore() = default;
 
 wxString VoSettingsStore::GetDefaultPath()
 {
-    return wxFileConfig::GetLocalFile(kAppName, wxCONFIG_USE_LOCAL_FILE).GetFullPath();
+    // Named after the running program, so each program built on the
+    // framework has a file of its own.
+    const wxString name = wxTheApp != nullptr ? wxTheApp->GetAppName() : wxString("vorna");
+    return wxFileConfig::GetLocalFile(name, wxCONFIG_USE_LOCAL_FILE).GetFullPath();
 }
 
 void VoSettingsStore::Reset()
