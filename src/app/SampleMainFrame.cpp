@@ -4,6 +4,7 @@
 #include "app/SampleSettingsDialog.h"
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
+#include "application/VoLoopUnwinder.h"
 #include "dialogs/VoMessageDialog.h"
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
@@ -27,6 +28,7 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/vo.xpm"
@@ -447,6 +449,27 @@ void SampleMainFrame::OnClose(wxCloseEvent& event)
     {
         VoMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK, this);
         event.Veto();
+        return;
+    }
+    // A dialog (or a loop inside one) still runs with this window under it:
+    // it ends first, and the close is done after, from the main loop.
+    if (VoLoopUnwinder::InNestedLoop())
+    {
+        const bool force = !event.CanVeto();
+        if (event.CanVeto())
+            event.Veto();
+        VoLoopUnwinder& unwinder = wxGetApp().GetLoopUnwinder();
+        // An ending already under way closes this window itself.
+        if (!unwinder.IsEnding())
+        {
+            wxWeakRef<SampleMainFrame> self(this);
+            unwinder.EndNestedLoopsThen(
+                [self, force]
+                {
+                    if (self)
+                        self->Close(force);
+                });
+        }
         return;
     }
 

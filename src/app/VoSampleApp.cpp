@@ -173,6 +173,7 @@ int VoSampleApp::OnRun()
 
 int VoSampleApp::OnExit()
 {
+    m_loopUnwinder.Cancel();
     VoSessionSignals::Uninstall();
     if (m_commandLineStatus >= 0 || m_secondInstance)
         return wxApp::OnExit();
@@ -397,17 +398,39 @@ bool VoSampleApp::ClaimSingleInstance()
 {
     if (m_singleInstance.Claim(wxStandardPaths::Get().GetUserDataDir()))
         return true;
+    // Even an instance that cannot be reached may be ending: its lock comes
+    // free then.
     const bool nudged = m_singleInstance.NudgeOther();
-    ReportProblem(nudged ? wxString("already running; its window has been brought to the front.")
-                         : wxString("already running, but it could not be reached."));
+    const long other = m_singleInstance.GetOtherPid();
+    switch (m_singleInstance.WaitForAnswer(kNudgeAnswerMs))
+    {
+    case VoSingleInstance::ANSWERED:
+        ReportProblem("already running; its window has been brought to the front.");
+        return false;
+    case VoSingleInstance::TAKEN_OVER:
+        return true;
+    case VoSingleInstance::NO_ANSWER:
+        break;
+    }
+    ReportProblem(wxString::Format(nudged
+                                       ? "already running (process %ld), but it does not answer; end it and "
+                                         "start again."
+                                       : "already running (process %ld), but it could not be reached.",
+                                   other));
     return false;
 }
 
 void VoSampleApp::ShowAfterSecondStart()
 {
     SampleMainFrame* frame = GetMainFrame();
-    if (!frame)
+    if (!frame || m_stopEnginesAtExit || m_loopUnwinder.IsEnding())
+    {
+        // No window to show: the other start takes over once this one has
+        // gone (an instance left without a window would never go).
+        if (!frame)
+            EndOnRequest();
         return;
+    }
     if (frame->IsIconized())
         frame->Iconize(false);
     frame->Show();
@@ -416,6 +439,7 @@ void VoSampleApp::ShowAfterSecondStart()
             frame->GetContainerCtrl() ? frame->GetContainerCtrl()->GetMenuListCtrl() : nullptr)
         list->SetFocus();
     m_viewManager.GetSpeech().Say(_("The program is already running."), 0, 1);
+    m_singleInstance.AnswerNudge();
 }
 
 void VoSampleApp::FitFrameToScreen(wxTopLevelWindow& frame)
@@ -456,13 +480,16 @@ void VoSampleApp::EndOnRequest()
     if (m_settingsLoaded)
         SaveSettings();
     EndSpeech(true);
-    for (wxWindow* window : wxTopLevelWindows)
-        if (wxDialog* dialog = dynamic_cast<wxDialog*>(window))
-            if (dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-    if (frame)
-        frame->Close(true);
-    ExitMainLoop();
+    // The code waiting in a modal menu or dialog must return before the
+    // window it uses goes; a loop left running would keep the process
+    // alive for good.
+    m_loopUnwinder.EndNestedLoopsThen(
+        [this]
+        {
+            if (SampleMainFrame* frame = GetMainFrame())
+                frame->Close(true);
+            ExitMainLoop();
+        });
 }
 
 void VoSampleApp::EndWithoutDisplay()

@@ -3,6 +3,7 @@
 // opens the main frame.
 #pragma once
 
+#include "application/VoLoopUnwinder.h"
 #include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
@@ -54,13 +55,18 @@ public:
     // False when another instance runs (it has been asked to come to the
     // front); this start then ends without touching the settings.
     bool ClaimSingleInstance();
-    // The other start's nudge: the window comes to the front and says so.
+    // The other start's nudge: the window comes to the front and says so,
+    // and the other start is told. Without a window (ending, or left
+    // without one) this instance does not answer and ends, so the other
+    // start takes over once it has gone.
     void ShowAfterSecondStart();
     // At least the smallest size at which title, menu list and description
     // stay usable, at most the screen, and on a screen; the corrected
     // geometry is what gets saved.
     void FitFrameToScreen(wxTopLevelWindow& frame);
-    // SIGTERM, SIGHUP, SIGINT: saves, stops the engines and ends the loop.
+    // SIGTERM, SIGHUP, SIGINT: saves, stops the engines, ends whatever
+    // modal menu, dialog or other loop runs, then closes the window and
+    // ends the main loop.
     void EndOnRequest();
     // The X connection is gone: saves and stops the engines (the process
     // ends right after; no window can be touched).
@@ -71,11 +77,15 @@ public:
 
     static const wxSize kMinFrameSize;
     static const int kLastWordsMs = 3000;
+    // How long a second start waits for the first one's answer or end:
+    // longer than the first one's last words.
+    static const int kNudgeAnswerMs = 6000;
 
     VoViewManager& GetViewManager() { return m_viewManager; }
     // The program's main window; none before it is made or once it closes.
     static SampleMainFrame* GetMainFrame();
     wxShortcutManager& GetShortcutManager() { return m_shortcutManager; }
+    VoLoopUnwinder& GetLoopUnwinder() { return m_loopUnwinder; }
 
     // First, so that it is destroyed last: everything else may still speak
     // or reach the controller through it while going.
@@ -107,6 +117,7 @@ public:
 
 private:
     VoSingleInstance m_singleInstance;
+    VoLoopUnwinder m_loopUnwinder;
     // With --verbose: passes every message to standard error as well as to
     // the log dialog.
     wxLogChain* m_stderrLog = nullptr;

@@ -50,6 +50,15 @@ VoContainerCtrl::~VoContainerCtrl()
     {
         if (viewManager->GetContainerCtrl() == this)
             viewManager->SetContainerCtrl(nullptr);
+        // Its controls go with it; nothing may reach them afterwards.
+        if (viewManager->GetViewPagerCtrl() == m_viewPagerCtrl)
+            viewManager->SetViewPagerCtrl(nullptr);
+        if (viewManager->GetTitleCtrl() == m_titleCtrl)
+            viewManager->SetTitleCtrl(nullptr);
+        if (viewManager->GetDescriptionCtrl() == m_descriptionCtrl)
+            viewManager->SetDescriptionCtrl(nullptr);
+        if (viewManager->GetMenuListCtrl() == m_menuListCtrl)
+            viewManager->SetMenuListCtrl(nullptr);
     }
     VoMenu::DeletePendingMenus();
 }

@@ -48,6 +48,10 @@ public:
     virtual bool UpdateMenuItems(VoMenu* menu);
     virtual bool CanGoUp();
     virtual bool CanGoHome();
+    // True once the windows that show the menus are gone or being
+    // destroyed: moves are refused then (a dialog that outlives the main
+    // window must not reach its freed controls). False in the base.
+    virtual bool IsDisplayGone() const { return false; }
 
     // Display operations.
     virtual bool RefreshMenu(VoMenu* menu, int hint) = 0;
@@ -135,11 +139,16 @@ public:
     bool SetTitle(const wxString& title) override;
     bool SetFocusToMenu() override;
     bool ApplyVisualSettings(int flags) override;
+    bool IsDisplayGone() const override;
     // Runs the list's pending activation first.
     bool OnIdle() override;
 
     VoMenuListCtrl* GetMenuListCtrl() const { return m_menuListCtrl; }
-    void SetMenuListCtrl(VoMenuListCtrl* ctrl) { m_menuListCtrl = ctrl; }
+    void SetMenuListCtrl(VoMenuListCtrl* ctrl)
+    {
+        m_menuListCtrl = ctrl;
+        m_hadMenuList = ctrl != nullptr;
+    }
     wxTextCtrl* GetTitleCtrl() const { return m_titleCtrl; }
     void SetTitleCtrl(wxTextCtrl* ctrl) { m_titleCtrl = ctrl; }
 
@@ -148,6 +157,9 @@ private:
     // view manager deletes after the frame has gone.
     wxWeakRef<VoMenuListCtrl> m_menuListCtrl;
     wxWeakRef<wxTextCtrl> m_titleCtrl;
+    // A list was given: its absence now means it is gone, not that this
+    // controller works without one.
+    bool m_hadMenuList = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoStandardMenuController);
     wxDECLARE_NO_COPY_CLASS(VoStandardMenuController);

@@ -6,6 +6,7 @@
 #include "menu/VoViewManager.h"
 #include "settings/VoVisualSettings.h"
 
+#include <wx/evtloop.h>
 #include <wx/font.h>
 #include <wx/settings.h>
 
@@ -55,6 +56,7 @@ void VoMenuListCtrl::ClearPendingActivation()
 {
     m_pendingActivation = -1;
     m_pendingMenu = nullptr;
+    m_pendingLoop = nullptr;
 }
 
 bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
@@ -208,7 +210,8 @@ bool VoMenuListCtrl::ProcessPendingActivation()
 {
     if (m_pendingActivation == -1 || !m_menuController || !m_menu)
         return true;
-    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount())
+    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount() ||
+        m_pendingLoop != wxEventLoopBase::GetActive())
     {
         ClearPendingActivation();
         return true;
@@ -256,6 +259,7 @@ void VoMenuListCtrl::OnItemActivated(wxListEvent& event)
     const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     m_pendingActivation = static_cast<int>(row);
     m_pendingMenu = row >= 0 ? m_menu : nullptr;
+    m_pendingLoop = wxEventLoopBase::GetActive();
 }
 
 void VoMenuListCtrl::OnSize(wxSizeEvent& event)
