@@ -64,6 +64,11 @@ protected:
     void OnIdle(wxIdleEvent& event);
     void OnIdleUpdateTimer(wxTimerEvent& event);
     void OnListKeyDown(wxListEvent& event);
+    // While a modal menu runs, Tab and Shift+Tab stay in the menu list and
+    // say the menu again: leaving the list would leave the user where
+    // Escape, Return and the arrows reach nothing, with the menu still
+    // waiting for its answer.
+    void OnCharHook(wxKeyEvent& event);
     void OnUpButton(wxCommandEvent& event);
     void OnUpdateUpButton(wxUpdateUIEvent& event);
     void OnHomeButton(wxCommandEvent& event);

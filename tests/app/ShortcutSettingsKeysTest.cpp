@@ -24,6 +24,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
@@ -245,6 +246,59 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
     Say(WXK_UP);
     EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2 (selected).\n"), std::string::npos);
     EXPECT_EQ(Say(WXK_F2).rfind(kGeneralContext, 0), 0u);
+}
+
+TEST_F(ShortcutSettingsKeysTest, TabStaysInTheResetQuestionAndEscapeStillLeavesIt)
+{
+    Start();
+    for (int i = 0; i < 4; ++i)
+        Say(WXK_DOWN);
+    Say(WXK_RETURN);
+    Say(WXK_DOWN);
+    Say(WXK_DOWN);
+    VoMenuListCtrl* list = m_frame->GetContainerCtrl()->GetMenuListCtrl();
+    std::vector<std::string> tabs;
+    wxStopWatch escaped;
+    InModalMenu("Reset shortcuts",
+                [&]
+                {
+                    Utterances();
+                    tabs.push_back(Say(WXK_TAB));
+                    for (int i = 0; i < 4; ++i)
+                        tabs.push_back(Say(WXK_TAB, i % 2 ? wxMOD_SHIFT : wxMOD_NONE));
+                    EXPECT_TRUE(vo::test::HasFocusWithin(list));
+                    m_sim.Char(WXK_ESCAPE);
+                    escaped.Start();
+                });
+    // Runs once the question has ended, or inside it if Escape did not end
+    // it within a second.
+    m_script.Then(
+        [&]
+        {
+            VoMenu* menu = Controller()->GetCurrentMenu();
+            return !(menu && menu->IsModal()) || escaped.Time() > 1000;
+        },
+        [&]
+        {
+            VoMenu* menu = Controller()->GetCurrentMenu();
+            if (menu && menu->IsModal())
+            {
+                ADD_FAILURE() << "Escape did not end the question";
+                list->SetFocus();
+                m_sim.Char(WXK_ESCAPE);
+            }
+        });
+    ASSERT_TRUE(RunSteps(WXK_RETURN));
+    ASSERT_EQ(tabs.size(), 5u);
+    for (const std::string& tab : tabs)
+        EXPECT_EQ(tab, "\nMenu Reset shortcuts;\n There are 2 items: \n"
+                       " Item 1, Choose this to reset the shortcuts (selected).\n"
+                       " Item 2, Cancel.\n");
+    EXPECT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Shortcut Settings");
+    EXPECT_EQ(Depth(), 0);
+    // And the keys of an ordinary menu work again.
+    EXPECT_EQ(Say('H', wxMOD_CONTROL).rfind("\nMenu Main Menu;\n", 0), 0u);
+    CloseAndExit();
 }
 
 TEST_F(ShortcutSettingsKeysTest, TheEditedShortcutIsInForceAfterARestart)
