@@ -20,6 +20,14 @@ namespace
 
 const char* const kTitle = "Accessibility Framework Sample";
 
+// A second for a program asked to end; the sanitizer build spends half of
+// that on its leak check at the exit alone, and more on a busy machine.
+#ifdef __SANITIZE_ADDRESS__
+const long kEndBudgetMs = 3000;
+#else
+const long kEndBudgetMs = 1000;
+#endif
+
 class SessionEndTest : public testing::Test
 {
 protected:
@@ -249,7 +257,7 @@ TEST_F(SessionEndTest, ASignalEndsTheProgramWithinASecondWhateverModalMenuOrDial
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n"
                                        << vo::test::FileBytes(m_home + "/sample.out");
         EXPECT_EQ(WEXITSTATUS(status), c.status);
-        EXPECT_LT(ms, 1000) << "the program took " << ms << " ms to end";
+        EXPECT_LT(ms, kEndBudgetMs) << "the program took " << ms << " ms to end";
         EXPECT_NE(vo::test::FileBytes(m_config).find("[WindowSize]"), std::string::npos);
 
         // The next start is a start like any other.
