@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy of a program per account: two would speak over each other
 // and the last to close would overwrite the other's settings. The first
 // start holds a lock file in the user data folder; a later start finds it,
@@ -33,6 +34,7 @@ public:
     // The holder's side: its window is in front again.
     void AnswerNudge() const;
 
+    // What a later start learnt while it waited after its nudge.
     enum WaitResult
     {
         ANSWERED,   // the holder's window is in front
@@ -44,8 +46,11 @@ public:
     WaitResult WaitForAnswer(int timeoutMs);
     // The process named in the lock file, or 0.
     long GetOtherPid() const;
+    // Gives up the lock, so that a next start runs; the destructor does it too.
     void Release();
 
+    // The signal a later start sends the holder (SIGUSR1); VoSessionSignals
+    // delivers it to the program.
     static const int NudgeSignal;
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/VoSpeech.h"
 
 #include "tts/wxTTSCepstralHandler.h"
@@ -106,25 +107,15 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEng
         }
         engine = fallback;
     }
-    wxTTSHandler* before = ch.m_textToSpeech.GetCurrentHandler();
-    bool applied;
+    // The engine given up lets go of its sound stream as the facade
+    // switches (at start-up: the default, when a stored choice replaces it).
     if (engine == settings.m_engine)
-        applied = settings.Apply();
-    else
-    {
-        // The record keeps the user's choice, so it is saved and used again
-        // where the engine can speak.
-        wxTTSSpeechSettings instead = settings;
-        instead.m_engine = engine;
-        applied = instead.Apply();
-    }
-    // The engine given up holds no sound stream or server connection for the
-    // rest of the session (at start-up: the default, when a stored choice
-    // replaces it).
-    wxTTSHandler* now = ch.m_textToSpeech.GetCurrentHandler();
-    if (before && now != before)
-        before->Uninit();
-    return applied;
+        return settings.Apply();
+    // The record keeps the user's choice, so it is saved and used again
+    // where the engine can speak.
+    wxTTSSpeechSettings instead = settings;
+    instead.m_engine = engine;
+    return instead.Apply();
 }
 
 bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTextToSpeech.h"
 
 #include "tts/wxTTSHandler.h"
@@ -76,12 +77,17 @@ bool wxTextToSpeech::SetEngine(const wxString& name)
         wxLogWarning(_("Sorry, could not initialize %s."), name);
         return false;
     }
-    // The old engine stays initialised, but not speaking: once it is no
-    // longer current, nothing could stop what it still says.
-    if (m_currentHandler && m_currentHandler != handler &&
-        (m_currentHandler->IsSpeaking() || m_currentHandler->IsPaused()))
-        m_currentHandler->Stop();
+    // The engine given up stops (once it is no longer current, nothing
+    // could stop what it still says) and lets go of its sound stream or
+    // server connection; Init takes them again when it is chosen again.
+    wxTTSHandler* old = m_currentHandler;
     m_currentHandler = handler;
+    if (old && old != handler)
+    {
+        if (old->IsSpeaking() || old->IsPaused())
+            old->Stop();
+        old->Uninit();
+    }
     return true;
 }
 

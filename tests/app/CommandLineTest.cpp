@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program's command line, run as a child on an X server of its
 // own: help and the version are printed and end the start without a
 // window, a wrong option is refused with status 2, and --verbose makes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program itself, run as a child on an X server of its own with
 // the fake engine: how it ends when the system asks (SIGTERM, SIGHUP,
 // SIGINT, the X server going away), also with a modal menu or dialog open,

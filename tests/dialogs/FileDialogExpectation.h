@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the toolkit's file and folder dialogs in tests with a chosen path,
 // chosen in the shown dialog as a user would choose it.
 #pragma once

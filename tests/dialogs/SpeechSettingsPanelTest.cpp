@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech settings panel on a real dialog: filling from the engine, the
 // transfers, engine changes (a failing one included), enabling by
 // capability, both Browse buttons, Test, Reset, the pronunciation editor and

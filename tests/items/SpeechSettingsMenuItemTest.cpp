@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech settings item in the controller's world, speaking through the
 // eSpeak handler into the fake engine: the menu it builds, each change heard
 // in the next utterance's arguments, a failing engine, the multiple-voices

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engines of the speech front end where a sound server runs: a new user
 // gets the built-in engine and hears the interface through it; a stored
 // choice is kept; speech-dispatcher is chosen like any other engine.
@@ -156,6 +157,21 @@ TEST_F(SpeechEnginesAudioTest, ANewUserHearsTheBuiltInEngine)
     for (int c = 0; c < 2; ++c)
         EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxTTSEspeakLibHandler::EngineName);
     EXPECT_EQ(OurStreams(), 2) << "one stream per channel";
+    EXPECT_TRUE(HearSentence(speech));
+}
+
+// Switching a voice to another engine while the program runs gives the
+// built-in engine's stream back, as a stored choice does at start; coming
+// back opens it again.
+TEST_F(SpeechEnginesAudioTest, AnEngineSwitchedAwayFromAtRunTimeClosesItsStream)
+{
+    VoSpeech speech;
+    ASSERT_EQ(OurStreams(), 2);
+    wxTextToSpeech& main = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
+    ASSERT_TRUE(main.SetEngine(wxT("eSpeak")));
+    EXPECT_TRUE(WaitUntil([] { return OurStreams() == 1; }, 3000)) << OurStreams() << " streams";
+    ASSERT_TRUE(main.SetEngine(wxTTSEspeakLibHandler::EngineName));
+    EXPECT_TRUE(WaitUntil([] { return OurStreams() == 2; }, 3000)) << OurStreams() << " streams";
     EXPECT_TRUE(HearSentence(speech));
 }
 

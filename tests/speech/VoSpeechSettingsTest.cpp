@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engines of the two channels and their settings in the configuration store.
 #include "SpeechFixtures.h"
 
