@@ -6,6 +6,7 @@
 #include "app/SampleMP3Dialog.h"
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
+#include "application/VoLoopUnwinder.h"
 #include "dialogs/VoMessageDialog.h"
 #include "dialogs/VoSpeechHistoryDialog.h"
 #include "items/VoChoiceMenuItem.h"
@@ -31,6 +32,7 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 #include <wx/wrapsizer.h>
 #include <wx/xrc/xmlres.h>
 
@@ -481,6 +483,27 @@ void SampleMainFrame::OnClose(wxCloseEvent& event)
         VoMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK,
                      this);
         event.Veto();
+        return;
+    }
+    // A dialog (or a loop inside one) still runs with this window under it:
+    // it ends first, and the close is done after, from the main loop.
+    if (VoLoopUnwinder::InNestedLoop())
+    {
+        const bool force = !event.CanVeto();
+        if (event.CanVeto())
+            event.Veto();
+        VoLoopUnwinder& unwinder = wxGetApp().GetLoopUnwinder();
+        // An ending already under way closes this window itself.
+        if (!unwinder.IsEnding())
+        {
+            wxWeakRef<SampleMainFrame> self(this);
+            unwinder.EndNestedLoopsThen(
+                [self, force]
+                {
+                    if (self)
+                        self->Close(force);
+                });
+        }
         return;
     }
 

@@ -8,6 +8,7 @@
 #include "settings/VoVisualSettings.h"
 #include "voicing/VoWindowFit.h"
 
+#include <wx/evtloop.h>
 #include <wx/font.h>
 #include <wx/settings.h>
 
@@ -59,6 +60,7 @@ void VoMenuListCtrl::ClearPendingActivation()
 {
     m_pendingActivation = -1;
     m_pendingMenu = nullptr;
+    m_pendingLoop = nullptr;
 }
 
 bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
@@ -240,7 +242,8 @@ bool VoMenuListCtrl::ProcessPendingActivation()
 {
     if (m_pendingActivation == -1 || !m_menuController || !m_menu)
         return true;
-    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount())
+    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount() ||
+        m_pendingLoop != wxEventLoopBase::GetActive())
     {
         ClearPendingActivation();
         return true;
@@ -298,6 +301,7 @@ void VoMenuListCtrl::OnItemActivated(wxListEvent& event)
     const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     m_pendingActivation = static_cast<int>(row);
     m_pendingMenu = row >= 0 ? m_menu : nullptr;
+    m_pendingLoop = wxEventLoopBase::GetActive();
 }
 
 void VoMenuListCtrl::OnSize(wxSizeEvent& event)

@@ -560,6 +560,46 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
     }
 }
 
+TEST_F(SampleDialogsKeysTest, ADialogThatOutlivesTheMainWindowReachesNoneOfItsControls)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    EnterDialogTests();
+    VoMenu* dialogTests = Controller()->GetCurrentMenu();
+
+    // "Test a log dialog", then "Exit" before the log is shown: the main
+    // window goes while the log dialog (which has no parent) is up, and
+    // Control+H in it must not go home in controls that are gone.
+    SampleMainFrame* frame = m_frame;
+    VoViewManager& manager = app.GetViewManager();
+    vo::test::DialogDriver drive(wxCLASSINFO(VoLogDialog),
+                                 [&](wxDialog& dialog)
+                                 {
+                                     ASSERT_TRUE(
+                                         vo::test::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
+                                     EXPECT_EQ(manager.GetViewPagerCtrl(), nullptr);
+                                     EXPECT_EQ(manager.GetContainerCtrl(), nullptr);
+                                     Utterances(0);
+                                     SendKey('H', wxMOD_CONTROL);
+                                     vo::test::PumpFor(300);
+                                     EXPECT_EQ(manager.FindView(wxCLASSINFO(VoSummaryView)), nullptr)
+                                         << "a view was made in a freed pager";
+                                     EXPECT_EQ(Controller()->GetCurrentMenu(), dialogTests);
+                                     // The dialog itself still answers.
+                                     m_sim.Char(WXK_RETURN);
+                                     EXPECT_TRUE(vo::test::PumpUntil([&] { return !dialog.IsModal(); }));
+                                 });
+    for (int id : {int(SampleMainFrame::ID_TEST_LOG_DIALOG), int(wxID_EXIT)})
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+    }
+    EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+    EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+    app.OnExit();
+    m_frame = nullptr;
+}
+
 TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
 {
     ASSERT_NE(Start(), nullptr);
