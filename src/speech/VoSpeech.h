@@ -39,6 +39,9 @@ public:
     int m_holdDepth = 0;
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
     size_t m_utterancesSent = 0;
+    // The engine the channel had before a screen reader made it speak
+    // through the shared speech service; empty when it was not switched.
+    wxString m_engineBesideScreenReader;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -154,6 +157,21 @@ public:
     // sets both facades' priorities to match.
     void ApplyMultipleVoices();
 
+    // Beside a screen reader, channels still on the default engine speak
+    // through the shared speech service, so that the program's speech and
+    // the screen reader's queue behind each other instead of sounding at
+    // once; unless the user keeps the program's own engine. For this session
+    // only: the settings saved keep the engine the user had. Where the
+    // service cannot be reached the channel keeps its engine. True when a
+    // channel was switched to the service by this call.
+    bool SetScreenReaderRunning(bool running);
+    bool IsScreenReaderRunning() const { return m_screenReaderRunning; }
+    // Whether a channel speaks through the service because of a screen
+    // reader.
+    bool IsBesideScreenReader(int channel) const;
+    void KeepOwnEngineBesideScreenReader(bool keep);
+    bool IsOwnEngineKeptBesideScreenReader() const { return m_keepOwnEngine; }
+
     // The engine both channels start with on this platform.
     static wxString GetDefaultEngineName();
     // The engine that speaks instead of this one where it cannot play (no
@@ -188,6 +206,12 @@ protected:
     // Popped while a dispatch was under way; deleted when it returns.
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
     std::set<wxString> m_toldFallbacks; // engines whose fallback was logged
+    bool m_screenReaderRunning = false;
+    bool m_keepOwnEngine = false;
+
+    // Switches the channels to the service, or back, as the screen reader
+    // and the user's setting say.
+    bool ApplyScreenReader();
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);
