@@ -138,7 +138,7 @@ bool VoSpeech::SetScreenReaderRunning(bool running)
 
 void VoSpeech::KeepOwnEngineBesideScreenReader(bool keep)
 {
-    m_keepOwnEngine = keep;
+    m_policy.m_keepOwnEngine = keep;
     ApplyScreenReader();
 }
 
@@ -150,7 +150,7 @@ bool VoSpeech::IsBesideScreenReader(int channel) const
 bool VoSpeech::ApplyScreenReader()
 {
     const wxString service = wxTTSSpeechDispatcherHandler::EngineName;
-    const bool share = m_screenReaderRunning && !m_keepOwnEngine;
+    const bool share = m_screenReaderRunning && !m_policy.m_keepOwnEngine;
     bool switched = false;
     for (VoSpeechChannel& ch : m_channels)
     {
@@ -648,7 +648,7 @@ bool VoSpeech::LoadSettings(wxConfigBase& config)
     bool multipleVoices = false;
     if (config.Read(kMultipleVoicesKey, &multipleVoices))
         m_policy.EnableMultipleVoices(multipleVoices);
-    config.Read(kKeepEngineKey, &m_keepOwnEngine);
+    config.Read(kKeepEngineKey, &m_policy.m_keepOwnEngine);
 
     // Each group into its own channel, whatever the multiple-voices setting.
     for (int c = 0; c < 2; ++c)
@@ -701,7 +701,7 @@ bool VoSpeech::SaveSettings(wxConfigBase& config)
 {
     config.Write(kVerbosityKey, m_policy.GetVerbosity());
     config.Write(kMultipleVoicesKey, m_policy.IsMultipleVoicesEnabled());
-    config.Write(kKeepEngineKey, m_keepOwnEngine);
+    config.Write(kKeepEngineKey, m_policy.m_keepOwnEngine);
     // Each channel under its own group: with multiple voices off the main
     // channel's values must not overwrite the content voice's, nor the
     // reverse.

@@ -170,7 +170,7 @@ public:
     // reader.
     bool IsBesideScreenReader(int channel) const;
     void KeepOwnEngineBesideScreenReader(bool keep);
-    bool IsOwnEngineKeptBesideScreenReader() const { return m_keepOwnEngine; }
+    bool IsOwnEngineKeptBesideScreenReader() const { return m_policy.m_keepOwnEngine; }
 
     // The engine both channels start with on this platform.
     static wxString GetDefaultEngineName();
@@ -207,7 +207,6 @@ protected:
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
     std::set<wxString> m_toldFallbacks; // engines whose fallback was logged
     bool m_screenReaderRunning = false;
-    bool m_keepOwnEngine = false;
 
     // Switches the channels to the service, or back, as the screen reader
     // and the user's setting say.
