@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program's main window: a menu bar and a row of buttons for the
 // framework's commands above the container of the menu interface. It wires
 // the framework together and refuses to close while a menu choice is open.
@@ -21,7 +22,8 @@ public:
     {
         ID_TEST_VOICED_DIALOG = 2006,
         ID_TEST_MESSAGE_DIALOG = 2007,
-        ID_TEST_LOG_DIALOG = 2008
+        ID_TEST_LOG_DIALOG = 2008,
+        ID_TEST_MP3_ENCODING = 2009
     };
 
     SampleMainFrame() = default;
@@ -62,6 +64,7 @@ protected:
     void OnTestVoicedDialog(wxCommandEvent& event);
     void OnTestMessageDialog(wxCommandEvent& event);
     void OnTestLogDialog(wxCommandEvent& event);
+    void OnTestMP3Encoding(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
 

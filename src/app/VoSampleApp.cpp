@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VoSampleApp.h"
 #include "tts/wxTTSTransformer.h"
 
@@ -262,6 +263,7 @@ bool VoSampleApp::LoadSettings()
     m_viewManager.GetSpeech().LoadSettings(config);
     m_viewManager.GetVisualSettings().Load(config);
     m_shortcutManager.Load(config);
+    m_mp3Settings.Load(config);
 
     // A missing key leaves the member as it is.
     int value = 0;
@@ -294,6 +296,7 @@ bool VoSampleApp::SaveSettings()
     m_viewManager.GetSpeech().SaveSettings(config);
     m_viewManager.GetVisualSettings().Save(config);
     m_shortcutManager.Save(config);
+    m_mp3Settings.Save(config);
 
     config.Write("WindowSize/X", m_frameRect.x);
     config.Write("WindowSize/Y", m_frameRect.y);

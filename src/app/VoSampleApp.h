@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program's application object: owns what lives for the whole
 // run, defines the stock shortcut commands, loads and saves the settings and
 // opens the main frame.
 #pragma once
 
+#include "app/SampleMP3Dialog.h"
 #include "application/VoScreenReaderWatch.h"
 #include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
@@ -83,6 +85,8 @@ public:
     wxString m_stringValue;
     bool m_toggleValue = true;
     int m_rangeValue = 5;
+    // The MP3 encoder settings of "Test MP3 encoding".
+    SampleMP3Settings m_mp3Settings;
     wxRect m_frameRect{-1, -1, 800, 500};
     int m_frameStatus = 2;
     wxShortcutManager m_shortcutManager;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds what a dialog says as it opens until the dialog is active with the
 // focus on a control, and then speaks it with that control's sentence as one
 // utterance. Without it the focus sentence, which comes a moment later from
@@ -24,6 +25,8 @@ public:
     void Start(wxDialog* dialog, VoSpeech* speech, int timeoutMs = 700);
     // Speaks what was held.
     void End();
+    // Whether the speech is still held: the dialog has not had a focused
+    // control yet.
     bool IsHolding() const { return m_holding; }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edits the pronunciation substitutions of a transformer: a sorted list of
 // words, each with what the engine says instead, and buttons that speak the
 // word as it is and its replacement so the two can be compared. Changes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal menu that browses folders (and files): it opens on the places to
 // start from (the home folder, the file system root, mounted volumes), each
 // folder's menu is built the first time it is entered, and it ends with the
@@ -94,6 +95,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoModalFileMenu);
 };
 
+// One row of the modal folder browser: enters a folder, goes up, or chooses
+// the path, according to its action.
 class VoFolderMenuActivator : public VoActivator
 {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the program's keyboard shortcuts from inside the menu: the
 // "Shortcut Settings" item opens one submenu per shortcut category, each
 // listing its commands with their shortcuts in spoken form; choosing one

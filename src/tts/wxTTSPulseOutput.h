@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One persistent low-latency playback stream on the sound server (PulseAudio
 // or PipeWire's pulse server), fed with 16-bit mono samples one utterance at a
 // time. Samples written for an utterance that has since been replaced or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks through speech-dispatcher, the speech service the Linux desktop
 // shares between programs: the user's own configuration, voices and output
 // modules, over one connection opened when the engine is selected. Each

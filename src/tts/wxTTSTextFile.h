@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File helpers of the text transformer: reading a text file whatever its
 // encoding, splitting text into lines, and replacing a file as a whole
 // through an owner-only temporary file beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepares text for a speech engine: the user's pronunciation substitutions
 // (a word and what to say instead), punctuation simplification, removal of
 // title and XML header lines, and conversion of HTML or plain text into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's fixed parts: its menu bar, its button row, the sample
 // menu tree it builds and the commands it handles without a dialog.
 #include "app/SampleMainFrame.h"
@@ -80,7 +81,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheFrameworkAndTestCommands)
         {"&View",
          {XRCID("GO UP"), XRCID("GO HOME"), wxID_SEPARATOR, XRCID("STOPSPEECH"), wxID_SEPARATOR,
           XRCID("DESCRIBECONTEXT"), XRCID("DESCRIBEITEM")}},
-        {"&Tests", {2006, 2007, 2008}},
+        {"&Tests", {2006, 2007, 2008, 2009}},
     };
     for (size_t m = 0; m < std::size(menus); ++m)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's "Menu item tests" driven with real key presses: the modal
 // choice walk, cancelling and going home while a modal menu is up, and the
 // choice, text, toggle and range items, down to the exact text the speech

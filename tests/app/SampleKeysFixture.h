@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program driven by real key presses from a script: modal menus
 // and dialogs run nested event loops inside the test's own pumping, so a
 // timer sends the keys step by step inside whichever loop is running, and

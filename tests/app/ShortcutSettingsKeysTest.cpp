@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing a shortcut by ear in the running sample program: walking to the
 // command, entering the new combination key by key in the real dialog, then
 // using it; the reset; and the edit surviving a restart. What is heard is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log target and its voiced dialog as heard: the count sentence and each
 // message read, the details list, and saving the messages to a file the user
 // chooses, including a folder that cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voiced message box as heard: its announcement for each kind and set of
 // buttons, each button's help, and the answer each closing key gives.
 #include "dialogs/VoMessageDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder menu and the folder and file items on a real folder tree that
 // the test builds: which items each folder's menu holds and in what order,
 // the places to start from, the walk to the current value, new folders, and

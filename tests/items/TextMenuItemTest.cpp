@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text items and the text input dialog without key presses: templates, the
 // validator, which confirmed values change the item and send the text event,
 // and how the dialog is built and voiced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engines of the speech front end where a sound server runs: a new user
 // gets the built-in engine and hears the interface through it; a stored
 // choice is kept; speech-dispatcher is chosen like any other engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engines of the two channels and their settings in the configuration store.
 #include "SpeechFixtures.h"
 
@@ -228,6 +229,7 @@ TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
         wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
         wxArrayString names;
         names.Add(wxT("eSpeak"));
+        names.Add(wxT("Cepstral"));
         names.Add(wxTTSEspeakLibHandler::EngineName);
         names.Add(wxT("Speech Dispatcher"));
         EXPECT_EQ(tts.GetEngineNames(), names);

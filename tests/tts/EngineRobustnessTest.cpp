@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engines that would lose speech in the hard cases: a program that writes a
 // lot while it runs, a wrapper whose helper keeps the output pipes open,
 // texts longer than one argument may be, a machine with espeak-ng under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in espeak-ng engine heard on the test sound server: what it plays
 // is espeak-ng's own rendering of the text, a stop silences it, a pause holds
 // it, and speed and voice change what is heard.

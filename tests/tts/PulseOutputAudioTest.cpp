@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's playback stream on the test sound server, under the thread use
 // the built-in engine gives it: the synthesis thread writes while the GUI
 // thread opens the stream again (as it does when the server went away).

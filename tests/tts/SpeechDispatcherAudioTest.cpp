@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech-dispatcher engine heard on the test sound server, through the
 // speech-dispatcher started beside it with the system's configuration (its
 // espeak-ng output module): a sentence is heard at the loudness of the other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facade: handler registry, engine selection, forwarding with no engine,
 // the settings record's Apply, and the path and XML utilities.
 #include "tts/wxTTSHandler.h"

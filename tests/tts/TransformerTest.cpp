@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pronunciation list, whole-word substitution, the pronunciation file
 // and the transformation of whole files.
 #include "tts/wxTTSTransformer.h"

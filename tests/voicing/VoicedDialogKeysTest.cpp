@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A self-voiced dialog holding one control of every adapted kind, driven by
 // real key presses: what the engine is asked to say on focus, on each change,
 // for each describe command, for typed characters and for text reading.
