@@ -66,6 +66,11 @@ protected:
     // Escape cancels whatever the buttons are.
     void OnCharHook(wxKeyEvent& event);
 
+    // The enabled button a plain letter chooses, or null.
+    wxWindow* FindButtonForLetter(wxChar letter) const;
+    // Clicks a button as the user would; false for none or a disabled one.
+    static bool Press(wxWindow* button);
+
 private:
     wxString MakeAnnouncement() const;
     void End(int id);

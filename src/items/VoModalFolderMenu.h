@@ -107,7 +107,8 @@ public:
     }
 
     VoActivator* Clone() const override;
-    // Browse: the folder's menu, built on first use. File: the file's menu.
+    // Browse: the folder's menu, built on first use; a folder that is gone or
+    // cannot be read is told in an alert and nothing opens. File: the file's menu.
     // Select, Cancel: end the modal menu. New folder: ask for a name and add
     // the folder made to the menu.
     VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
@@ -121,6 +122,11 @@ private:
     void NewFolder(VoMenuController* controller, VoMenuItem* item);
     // A one-item alert that says why no folder was made.
     void TellNotMade(VoMenuController* controller, VoMenuItem* item, const wxString& why);
+    // A voiced alert with one item, after which the user is where they were.
+    void Tell(VoMenuController* controller, VoMenuItem* item, const wxString& title, const wxString& why,
+              const wxString& mainLabel);
+    // Why the folder cannot be browsed (gone, or not readable), empty when it can.
+    static wxString GetBrowseProblem(const wxString& path);
 
     VoModalFolderMenu* m_modalMenu;
     int m_action;

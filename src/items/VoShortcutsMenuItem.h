@@ -107,7 +107,8 @@ public:
     wxShortcutItem* GetShortcut() const { return m_shortcut; }
 
 private:
-    void Edit(VoMenuItem* item);
+    // Shows the dialog; true when the user confirmed (changed or not).
+    bool Edit(VoMenuItem* item);
     void Reset(VoMenuController* controller, VoMenuItem* item);
 
     VoSpeech* m_speech;

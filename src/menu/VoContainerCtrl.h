@@ -91,9 +91,15 @@ protected:
     void OnHomeButton(wxCommandEvent& event);
     // Enables the Home button when the controller can go home.
     void OnUpdateHomeButton(wxUpdateUIEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnTopCharHook(wxKeyEvent& event);
+    void OnMenuListFocus(wxFocusEvent& event);
 
 private:
     void DoIdleUpdate();
+    // What a window of the container is, said when Tab brings the focus to it.
+    wxString GetFocusSentence(wxWindow* window) const;
+    void AnnounceTabStop(wxWindow* window);
 
     wxTextCtrl* m_titleCtrl = nullptr;
     VoMenuListCtrl* m_menuListCtrl = nullptr;
@@ -102,6 +108,9 @@ private:
     VoMenuController* m_menuController = nullptr;
     VoContainerCtrlWakeUpIdleTimer m_wakeUpIdleTimer;
     wxTimer m_idleUpdateTimer;
+    wxWindow* m_topWindow = nullptr;
+    // The last key pressed in the top window was Tab.
+    bool m_tabbing = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoContainerCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -102,6 +102,10 @@ public:
     bool EmitSpeechEvent(const wxString& name, const wxString& text, int hint, int flags);
     // The same, without text.
     bool EmitSpeechEvent(const wxString& name, int hint, int flags);
+    // Back in the current menu from an activator's own dialog: says the
+    // current item as it is now (its new value), after "Cancelled." when
+    // the user gave the edit up.
+    bool AnnounceReturnFromDialog(bool cancelled);
 
     // Deletes the held home menu (unless it is menu) and keeps menu.
     void SetTopMenu(VoMenu* menu);

@@ -30,6 +30,14 @@ wxTTSHandler::~wxTTSHandler()
     m_properties.Clear();
 }
 
+long wxTTSHandler::LetFinish(int maxMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (IsSpeaking() && !IsPaused() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 0;
+}
+
 void wxTTSHandler::SetProperty(const wxVariant& value)
 {
     m_properties.SetProperty(value);

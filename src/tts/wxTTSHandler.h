@@ -45,6 +45,12 @@ public:
     virtual bool IsPaused() const { return false; }
     // Silences the engine at once.
     virtual bool Stop() = 0;
+    // Lets what is being spoken play to its end, for at most maxMs (the
+    // last words when the application closes); the caller stops the engine
+    // afterwards. The base waits on this thread while the engine says it
+    // speaks and is not paused: for engines that play on a thread or server
+    // of their own. Returns the pid of a program left speaking, else 0.
+    virtual long LetFinish(int maxMs);
     virtual bool Pause() { return false; }
     // Goes on after Pause; false for engines that cannot pause.
     virtual bool Resume() { return false; }

@@ -37,6 +37,10 @@ public:
     static constexpr int StartMs = 10;
     // Longest wait for the server while opening.
     static constexpr int OpenTimeoutMs = 2000;
+    // The most sound queued here beyond the server's buffer: synthesis runs
+    // hundreds of times faster than playback, so without a bound a long text
+    // fills memory with hours of samples (and a stop has them all to free).
+    static constexpr int QueueLimitMs = 6 * TargetLatencyMs;
 
     wxTTSPulseOutput() = default;
     ~wxTTSPulseOutput();
@@ -57,8 +61,10 @@ public:
     void Begin(unsigned generation);
     // Drops everything of the current utterance and forgets it.
     void Stop();
-    // Synthesis thread: queues samples of the utterance; false when it is no
-    // longer the current one (the caller stops synthesising it).
+    // Synthesis thread: queues samples of the utterance, waiting while the
+    // queue holds more than QueueLimitMs (and while the stream is paused);
+    // false when it is no longer the current one (the caller stops
+    // synthesising it).
     bool Write(unsigned generation, const short* samples, size_t count);
     // Synthesis thread: the utterance has no more samples; it ends once they
     // have been played.
@@ -103,4 +109,5 @@ private:
     bool m_written = false; // samples of some utterance went to the server since the last flush
     bool m_paused = false;
     bool m_failed = false;
+    size_t m_queueLimit = 0; // in samples
 };

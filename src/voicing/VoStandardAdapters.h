@@ -206,8 +206,16 @@ public:
 
 protected:
     void OnListBox(wxCommandEvent& event);
+    void OnListFocus(wxFocusEvent& event);
+    void OnKeyInput(wxKeyEvent& event);
+    void OnClickInput(wxMouseEvent& event);
 
 private:
+    // From the focus's arrival until the user's first key or click: a
+    // selection the toolkit makes then (GTK selects the first row of a list
+    // with none) is no change of the user's.
+    bool m_focusArriving = false;
+
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoListBoxAdapter);
     wxDECLARE_EVENT_TABLE();
 };

@@ -239,6 +239,38 @@ protected:
         m_script.Then([this] { return ShownDialog() == nullptr; }, [this] { m_frame->Raise(); });
         m_script.Then([this] { return m_frame->IsActive(); }, [] {});
     }
+    // As AnswerDialog, but types over what the field opened with and closes
+    // with closeKey (Return or Escape), as a user would.
+    void TypeOverDialog(const std::string& spoken, const char* text, int closeKey)
+    {
+        m_script.Then([this] { return ShownDialog() != nullptr && m_engine.RunCount() > m_seen && Quiet(); },
+                      [this, spoken]
+                      {
+                          const Lines texts = TakeUtterances();
+                          ASSERT_FALSE(texts.empty());
+                          EXPECT_TRUE(wxString(texts.back()).EndsWith(spoken)) << texts.back();
+                          ShownDialog()->Raise();
+                      });
+        m_script.Then([this] { return ShownDialog() && ShownDialog()->IsActive(); },
+                      [this, text, closeKey]
+                      {
+                          m_sim.Text(text);
+                          m_sim.Char(closeKey);
+                      });
+        m_script.Then([this] { return ShownDialog() == nullptr; }, [this] { m_frame->Raise(); });
+        m_script.Then([this] { return m_frame->IsActive(); }, [] {});
+    }
+    // A step that waits for speech and checks the last utterance.
+    void Hear(const std::string& expected)
+    {
+        m_script.Then([this] { return m_engine.RunCount() > m_seen && Quiet(); },
+                      [this, expected]
+                      {
+                          const Lines texts = TakeUtterances();
+                          ASSERT_FALSE(texts.empty());
+                          EXPECT_EQ(texts.back(), expected);
+                      });
+    }
     VoTextInputDialog* ShownDialog()
     {
         for (wxWindow* w : wxTopLevelWindows)

@@ -14,6 +14,8 @@
 
 #include <dlfcn.h>
 
+#include <type_traits>
+
 namespace vo::test
 {
 
@@ -46,13 +48,20 @@ inline void Choose(wxDirDialog* dialog, const wxString& path)
 template <class Dialog> class ExpectPath : public wxExpectModalBase<Dialog, ExpectPath<Dialog>>
 {
 public:
-    explicit ExpectPath(const wxString& path, wxString* title = nullptr) : m_path(path), m_title(title) {}
+    // wildcard (file dialogs) receives the filter the dialog was given.
+    explicit ExpectPath(const wxString& path, wxString* title = nullptr, wxString* wildcard = nullptr)
+        : m_path(path), m_title(title), m_wildcard(wildcard)
+    {
+    }
 
 protected:
     int OnInvoked(Dialog* dialog) const override
     {
         if (m_title)
             *m_title = dialog->GetMessage();
+        if constexpr (std::is_same_v<Dialog, wxFileDialog>)
+            if (m_wildcard)
+                *m_wildcard = dialog->GetWildcard();
         dialog->SetPath(wxDirExists(m_path) ? wxFileName(m_path).GetPath() : m_path);
         dialog->Show();
         const bool chosen = PumpUntil(
@@ -70,6 +79,7 @@ protected:
 private:
     wxString m_path;
     wxString* m_title;
+    wxString* m_wildcard;
 };
 
 } // namespace vo::test

@@ -171,6 +171,28 @@ TEST_P(LogDialogCases, SaysHowManyReadsEachAndListsThemOnOneLineEach)
     m_log->Clear();
 }
 
+// F1 speaks the help of the focused control: the list's own, and the
+// dialog's for a control that has none.
+TEST_F(LogDialogKeysTest, F1OnTheListSpeaksItsHelpAndTheDialogsWhereAControlHasNone)
+{
+    wxLogError("The file could not be read.");
+    FlushWith(
+        [&](VoLogDialog& dialog)
+        {
+            Said();
+            FocusOn(dialog.GetListCtrl());
+            EXPECT_EQ(Say(WXK_F1),
+                      "\nThe messages, each with the time it was logged. Save writes them to a file.");
+            // The Save button has no help of its own.
+            EXPECT_EQ(Say(WXK_TAB), "\nbutton. Save.\n");
+            EXPECT_EQ(
+                Say(WXK_F1),
+                "\nThe messages the program logged since this window was last shown. Return closes it.");
+            CloseWith(WXK_ESCAPE);
+        });
+    m_log->Clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(LogDialog, LogDialogCases, testing::ValuesIn(kLogCases),
                          [](const testing::TestParamInfo<LogCase>& info) { return info.param.name; });
 

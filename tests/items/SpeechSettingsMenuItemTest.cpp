@@ -314,6 +314,11 @@ TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
     ASSERT_TRUE(voices);
     EXPECT_EQ(voices->GetIds(), service->GetAvailableVoices());
 
+    // Back to the user's own default, whose identifier is empty.
+    Choose("OUTPUTMODULE_MAIN", "VALUE0");
+    EXPECT_EQ(service->GetPropertyString(wxT("Output module")), wxT(""));
+    EXPECT_EQ(Item("OUTPUTMODULE_MAIN")->GetLabel(), wxT("Output module: User default"));
+
     Choose("SPEECHENGINE_MAIN", "eSpeak");
     EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));
     EXPECT_EQ(Labels(m_controller->GetCurrentMenu()).size(), 7u);
