@@ -3,6 +3,7 @@
 
 #include "settings/wxShortcutCtrl.h"
 #include "speech/VoSpeech.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -97,6 +98,7 @@ void VoShortcutInputDialog::CreateControls(const wxString& message)
     m_shortcutCtrl->SetFocus();
 
     GetSizer()->Fit(this);
+    VoApplyVisualSettingsTo(this);
     Centre(wxBOTH);
 }
 

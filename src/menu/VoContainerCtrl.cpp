@@ -238,8 +238,19 @@ namespace
 
 void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
 {
-    // A button keeps its themed face, and so the text colour that goes with it.
-    if (!VoCastIfKindOf<wxButton>(window))
+    // Every field of the container in the chosen size, the description too.
+    wxFont font = window->GetFont();
+    if (font.IsOk() && font.GetPointSize() != settings.GetTextSize())
+    {
+        font.SetPointSize(settings.GetTextSize());
+        window->SetFont(font);
+    }
+    // A button keeps its themed face, and so the text colour that goes with
+    // it. A label is drawn on its panel: in a colour that reads there.
+    if (VoCastIfKindOf<wxStaticText>(window) && window->GetParent())
+        window->SetForegroundColour(
+            settings.GetReadableTextColour(window->GetParent()->GetBackgroundColour()));
+    else if (!VoCastIfKindOf<wxButton>(window))
         window->SetForegroundColour(settings.GetTextColour());
     if (wxTextCtrl* text = VoCastIfKindOf<wxTextCtrl>(window))
     {

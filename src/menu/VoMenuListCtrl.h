@@ -80,6 +80,9 @@ private:
     void ClearPendingActivation();
     // The row showing item, or -1.
     long FindRow(VoMenuItem* item) const;
+    // Widens the list to its longest row, its window with it as far as the
+    // screen allows: a row cut short would hide its value.
+    void FitRows();
 
     VoMenuController* m_menuController = nullptr;
     VoMenu* m_menu = nullptr;
@@ -90,6 +93,8 @@ private:
     // Row of each item as shown, so that redrawing one row stays cheap in
     // long menus; checked against the menu before use.
     std::unordered_map<const VoMenuItem*, long> m_rowOfItem;
+    // The minimum width the program gave the list, before FitRows.
+    int m_programMinWidth = -2;
 
     wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -403,8 +403,8 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
     manager.GetVisualSettings().SetTextSize(17);
     manager.GetVisualSettings().SetTextColour(wxColour(255, 0, 0));
     manager.GetSpeech().GetSpeechSettings(0, false).m_speed = 71;
-    m_frame->SetSize(700, 420);
-    ASSERT_TRUE(vo::test::PumpUntil([&] { return m_frame->GetSize() == wxSize(700, 420); }));
+    m_frame->SetSize(900, 640);
+    ASSERT_TRUE(vo::test::PumpUntil([&] { return m_frame->GetSize() == wxSize(900, 640); }));
     CloseAndExit();
 
     {
@@ -412,7 +412,7 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
         EXPECT_EQ(store.ReadLong("VisualSettings/TextSize", 0), 17);
         EXPECT_EQ(store.Read("VisualSettings/TextColour", ""), "#FF0000");
         EXPECT_EQ(store.ReadLong("SpeechMain/Speed", 0), 71);
-        EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 700);
+        EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 900);
         EXPECT_EQ(store.ReadLong("WindowSize/Status", -1), 2);
     }
 
@@ -424,7 +424,7 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
     EXPECT_EQ(manager.GetVisualSettings().GetTextSize(), 17);
     EXPECT_EQ(manager.GetVisualSettings().GetTextColour(), wxColour(255, 0, 0));
     EXPECT_EQ(manager.GetSpeech().GetSpeechSettings(0, false).m_speed, 71);
-    EXPECT_EQ(m_frame->GetSize(), wxSize(700, 420));
+    EXPECT_EQ(m_frame->GetSize(), wxSize(900, 640));
 }
 
 // Without a window manager nothing is ever maximized, so this frame says so
