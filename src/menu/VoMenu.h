@@ -60,6 +60,7 @@ public:
     static void ScheduleForDeletion(VoMenu* menu);
     static void DeletePendingMenus();
     static bool IsPendingDeletion(const VoMenu* menu);
+    static bool HasPendingDeletions() { return !sm_pendingDeletion.empty(); }
 
 private:
     void DeleteAllItems();
