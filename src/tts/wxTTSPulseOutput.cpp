@@ -71,6 +71,7 @@ void wxTTSPulseOutput::OnDrained(pa_stream*, int, void* self)
         out->m_drain = nullptr;
     }
     out->m_playing = false;
+    out->ApplyCork();
 }
 
 bool wxTTSPulseOutput::WaitUntilReady(bool (*ready)(wxTTSPulseOutput&), wxString* error)
@@ -159,8 +160,11 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
             attr.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(StartMs * 1000, &format));
             attr.minreq = static_cast<uint32_t>(-1);
             attr.fragsize = static_cast<uint32_t>(-1);
-            const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(
-                PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+            // Corked until there is something to play; no timing updates,
+            // which nothing here reads and which would wake this process
+            // and the server all the time.
+            const pa_stream_flags_t flags =
+                static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
             if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
                 m_failed = true;
         }
@@ -207,6 +211,7 @@ void wxTTSPulseOutput::Close()
     m_queue.clear();
     m_queueStart = 0;
     m_playing = m_ended = m_written = m_paused = false;
+    m_corked = true;
 }
 
 bool wxTTSPulseOutput::IsOpen() const
@@ -245,13 +250,8 @@ void wxTTSPulseOutput::Begin(unsigned generation)
     m_generation = generation;
     m_ended = false;
     m_playing = m_stream && !m_failed;
-    if (m_paused && m_stream && !m_failed)
-    {
-        pa_operation* cork = pa_stream_cork(m_stream, 0, nullptr, nullptr);
-        if (cork)
-            pa_operation_unref(cork);
-    }
     m_paused = false;
+    ApplyCork();
 }
 
 void wxTTSPulseOutput::Stop()
@@ -262,13 +262,8 @@ void wxTTSPulseOutput::Stop()
     ++m_generation;
     m_playing = false;
     m_ended = false;
-    if (m_paused && m_stream && !m_failed)
-    {
-        pa_operation* cork = pa_stream_cork(m_stream, 0, nullptr, nullptr);
-        if (cork)
-            pa_operation_unref(cork);
-    }
     m_paused = false;
+    ApplyCork();
 }
 
 bool wxTTSPulseOutput::Write(unsigned generation, const short* samples, size_t count)
@@ -328,6 +323,7 @@ void wxTTSPulseOutput::Feed()
         {
             // Nothing was ever heard of this utterance.
             m_playing = false;
+            ApplyCork();
             return;
         }
         m_drain = pa_stream_drain(m_stream, &OnDrained, this);
@@ -343,12 +339,35 @@ bool wxTTSPulseOutput::SetPaused(bool paused)
         return false;
     if (paused == m_paused)
         return true;
-    pa_operation* cork = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr);
-    if (!cork)
-        return false;
-    pa_operation_unref(cork);
     m_paused = paused;
+    if (!ApplyCork())
+    {
+        m_paused = !paused;
+        return false;
+    }
     return true;
+}
+
+bool wxTTSPulseOutput::ApplyCork()
+{
+    // Paused speech halts where it is; a stream with nothing to play is
+    // corked too, so that neither the server nor the sound card keeps
+    // running for silence.
+    const bool cork = m_paused || !m_playing;
+    if (cork == m_corked || !m_stream || m_failed)
+        return true;
+    pa_operation* op = pa_stream_cork(m_stream, cork ? 1 : 0, nullptr, nullptr);
+    if (!op)
+        return false;
+    pa_operation_unref(op);
+    m_corked = cork;
+    return true;
+}
+
+bool wxTTSPulseOutput::IsCorked() const
+{
+    Lock lock(m_loop);
+    return m_corked;
 }
 
 bool wxTTSPulseOutput::IsPaused() const

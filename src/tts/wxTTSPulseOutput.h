@@ -70,6 +70,8 @@ public:
     // From Begin until the utterance's last sample has been played (or it was
     // stopped, or the stream failed).
     bool IsPlaying() const;
+    // The stream is corked: paused, or with nothing to play.
+    bool IsCorked() const;
 
 private:
     class Lock;
@@ -85,6 +87,9 @@ private:
     void Feed();
     void DropQueued();
     void CancelDrain();
+    // With the lock held: corks the stream while it is paused or has nothing
+    // to play, uncorks it otherwise; false when the request failed.
+    bool ApplyCork();
 
     // Held by Open and Close while they create or free the main loop, and by
     // Write and End around their use of it.
@@ -102,4 +107,5 @@ private:
     bool m_written = false; // samples of some utterance went to the server since the last flush
     bool m_paused = false;
     bool m_failed = false;
+    bool m_corked = true; // the stream starts corked
 };
