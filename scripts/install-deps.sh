@@ -3,8 +3,9 @@
 # apt step when everything is already present.
 set -eu
 PACKAGES="g++ cmake make ccache libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-xvfb xauth xdotool imagemagick espeak-ng espeak-ng-espeak lame sox clang libclang-rt-14-dev libxml2-utils \
-libespeak-ng-dev libpulse-dev pulseaudio pulseaudio-utils pkg-config libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng g++-mingw-w64-x86-64-win32"
+xvfb xauth xdotool imagemagick espeak-ng espeak-ng-espeak lame id3v2 sox clang libclang-rt-14-dev libxml2-utils \
+libespeak-ng-dev libpulse-dev pulseaudio pulseaudio-utils pkg-config libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng g++-mingw-w64-x86-64-win32 \
+gettext wx3.2-i18n desktop-file-utils appstream groff-base"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -2,6 +2,7 @@
 
 #include "app/SampleDialog.h"
 #include "app/SampleSettingsDialog.h"
+#include "app/SampleMP3Dialog.h"
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
 #include "dialogs/VoMessageDialog.h"
@@ -55,6 +56,7 @@ wxBEGIN_EVENT_TABLE(SampleMainFrame, wxFrame)
     EVT_MENU(SampleMainFrame::ID_TEST_VOICED_DIALOG, SampleMainFrame::OnTestVoicedDialog)
     EVT_MENU(SampleMainFrame::ID_TEST_MESSAGE_DIALOG, SampleMainFrame::OnTestMessageDialog)
     EVT_MENU(SampleMainFrame::ID_TEST_LOG_DIALOG, SampleMainFrame::OnTestLogDialog)
+    EVT_MENU(SampleMainFrame::ID_TEST_MP3_ENCODING, SampleMainFrame::OnTestMP3Encoding)
 wxEND_EVENT_TABLE()
 
 SampleMainFrame::SampleMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -101,6 +103,7 @@ void SampleMainFrame::CreateControls()
     testsMenu->Append(ID_TEST_VOICED_DIALOG, _("Test &Voiced Dialog"), wxEmptyString, wxITEM_NORMAL);
     testsMenu->Append(ID_TEST_MESSAGE_DIALOG, _("Test &Message Dialog"), wxEmptyString, wxITEM_NORMAL);
     testsMenu->Append(ID_TEST_LOG_DIALOG, _("Test &Log Dialog"), wxEmptyString, wxITEM_NORMAL);
+    testsMenu->Append(ID_TEST_MP3_ENCODING, _("Test MP3 &encoding"), wxEmptyString, wxITEM_NORMAL);
     menuBar->Append(testsMenu, _("&Tests"));
 
     SetMenuBar(menuBar);
@@ -397,6 +400,12 @@ void SampleMainFrame::OnTestVoicedDialog(wxCommandEvent&)
 {
     SampleDialog dialog(this, 10001, _("Sample Self Voiced Dialog"), wxDefaultPosition, wxSize(400, 300),
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    dialog.ShowModal();
+}
+
+void SampleMainFrame::OnTestMP3Encoding(wxCommandEvent&)
+{
+    SampleMP3Dialog dialog(this, &wxGetApp().m_mp3Settings);
     dialog.ShowModal();
 }
 

@@ -21,7 +21,8 @@ public:
     {
         ID_TEST_VOICED_DIALOG = 2006,
         ID_TEST_MESSAGE_DIALOG = 2007,
-        ID_TEST_LOG_DIALOG = 2008
+        ID_TEST_LOG_DIALOG = 2008,
+        ID_TEST_MP3_ENCODING = 2009
     };
 
     SampleMainFrame() = default;
@@ -62,6 +63,7 @@ protected:
     void OnTestVoicedDialog(wxCommandEvent& event);
     void OnTestMessageDialog(wxCommandEvent& event);
     void OnTestLogDialog(wxCommandEvent& event);
+    void OnTestMP3Encoding(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
 

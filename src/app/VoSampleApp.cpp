@@ -4,6 +4,7 @@
 #include "app/SampleMainFrame.h"
 #include "application/VoSessionSignals.h"
 #include "application/VoSettingsStore.h"
+#include "application/VoTranslations.h"
 #include "dialogs/VoHelpProvider.h"
 #include "dialogs/VoLogGui.h"
 #include "menu/VoContainerCtrl.h"
@@ -68,6 +69,10 @@ VoSampleApp::VoSampleApp()
 
 bool VoSampleApp::OnInit()
 {
+    // First, so that every text from here on is in the user's language; a
+    // voice the user has not chosen follows that language.
+    m_viewManager.GetSpeech().SetInterfaceLanguage(VoTranslations::Load());
+
     // The default Unix layout puts the configuration file at the path of the
     // user data folder; XDG keeps it in ~/.config instead.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
@@ -176,38 +181,38 @@ void VoSampleApp::DefineShortcuts()
     const wxString general = _("General Shortcuts");
     const wxString text = _("Text Shortcuts");
     const Row rows[] = {
-        {"GO UP", "Go up", _("Goes up to the previous menu"), general, wxACCEL_CTRL, 'U'},
-        {"GO HOME", "Go home", _("Goes to the home menu"), general, wxACCEL_CTRL, 'H'},
-        {"STOPSPEECH", "Stop speaking", _("Stops speaking"), general, wxACCEL_CTRL, 'G'},
-        {"PAUSERESUMESPEECH", "Pause or resume speech", _("Pauses or resumes speech"), general, wxACCEL_CTRL,
+        {"GO UP", wxTRANSLATE("Go up"), _("Goes up to the previous menu"), general, wxACCEL_CTRL, 'U'},
+        {"GO HOME", wxTRANSLATE("Go home"), _("Goes to the home menu"), general, wxACCEL_CTRL, 'H'},
+        {"STOPSPEECH", wxTRANSLATE("Stop speaking"), _("Stops speaking"), general, wxACCEL_CTRL, 'G'},
+        {"PAUSERESUMESPEECH", wxTRANSLATE("Pause or resume speech"), _("Pauses or resumes speech"), general, wxACCEL_CTRL,
          'K'},
-        {"DESCRIBECONTEXT", "Describe context", _("Describes the current control or menu"), general,
+        {"DESCRIBECONTEXT", wxTRANSLATE("Describe context"), _("Describes the current control or menu"), general,
          wxACCEL_NORMAL, WXK_F2},
-        {"DESCRIBECONTAINERWINDOW", "Describe window", _("Describes the current window and its children"),
+        {"DESCRIBECONTAINERWINDOW", wxTRANSLATE("Describe window"), _("Describes the current window and its children"),
          general, wxACCEL_SHIFT, WXK_F2},
-        {"DESCRIBEITEM", "Describe item", _("Describes the current menu item"), general,
+        {"DESCRIBEITEM", wxTRANSLATE("Describe item"), _("Describes the current menu item"), general,
          wxACCEL_CTRL | wxACCEL_ALT, 'I'},
-        {"READCURRENTWORD", "Read current word", _("Reads the current word in a text control."), text,
+        {"READCURRENTWORD", wxTRANSLATE("Read current word"), _("Reads the current word in a text control."), text,
          wxACCEL_CTRL, '1'},
-        {"READPREVIOUSWORD", "Read previous word", _("Reads the previous word in a text control."), text,
+        {"READPREVIOUSWORD", wxTRANSLATE("Read previous word"), _("Reads the previous word in a text control."), text,
          wxACCEL_CTRL, WXK_LEFT},
-        {"READNEXTWORD", "Read next word", _("Reads the next word in a text control."), text, wxACCEL_CTRL,
+        {"READNEXTWORD", wxTRANSLATE("Read next word"), _("Reads the next word in a text control."), text, wxACCEL_CTRL,
          WXK_RIGHT},
-        {"READCURRENTSENTENCE", "Read current sentence", _("Reads the current sentence in a text control."),
+        {"READCURRENTSENTENCE", wxTRANSLATE("Read current sentence"), _("Reads the current sentence in a text control."),
          text, wxACCEL_CTRL, '2'},
-        {"READPREVIOUSSENTENCE", "Read previous sentence",
+        {"READPREVIOUSSENTENCE", wxTRANSLATE("Read previous sentence"),
          _("Reads the previous sentence in a text control."), text, wxACCEL_CTRL | wxACCEL_SHIFT, WXK_LEFT},
-        {"READNEXTSENTENCE", "Read next sentence", _("Reads the next sentence in a text control."), text,
+        {"READNEXTSENTENCE", wxTRANSLATE("Read next sentence"), _("Reads the next sentence in a text control."), text,
          wxACCEL_CTRL | wxACCEL_SHIFT, WXK_RIGHT},
-        {"READCURRENTPARAGRAPH", "Read current paragraph",
+        {"READCURRENTPARAGRAPH", wxTRANSLATE("Read current paragraph"),
          _("Reads the current paragraph in a text control."), text, wxACCEL_CTRL, '3'},
-        {"READPREVIOUSPARAGRAPH", "Read previous paragraph",
+        {"READPREVIOUSPARAGRAPH", wxTRANSLATE("Read previous paragraph"),
          _("Reads the previous paragraph in a text control."), text, wxACCEL_CTRL, WXK_UP},
-        {"READNEXTPARAGRAPH", "Read next paragraph", _("Reads the next paragraph in a text control."), text,
+        {"READNEXTPARAGRAPH", wxTRANSLATE("Read next paragraph"), _("Reads the next paragraph in a text control."), text,
          wxACCEL_CTRL, WXK_DOWN},
-        {"READFROMHERE", "Read from here", _("Reads the text from the current position in the text control."),
+        {"READFROMHERE", wxTRANSLATE("Read from here"), _("Reads the text from the current position in the text control."),
          text, wxACCEL_ALT, WXK_END},
-        {"READALL", "Read all", _("Reads all the text in the text control."), text,
+        {"READALL", wxTRANSLATE("Read all"), _("Reads all the text in the text control."), text,
          wxACCEL_CTRL | wxACCEL_ALT, WXK_HOME},
     };
     for (const Row& row : rows)
@@ -227,6 +232,7 @@ bool VoSampleApp::LoadSettings()
     m_viewManager.GetSpeech().LoadSettings(config);
     m_viewManager.GetVisualSettings().Load(config);
     m_shortcutManager.Load(config);
+    m_mp3Settings.Load(config);
 
     // A missing key leaves the member as it is.
     int value = 0;
@@ -259,6 +265,7 @@ bool VoSampleApp::SaveSettings()
     m_viewManager.GetSpeech().SaveSettings(config);
     m_viewManager.GetVisualSettings().Save(config);
     m_shortcutManager.Save(config);
+    m_mp3Settings.Save(config);
 
     config.Write("WindowSize/X", m_frameRect.x);
     config.Write("WindowSize/Y", m_frameRect.y);

@@ -3,6 +3,7 @@
 // opens the main frame.
 #pragma once
 
+#include "app/SampleMP3Dialog.h"
 #include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
@@ -77,6 +78,8 @@ public:
     wxString m_stringValue;
     bool m_toggleValue = true;
     int m_rangeValue = 5;
+    // The MP3 encoder settings of "Test MP3 encoding".
+    SampleMP3Settings m_mp3Settings;
     wxRect m_frameRect{-1, -1, 800, 500};
     int m_frameStatus = 2;
     wxShortcutManager m_shortcutManager;

@@ -13,13 +13,13 @@
 #include <wx/datetime.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
-#include <wx/msgout.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/msgout.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -192,7 +192,9 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
     if (count == 1)
         m_announcement = _("Sorry, there was an error.\n");
     else
-        m_announcement = wxString::Format(_("Sorry, there were %d errors.\n"), static_cast<int>(count));
+        m_announcement = wxString::Format(
+            wxPLURAL("Sorry, there was %d error.\n", "Sorry, there were %d errors.\n", count),
+            static_cast<int>(count));
     for (size_t i = 0; i < count; ++i)
         m_announcement << wxT(" ")
                        << wxString::Format(_("Error %d: %s"), static_cast<int>(i + 1), m_messages[i])

@@ -134,15 +134,20 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     voiceGrid->AddGrowableCol(0);
     voiceGrid->AddGrowableCol(1);
     top->Add(voiceGrid, 0, wxEXPAND | wxALL, 5);
-    voiceGrid->Add(Label(this, _("&Voice:")), 0, wxLEFT | wxRIGHT, 5);
-    voiceGrid->Add(Label(this, _("V&oice variant:")), 0, wxLEFT | wxRIGHT, 5);
+    // The grid shows both labels above both boxes, but each box is made
+    // right after its own label: self-voicing names a control by the label
+    // made just before it.
+    wxStaticText* voiceLabel = Label(this, _("&Voice:"));
     m_voiceBox = new wxComboBox(this, wxTTS_ID_VOICE, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 nullptr, wxCB_DROPDOWN);
     SetTip(m_voiceBox, _("The voice to use."));
-    voiceGrid->Add(m_voiceBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    wxStaticText* variantLabel = Label(this, _("V&oice variant:"));
     m_variantBox = new wxComboBox(this, wxTTS_ID_VOICE_VARIANT, wxEmptyString, wxDefaultPosition,
                                   wxDefaultSize, 0, nullptr, wxCB_READONLY);
     SetTip(m_variantBox, _("The voice variant."));
+    voiceGrid->Add(voiceLabel, 0, wxLEFT | wxRIGHT, 5);
+    voiceGrid->Add(variantLabel, 0, wxLEFT | wxRIGHT, 5);
+    voiceGrid->Add(m_voiceBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     voiceGrid->Add(m_variantBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     m_moduleRow = new wxBoxSizer(wxHORIZONTAL);

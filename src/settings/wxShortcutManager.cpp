@@ -275,7 +275,14 @@ bool wxShortcutManager::Save(wxConfigBase& config)
     {
         const wxString prefix = "Shortcuts/" + item->m_name;
         config.Write(prefix + "-Enabled", item->m_enabled);
-        config.Write(prefix + "-Description", item->m_description);
+        // The stock description is translated: stored, it would keep one
+        // language's text after the user changed language.
+        const auto stock = std::find_if(m_defaultItems.begin(), m_defaultItems.end(),
+                                        [&](const auto& d) { return d->m_name == item->m_name; });
+        if (stock != m_defaultItems.end() && (*stock)->m_description == item->m_description)
+            config.DeleteEntry(prefix + "-Description");
+        else
+            config.Write(prefix + "-Description", item->m_description);
         config.Write(prefix + "-Flags", static_cast<long>(item->m_flags));
         config.Write(prefix + "-KeyCode", static_cast<long>(item->m_keyCode));
     }

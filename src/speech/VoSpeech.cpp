@@ -1,8 +1,10 @@
 #include "speech/VoSpeech.h"
 
+#include "tts/wxTTSCepstralHandler.h"
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSLanguage.h"
 #include "tts/wxTTSSapiHandler.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTTSTransformer.h"
@@ -47,10 +49,7 @@ VoSpeech::~VoSpeech()
 {
     ClearQueue(VoCHANNEL_ALL);
     for (VoSpeechChannel& channel : m_channels)
-    {
-        if (IsSpeakingOrPaused(channel.m_textToSpeech))
-            channel.m_textToSpeech.Stop();
-    }
+        StopChannelSpeech(channel);
     while (m_firstHandler)
         PopSpeechEventHandler();
     for (VoSpeechChannel& channel : m_channels)
@@ -72,7 +71,7 @@ wxString VoSpeech::GetDefaultEngineName()
 
 wxString VoSpeech::GetFallbackEngineName(const wxString& engine)
 {
-    if (engine == wxTTSSpeechDispatcherHandler::EngineName)
+    if (engine == wxTTSSpeechDispatcherHandler::EngineName || engine == wxTTSCepstralHandler::EngineName)
         return GetDefaultEngineName();
     if (engine == wxTTSEspeakLibHandler::EngineName)
         return wxT("eSpeak");
@@ -131,6 +130,10 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEng
 bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)
 {
     wxTextToSpeech& tts = ch.m_textToSpeech;
+    // The new utterance replaces what a stand-in still says, as it would
+    // the engine's own.
+    if (ch.m_standIn && ch.m_standIn != tts.GetCurrentHandler() && ch.m_standIn->IsSpeaking())
+        ch.m_standIn->Stop();
     {
         // Engine errors while an utterance is handed over are not the
         // user's concern; the utterance simply is not heard.
@@ -145,16 +148,70 @@ bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)
     wxTTSHandler* handler = tts.FindHandler(engine);
     if (!handler || GetFallbackEngineName(engine).empty())
         return false;
+    bool started;
     {
         wxLogNull noLog;
-        if (handler->Init() && tts.Speak(text, wxTTS_SPEAK_ASYNC))
+        started = handler->Init();
+        if (started && tts.Speak(text, wxTTS_SPEAK_ASYNC))
             return true;
     }
+    if (started)
+        return SpeakThroughStandIn(ch, text);
     ApplyChannelSettings(ch, engine);
     if (tts.GetEngine() == engine)
         return false;
     wxLogNull noLog;
     return tts.Speak(text, wxTTS_SPEAK_ASYNC);
+}
+
+bool VoSpeech::SpeakThroughStandIn(VoSpeechChannel& ch, const wxString& text)
+{
+    wxTextToSpeech& tts = ch.m_textToSpeech;
+    wxTTSHandler* handler = tts.GetCurrentHandler();
+    const wxString engine = tts.GetEngine();
+    wxTTSHandler* standIn = nullptr;
+    wxString name = GetFallbackEngineName(engine);
+    for (int step = 0; step < 3 && !name.empty() && !standIn; ++step)
+    {
+        wxTTSHandler* candidate = tts.FindHandler(name);
+        wxLogNull noLog;
+        if (candidate && candidate != handler && candidate->Init())
+            standIn = candidate;
+        else
+            name = GetFallbackEngineName(name);
+    }
+    if (!standIn)
+        return false;
+    if (m_toldFallbacks.insert(engine).second)
+        wxLogWarning(_("Speaking through %s: %s cannot be used (%s)."), name, engine,
+                     handler ? handler->GetInitError() : wxString());
+
+    // At the speed, volume and pitch the user chose for the channel.
+    const wxTTSSpeechSettings& settings = ch.m_settings;
+    standIn->SetSpeed(settings.m_speed, wxTTS_UNITS_PERCENT);
+    standIn->SetVolume(settings.m_volume, wxTTS_UNITS_PERCENT);
+    standIn->SetPitch(settings.m_pitch, wxTTS_UNITS_PERCENT);
+    ch.m_standIn = standIn;
+    // As the facade would hand it over: a NUL would end the text.
+    wxString cleaned = text;
+    cleaned.Replace(wxString(wxUniChar(0)), wxT(" "));
+    wxLogNull noLog;
+    return standIn->Speak(cleaned, wxTTS_SPEAK_ASYNC);
+}
+
+bool VoSpeech::IsChannelSpeaking(const VoSpeechChannel& ch)
+{
+    if (IsSpeakingOrPaused(ch.m_textToSpeech))
+        return true;
+    return ch.m_standIn && (ch.m_standIn->IsSpeaking() || ch.m_standIn->IsPaused());
+}
+
+void VoSpeech::StopChannelSpeech(VoSpeechChannel& ch)
+{
+    if (IsSpeakingOrPaused(ch.m_textToSpeech))
+        ch.m_textToSpeech.Stop();
+    if (ch.m_standIn && (ch.m_standIn->IsSpeaking() || ch.m_standIn->IsPaused()))
+        ch.m_standIn->Stop();
 }
 
 int VoSpeech::ResolveChannel(int channel) const
@@ -422,23 +479,19 @@ void VoSpeech::SetTransformer(wxTTSTransformer* transformer)
 
 bool VoSpeech::StopChannel(int channel)
 {
-    wxTextToSpeech& tts = GetTextToSpeech(channel);
-    if (IsSpeakingOrPaused(tts))
-        tts.Stop();
+    StopChannelSpeech(Channel(channel));
     return true;
 }
 
 bool VoSpeech::StopSpeech()
 {
-    wxTextToSpeech& main = GetTextToSpeech(VoCHANNEL_MAIN);
-    if (IsSpeakingOrPaused(main))
+    VoSpeechChannel& main = Channel(VoCHANNEL_MAIN);
+    if (IsChannelSpeaking(main))
     {
-        main.Stop();
+        StopChannelSpeech(main);
         return true;
     }
-    wxTextToSpeech& content = GetTextToSpeech(VoCHANNEL_CONTENT);
-    if (IsSpeakingOrPaused(content))
-        content.Stop();
+    StopChannelSpeech(Channel(VoCHANNEL_CONTENT));
     return true;
 }
 
@@ -472,8 +525,8 @@ bool VoSpeech::InitEngines()
     // channel must have its engines when the user switches it on later.
     for (VoSpeechChannel& ch : m_channels)
     {
-        std::vector<wxTTSHandler*> handlers = {new wxTTSEspeakHandler, new wxTTSEspeakLibHandler,
-                                               new wxTTSSpeechDispatcherHandler};
+        std::vector<wxTTSHandler*> handlers = {new wxTTSEspeakHandler, new wxTTSCepstralHandler,
+                                               new wxTTSEspeakLibHandler, new wxTTSSpeechDispatcherHandler};
 #ifdef __WXMSW__
         // The default engine there; elsewhere there is no SAPI to speak with.
         handlers.push_back(new wxTTSSapiHandler);
@@ -562,6 +615,25 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
     }
 }
 
+void VoSpeech::SetInterfaceLanguage(const wxString& language)
+{
+    std::vector<wxTTSHandler*> stock;
+    for (VoSpeechChannel& ch : m_channels)
+        for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
+        {
+            wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
+            if (handler->GetVoice() == handler->GetDefaultVoice())
+                stock.push_back(handler);
+        }
+    wxTTSSetInterfaceLanguage(language);
+    for (wxTTSHandler* handler : stock)
+        handler->SetVoice(handler->GetDefaultVoice());
+    // Records made before the catalogue was loaded hold the English text.
+    for (VoSpeechChannel& ch : m_channels)
+        if (ch.m_settings.m_testText == wxTTSSpeechSettings::GetStockTestText(false))
+            ch.m_settings.m_testText = wxTTSSpeechSettings::GetStockTestText();
+}
+
 bool VoSpeech::LoadSettings(wxConfigBase& config)
 {
     int verbosity = 0;
@@ -587,13 +659,21 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
     config.Write(group + wxT("/Volume"), settings.m_volume);
     config.Write(group + wxT("/Pitch"), settings.m_pitch);
     config.Write(group + wxT("/Engine"), settings.m_engine);
-    config.Write(group + wxT("/TestText"), settings.m_testText);
+    // The stock test text is translated; stored, it would keep one
+    // language's text after the user changed language.
+    if (settings.m_testText == wxTTSSpeechSettings::GetStockTestText())
+        config.DeleteEntry(group + wxT("/TestText"));
+    else
+        config.Write(group + wxT("/TestText"), settings.m_testText);
 
     for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
     {
         const wxTTSHandler* handler = ch.m_textToSpeech.GetHandler(i);
         const wxString prefix = group + wxT("/") + handler->GetName();
-        config.Write(prefix + wxT("Voice"), handler->GetVoice());
+        if (handler->GetVoice() == handler->GetDefaultVoice())
+            config.DeleteEntry(prefix + wxT("Voice"));
+        else
+            config.Write(prefix + wxT("Voice"), handler->GetVoice());
         config.Write(prefix + wxT("VoiceVariant"), handler->GetVoiceVariant());
         config.Write(prefix + wxT("ProgramLocation"), handler->GetProgramLocation());
         config.Write(prefix + wxT("DataLocation"), handler->GetDataLocation());

@@ -21,6 +21,7 @@
 #include <vector>
 
 class wxConfigBase;
+class wxTTSHandler;
 class wxTTSTransformer;
 
 // One channel: its facade (owning the channel's engine handlers), the
@@ -39,6 +40,10 @@ public:
     int m_holdDepth = 0;
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
     size_t m_utterancesSent = 0;
+    // The engine that last spoke for the channel's engine while that one
+    // could not run its program (one of the facade's own handlers); null
+    // when none did.
+    wxTTSHandler* m_standIn = nullptr;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -138,8 +143,15 @@ public:
     // default engine. True.
     virtual bool InitEngines();
     // Keys relative to the configuration's current path. True.
+    // A voice that is its engine's stock voice is not stored, so that it
+    // follows the interface language; a voice the user chose is.
     virtual bool LoadSettings(wxConfigBase& config);
     virtual bool SaveSettings(wxConfigBase& config);
+    // Sets the language of the user interface (a code such as "de") and
+    // gives every engine whose voice is still its stock voice the stock
+    // voice of that language. Called before LoadSettings, whose stored
+    // choices win.
+    void SetInterfaceLanguage(const wxString& language);
     // False when both channels use the same engine and it cannot speak their
     // two voices at once.
     virtual bool CanUseMultipleVoices() const;
@@ -171,6 +183,15 @@ protected:
     // Hands the text to the channel's engine; an engine that has lost its
     // server gives way to its fallback, which speaks the text instead.
     bool SpeakOnChannel(VoSpeechChannel& channel, const wxString& text);
+    // For an engine that starts but cannot speak (its program is missing):
+    // the first of its fallbacks that starts speaks the text, told once as
+    // a warning, while the engine stays the channel's, so that its settings
+    // can still be changed (its program's location, say).
+    bool SpeakThroughStandIn(VoSpeechChannel& channel, const wxString& text);
+    // Whether the channel's engine, or the one speaking for it, speaks or is
+    // paused; and stopping both.
+    static bool IsChannelSpeaking(const VoSpeechChannel& channel);
+    static void StopChannelSpeech(VoSpeechChannel& channel);
 
     VoSpeechChannel m_channels[2];
     wxTTSTransformer* m_transformer = nullptr;

@@ -104,7 +104,7 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
         return false;
     }
 
-    // The item events: opening words, the item phrase with or without the
+    // The item events: the sentence around the item phrase, the phrase with or without the
     // kind, the lowest verbosity, and whether verbosity 4 adds the
     // description (only when there is one, for activations).
     struct ItemEvent
@@ -121,11 +121,11 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
         } description;
     };
     static const ItemEvent itemEvents[] = {
-        {"ACTIVATEITEM", wxTRANSLATE("Activating "), true, 3, ItemEvent::DescriptionIfAny},
-        {"SELECTIONCHANGED", wxTRANSLATE("Selecting "), true, 2, ItemEvent::Description},
-        {"DESCRIBEITEM", wxTRANSLATE("Item "), true, 2, ItemEvent::Description},
-        {"TOGGLESELECTION", wxTRANSLATE("Toggled "), false, 2, ItemEvent::Description},
-        {"ITEMLABELCHANGED", wxTRANSLATE("Item changed: "), false, 3, ItemEvent::NoDescription},
+        {"ACTIVATEITEM", wxTRANSLATE("Activating %s"), true, 3, ItemEvent::DescriptionIfAny},
+        {"SELECTIONCHANGED", wxTRANSLATE("Selecting %s"), true, 2, ItemEvent::Description},
+        {"DESCRIBEITEM", wxTRANSLATE("Item %s"), true, 2, ItemEvent::Description},
+        {"TOGGLESELECTION", wxTRANSLATE("Toggled %s"), false, 2, ItemEvent::Description},
+        {"ITEMLABELCHANGED", wxTRANSLATE("Item changed: %s"), false, 3, ItemEvent::NoDescription},
     };
     for (const ItemEvent& e : itemEvents)
     {
@@ -135,8 +135,10 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
             return true;
         if (!item)
             return false;
-        R << wxGetTranslation(e.opening);
-        AppendItemPhrase(R, *item, e.withKind);
+        // A whole sentence for the translators, the item phrase in it.
+        wxString phrase;
+        AppendItemPhrase(phrase, *item, e.withKind);
+        R << wxString::Format(wxGetTranslation(e.opening), phrase);
         Terminate(R, wxT("."));
         if (V >= 4 && (e.description == ItemEvent::Description ||
                        (e.description == ItemEvent::DescriptionIfAny && !item->GetDescription().empty())))
@@ -157,14 +159,13 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
 
     const int hint = event.m_navigationHint;
     if (initialView)
-        R << _("Home menu is ");
+        R << wxString::Format(_("Home menu is %s"), menu->GetLabel());
     else if (hint == VoNAVIGATION_BACK)
-        R << _("Back to menu ");
+        R << wxString::Format(_("Back to menu %s"), menu->GetLabel());
     else if (hint == VoNAVIGATION_UP)
-        R << _("Up to menu ");
+        R << wxString::Format(_("Up to menu %s"), menu->GetLabel());
     else
-        R << _("Menu ");
-    R << menu->GetLabel();
+        R << wxString::Format(_("Menu %s"), menu->GetLabel());
     Terminate(R, wxT(";"));
 
     if (V < 2)
@@ -191,14 +192,12 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
 
     const size_t count = menu->GetItemCount();
     R << wxT(" ");
-    if (count == 1)
-        R << _("There is 1 item: \n");
-    else
-        R << wxString::Format(_("There are %d items: \n"), int(count));
+    R << wxString::Format(wxPLURAL("There is %d item: \n", "There are %d items: \n", count), int(count));
 
     // Looked up once: these do not change while the list is composed.
     const wxString disabled = _(" (disabled)");
     const wxString selected = _(" (selected)");
+    const wxString itemWord = _(" Item ");
     const int selection = menu->GetSelection();
 
     // Room for the whole list at once, so that a long menu is not copied
@@ -216,7 +215,7 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
     for (size_t i = 0; i < count; ++i)
     {
         const VoMenuItem* entry = menu->GetItem(i);
-        R << wxT(" Item ");
+        R << itemWord;
         AppendNumber(R, i + 1);
         R << wxT(", ");
         if (!entry->GetKind().empty())

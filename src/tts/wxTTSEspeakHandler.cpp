@@ -1,4 +1,5 @@
 #include "tts/wxTTSEspeakHandler.h"
+#include "tts/wxTTSLanguage.h"
 
 #include "tts/wxTTSTransformer.h"
 
@@ -28,10 +29,6 @@ const VariantSuffix kVariants[] = {
     {L"Female 2", L"+f2"}, {L"Female 3", L"+f3"}, {L"Female 4", L"+f4"}, {L"Whisper", L"+whisper"},
     {L"Croak", L"+croak"},
 };
-
-// espeak-ng's own name of its Received Pronunciation voice; "en-rp" is what
-// older eSpeak called it and what stored settings may still hold.
-const wchar_t kDefaultVoice[] = L"en-gb-x-rp";
 
 wxString NormalisedFolder(const wxString& path)
 {
@@ -143,7 +140,7 @@ void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)
 
 wxString wxTTSEspeakHandler::GetStockVoice()
 {
-    return kDefaultVoice;
+    return wxTTSEspeakVoiceForLanguage(wxTTSGetInterfaceLanguage());
 }
 
 wxString wxTTSEspeakHandler::GetDefaultVoice() const
@@ -174,8 +171,10 @@ wxString wxTTSEspeakHandler::GetVariantSuffix(const wxString& variant)
 
 wxString wxTTSEspeakHandler::GetEngineVoiceName(const wxString& voice)
 {
+    // "en-rp" is what older eSpeak called its Received Pronunciation voice
+    // and what stored settings may still hold.
     if (voice == wxT("en-rp"))
-        return kDefaultVoice;
+        return wxT("en-gb-x-rp");
     return voice;
 }
 

@@ -50,7 +50,8 @@ public:
     static wxString GetVariantSuffix(const wxString& variant);
     // The variants of the table, "None" first.
     static wxArrayString GetVariantNames();
-    // The voice a new user hears, in espeak-ng's own name.
+    // The voice a new user hears, in espeak-ng's own name: the voice of the
+    // interface language (en-gb-x-rp for English).
     static wxString GetStockVoice();
     // The properties every espeak-ng engine has, with their defaults, in the
     // order the settings show them: voice to text encoding.

@@ -246,7 +246,14 @@ void wxTTSOutputPipe::OnReadWaiting()
 
 wxTTSExternalCommandHandlerProcess::wxTTSExternalCommandHandlerProcess(wxTTSExternalCommandHandler* handler,
                                                                        const wxString& command)
-    : wxProcess(handler, 1), m_command(command), m_handler(handler), m_pollTimer(this)
+    : wxTTSExternalCommandHandlerProcess(handler, handler, command)
+{
+}
+
+wxTTSExternalCommandHandlerProcess::wxTTSExternalCommandHandlerProcess(wxEvtHandler* parent,
+                                                                       wxTTSProcessOwner* owner,
+                                                                       const wxString& command)
+    : wxProcess(parent, 1), m_command(command), m_handler(owner), m_pollTimer(this)
 {
     Redirect();
     Bind(wxEVT_TIMER, &wxTTSExternalCommandHandlerProcess::OnPollTimer, this);
@@ -414,7 +421,7 @@ void wxTTSExternalCommandHandlerProcess::OnTerminate(int WXUNUSED(pid), int stat
             }
         }
         if (m_handler)
-            m_handler->ProcessEnded(this);
+            m_handler->ProcessEnded(this, status);
     }
     if (m_delivering)
     {
@@ -468,7 +475,7 @@ void wxTTSExternalCommandHandler::KillAndDetach()
     m_process = nullptr;
 }
 
-void wxTTSExternalCommandHandler::ProcessEnded(wxTTSExternalCommandHandlerProcess* process)
+void wxTTSExternalCommandHandler::ProcessEnded(wxTTSExternalCommandHandlerProcess* process, int WXUNUSED(status))
 {
     if (m_process == process)
         m_process = nullptr;

@@ -44,6 +44,18 @@ private:
 
 class wxTTSExternalCommandHandlerProcess;
 
+// Whoever runs a program through a wxTTSExternalCommandHandlerProcess: it is
+// given each output line and told when the program has ended.
+class wxTTSProcessOwner
+{
+public:
+    virtual ~wxTTSProcessOwner() = default;
+    virtual void OnOutputLine(const wxString& line) = 0;
+    // The program has ended with this exit status (-1 when it did not exit
+    // normally); its output has been passed on.
+    virtual void ProcessEnded(wxTTSExternalCommandHandlerProcess* process, int status) = 0;
+};
+
 // One output pipe of the running program, read without ever blocking: the
 // bytes are collected as they come and cut into lines; a partial line waits
 // for its end, or for the pipe or the program to end.
@@ -91,6 +103,9 @@ class wxTTSExternalCommandHandlerProcess : public wxProcess, public wxEventLoopS
 {
 public:
     wxTTSExternalCommandHandlerProcess(wxTTSExternalCommandHandler* handler, const wxString& command);
+    // For owners that are not engine handlers: parent receives the toolkit's
+    // process-end event.
+    wxTTSExternalCommandHandlerProcess(wxEvtHandler* parent, wxTTSProcessOwner* owner, const wxString& command);
     ~wxTTSExternalCommandHandlerProcess() override;
 
     // Starts the program; its pid, or 0 when it could not be started (the
@@ -107,7 +122,7 @@ public:
     // the end; true when it has ended (this object may be gone then).
     bool CheckForEnd();
 
-    // Cuts the link to the handler (which is going away); the process object
+    // Cuts the link to the owner (which is going away); the process object
     // then deletes itself when the program ends.
     void DetachFromHandler();
 
@@ -135,7 +150,7 @@ private:
     void FinishTermination();
 
     wxString m_command;
-    wxTTSExternalCommandHandler* m_handler; // not owned; null once detached
+    wxTTSProcessOwner* m_handler; // not owned; null once detached
     int m_pidfd = -1;                       // readable once the program has ended
     wxEventLoopSource* m_source = nullptr;
     wxTimer m_pollTimer; // where no pidfd can be had
@@ -149,7 +164,7 @@ private:
     wxDECLARE_ABSTRACT_CLASS(wxTTSExternalCommandHandlerProcess);
 };
 
-class wxTTSExternalCommandHandler : public wxTTSHandler
+class wxTTSExternalCommandHandler : public wxTTSHandler, public wxTTSProcessOwner
 {
 public:
     // Output lines kept; older ones are dropped.
@@ -171,7 +186,7 @@ public:
     // events, until it ends or is stopped). False when the program cannot
     // be found or started.
     virtual bool Launch(const wxTTSCommand& command, int options);
-    virtual void OnOutputLine(const wxString& line);
+    void OnOutputLine(const wxString& line) override;
 
     const wxArrayString& GetOutputLines() const { return m_outputLines; }
     long GetProcessId() const { return m_pid; }
@@ -202,8 +217,7 @@ protected:
     unsigned m_launchCount = 0; // tells one run from the next
 
 private:
-    friend class wxTTSExternalCommandHandlerProcess;
-    void ProcessEnded(wxTTSExternalCommandHandlerProcess* process);
+    void ProcessEnded(wxTTSExternalCommandHandlerProcess* process, int status) override;
 
     wxDECLARE_ABSTRACT_CLASS(wxTTSExternalCommandHandler);
 };

@@ -4,7 +4,13 @@
 
 #include <wx/intl.h>
 
-wxTTSSpeechSettings::wxTTSSpeechSettings() : m_testText(_("Testing text to speech settings.")) {}
+wxTTSSpeechSettings::wxTTSSpeechSettings() : m_testText(GetStockTestText()) {}
+
+wxString wxTTSSpeechSettings::GetStockTestText(bool translated)
+{
+    static const char* const text = wxTRANSLATE("Testing text to speech settings.");
+    return translated ? wxGetTranslation(text) : wxString(text);
+}
 
 bool wxTTSSpeechSettings::Apply()
 {

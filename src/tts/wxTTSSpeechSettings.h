@@ -17,6 +17,10 @@ public:
     // name or the engine cannot be selected.
     bool Apply();
 
+    // The test text a new record holds, in the interface language or in
+    // English as the sources have it.
+    static wxString GetStockTestText(bool translated = true);
+
     int m_speed = 50;
     int m_volume = 50;
     int m_pitch = 50;

@@ -683,9 +683,7 @@ wxString VoListBoxAdapter::ItemCountText(unsigned count)
 {
     if (count == 0)
         return _("There are no items.");
-    if (count == 1)
-        return _("There is 1 item.");
-    return wxString::Format(_("There are %d items."), int(count));
+    return wxString::Format(wxPLURAL("There is %d item.", "There are %d items.", count), int(count));
 }
 
 wxString VoListBoxAdapter::GetKindName() const
@@ -793,10 +791,9 @@ wxString VoTreeCtrlAdapter::GetContentText(bool brief) const
     wxString text;
     if (count == 0)
         text = _("There are no items.");
-    else if (count == 1)
-        text = _("There is 1 top-level item.");
     else
-        text = wxString::Format(_("There are %d top-level items."), int(count));
+        text = wxString::Format(wxPLURAL("There is %d top-level item.", "There are %d top-level items.", count),
+                                int(count));
     if (brief)
     {
         const wxTreeItemId selection = tree->HasFlag(wxTR_MULTIPLE) ? wxTreeItemId() : tree->GetSelection();

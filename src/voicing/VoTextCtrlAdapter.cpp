@@ -56,9 +56,8 @@ wxEND_EVENT_TABLE()
     {
         if (count == 0)
             return _("There are no characters.");
-        if (count == 1)
-            return _("There is 1 character.");
-        return wxString::Format(_("There are %d characters."), int(count));
+        return wxString::Format(wxPLURAL("There is %d character.", "There are %d characters.", count),
+                                int(count));
     }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The application object lives for the whole test program. A fixture holds
-// one of these so that the frame geometry, the shortcuts and the values of the
-// sample items that a test changes in it are put back when the test ends.
+// one of these so that the frame geometry, the shortcuts, the values of the
+// sample items and the MP3 settings that a test changes in it are put back
+// when the test ends.
 #pragma once
 
 #include "app/VoSampleApp.h"
@@ -12,7 +13,8 @@ public:
         : m_rect(wxGetApp().m_frameRect), m_status(wxGetApp().m_frameStatus),
           m_shortcuts(wxGetApp().m_shortcutManager), m_folderValue(wxGetApp().m_folderValue),
           m_fileValue(wxGetApp().m_fileValue), m_stringValue(wxGetApp().m_stringValue),
-          m_toggleValue(wxGetApp().m_toggleValue), m_rangeValue(wxGetApp().m_rangeValue)
+          m_toggleValue(wxGetApp().m_toggleValue), m_rangeValue(wxGetApp().m_rangeValue),
+          m_mp3Settings(wxGetApp().m_mp3Settings)
     {
     }
     ~AppStateGuard()
@@ -26,6 +28,7 @@ public:
         app.m_stringValue = m_stringValue;
         app.m_toggleValue = m_toggleValue;
         app.m_rangeValue = m_rangeValue;
+        app.m_mp3Settings = m_mp3Settings;
     }
     AppStateGuard(const AppStateGuard&) = delete;
     AppStateGuard& operator=(const AppStateGuard&) = delete;
@@ -39,4 +42,5 @@ private:
     wxString m_stringValue;
     bool m_toggleValue;
     int m_rangeValue;
+    SampleMP3Settings m_mp3Settings;
 };

@@ -2,10 +2,13 @@
 // (the fake engine standing in for espeak) is asked to say, the state of the
 // buttons, closing, and the settings kept between runs.
 #include "app/SampleDialog.h"
+#include "app/SampleMP3Dialog.h"
 #include "app/SampleMainFrame.h"
 #include "app/SampleSettingsDialog.h"
 #include "dialogs/VoLogGui.h"
 #include "dialogs/VoMessageDialog.h"
+#include "dialogs/wxTTSMP3SettingsDialog.h"
+#include "dialogs/wxTTSMP3SettingsPanel.h"
 #include "dialogs/wxTTSSpeechSettingsPanel.h"
 #include "app/VoSampleApp.h"
 #include "menu/VoContainerCtrl.h"
@@ -28,6 +31,7 @@
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
 #include "support/UtteranceWatch.h"
+#include "tts/MP3TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,8 @@
 #include <wx/spinctrl.h>
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -122,6 +128,31 @@ protected:
     std::vector<std::string> Utterances(size_t atLeast = 1)
     {
         std::vector<std::string> texts = m_said.Take(atLeast);
+        m_seen = m_said.RunsRead();
+        return texts;
+    }
+
+    // For messages that each cut off the one before: the texts the engine
+    // was started with up to the expected last one, once the program is
+    // quiet. A message cut off before its engine run began leaves no record,
+    // so fewer runs than utterances are no fault here.
+    std::vector<std::string> UtterancesEndingWith(const std::string& last, int timeoutMs = 30000)
+    {
+        std::vector<vo::test::FakeEngineRun> runs;
+        EXPECT_TRUE(vo::test::PumpUntil(
+            [&]
+            {
+                runs = m_engine.Runs();
+                return runs.size() > m_seen && !runs.back().args.empty() && runs.back().args.back() == last;
+            },
+            timeoutMs))
+            << "never said: " << last;
+        EXPECT_TRUE(m_said.Settle()) << "speech did not come to rest";
+        runs = m_engine.Runs();
+        std::vector<std::string> texts;
+        for (size_t i = m_seen; i < runs.size(); ++i)
+            texts.push_back(runs[i].args.empty() ? std::string() : runs[i].args.back());
+        m_said.Forget();
         m_seen = m_said.RunsRead();
         return texts;
     }
@@ -614,6 +645,195 @@ TEST_F(SampleDialogsKeysTest, CancelAfterAnEngineChangeGivesTheChannelItsEngineB
     // Put the engine back for what follows in this program.
     speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_engine = "eSpeak";
     ASSERT_TRUE(speech.GetSpeechSettings(VoCHANNEL_MAIN, false).Apply());
+}
+
+
+// Tests > "Test MP3 encoding": the files spoken into WAV files and encoded
+// one after the other while the dialog answers keys, every status said and
+// shown; the MP3 settings edited in their own voiced dialog and kept; Stop
+// during the encoding.
+TEST_F(SampleDialogsKeysTest, TestMP3EncodingSaysEachStepAndStopEndsItAtOnce)
+{
+    if (!vo::test::HaveEspeak() && !vo::test::EspeakRequired())
+        GTEST_SKIP() << "espeak is not installed";
+    VO_REQUIRE_PROGRAM("lame");
+    VO_REQUIRE_PROGRAM("id3v2");
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    EXPECT_EQ(bar->GetLabel(SampleMainFrame::ID_TEST_MP3_ENCODING), "Test MP3 &encoding");
+    EXPECT_NE(bar->GetMenu(bar->FindMenu("Tests"))->FindItem(SampleMainFrame::ID_TEST_MP3_ENCODING), nullptr);
+
+    const wxString home = vo::test::TestHome();
+    const wxString out = home + "/mp3 out";
+    ASSERT_TRUE(wxFileName::Mkdir(out, 0700));
+    const wxString one = home + "/one.txt", two = home + "/two.html";
+    wxFFile(one, "w").Write(wxT("The first file."));
+    wxFFile(two, "w").Write(wxT("<html><body><p>The second &amp; last file.</p></body></html>"));
+    const wxString slow =
+        vo::test::mp3::WriteScript("slow-lame.sh", "for last; do :; done\nprintf partial > \"$last\"\nexec sleep 30\n");
+
+    auto focus = [&](wxWindow& dialog, int id)
+    {
+        wxWindow* w = dialog.FindWindow(id);
+        ASSERT_NE(w, nullptr) << id;
+        w->SetFocus();
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(w); }));
+        Utterances(0);
+    };
+    // Replaces the text of a field by typing; what the typing says is not
+    // the point here.
+    auto type = [&](wxWindow& dialog, int id, const wxString& text)
+    {
+        focus(dialog, id);
+        wxTextCtrl* field = wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+        ASSERT_NE(field, nullptr);
+        field->SelectAll();
+        m_sim.Char(WXK_DELETE);
+        m_sim.Text(text.utf8_str());
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return field->GetValue() == text; })) << field->GetValue();
+        m_said.Settle();
+        m_said.Forget();
+    };
+    // The MP3 settings dialog, opened with its button and closed with OK.
+    auto settings = [&](wxDialog& dialog, std::function<void(wxTTSMP3SettingsDialog&)> edit)
+    {
+        focus(dialog, SampleMP3Dialog::ID_MP3_SETTINGS);
+        vo::test::DialogDriver drive(wxCLASSINFO(wxTTSMP3SettingsDialog),
+                                     [&](wxDialog& d)
+                                     {
+                                         wxTTSMP3SettingsDialog& s = static_cast<wxTTSMP3SettingsDialog&>(d);
+                                         const std::vector<std::string> opening = Utterances();
+                                         ASSERT_FALSE(opening.empty());
+                                         EXPECT_EQ(opening.back().rfind("\nshowing dialog MP3 settings\n", 0), 0u)
+                                             << opening.back();
+                                         edit(s);
+                                         focus(s, wxID_OK);
+                                         m_sim.Char(WXK_RETURN);
+                                     });
+        SendKey(WXK_RETURN);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+        // What closing said may be cut off by the focus coming back.
+        EXPECT_EQ(UtterancesEndingWith("\nbutton. MP3 settings...\n").back(), "\nbutton. MP3 settings...\n");
+    };
+
+    SampleMP3Settings& kept = app.m_mp3Settings;
+    kept = SampleMP3Settings();
+    vo::test::DialogDriver drive(
+        wxCLASSINFO(SampleMP3Dialog),
+        [&](wxDialog& d)
+        {
+            SampleMP3Dialog& dialog = static_cast<SampleMP3Dialog&>(d);
+            EXPECT_EQ(dialog.GetTitle(), "Test MP3 encoding");
+            const std::vector<std::string> opening = Utterances();
+            ASSERT_FALSE(opening.empty());
+            EXPECT_EQ(opening.back(), "\nshowing dialog Test MP3 encoding\nbutton. Add files...\n");
+            // The WAV files are real speech: the fixture engine stands in
+            // only for what the program says.
+            dialog.GetBatch().GetTextToSpeech().SetProgramLocation("espeak");
+            wxArrayString files;
+            files.Add(one);
+            files.Add(two);
+            dialog.AddFiles(files);
+            // Long paths are set, not typed: each key costs tens of ms.
+            wxDynamicCast(dialog.FindWindow(SampleMP3Dialog::ID_OUTPUT_FOLDER), wxTextCtrl)->ChangeValue(out);
+            type(dialog, SampleMP3Dialog::ID_TITLE, "-My \"book\"");
+            type(dialog, SampleMP3Dialog::ID_ARTIST, "$(touch pwned)");
+
+            // A lower bit rate; the WAV files are deleted, as by default.
+            settings(dialog,
+                     [&](wxTTSMP3SettingsDialog& s)
+                     {
+                         wxChoice* rates = s.GetPanel()->GetBitRateChoice();
+                         EXPECT_EQ(rates->GetStringSelection(), "128");
+                         rates->SetStringSelection("64");
+                     });
+            EXPECT_EQ(kept.m_bitRate, 64);
+            EXPECT_TRUE(kept.m_deleteWavFiles);
+
+            focus(dialog, SampleMP3Dialog::ID_START);
+            SendKey(WXK_RETURN);
+            EXPECT_TRUE(vo::test::PumpUntil([&] { return !dialog.IsEncoding(); }, 30000));
+            const std::vector<std::string> said = UtterancesEndingWith("\nFinished encoding files.");
+            const std::vector<std::string> steps = {
+                "\nCreating WAV file one.wav (1 of 2)", "\nCreating MP3 file one.mp3 (1 of 2)",
+                "\nCreating WAV file two.wav (2 of 2)", "\nCreating MP3 file two.mp3 (2 of 2)",
+                "\nFinished encoding files."};
+            // Each message is its own utterance; one cut off by the next at
+            // once may not have reached the engine.
+            ASSERT_FALSE(said.empty());
+            EXPECT_EQ(said.back(), steps.back());
+            size_t at = 0;
+            for (const std::string& text : said)
+            {
+                while (at < steps.size() && steps[at] != text)
+                    ++at;
+                EXPECT_LT(at, steps.size()) << text << " is not a status of this batch, in order";
+            }
+            EXPECT_EQ(dialog.GetStatus(), "Finished encoding files.");
+            wxGauge* progress = wxDynamicCast(dialog.FindWindow(SampleMP3Dialog::ID_PROGRESS), wxGauge);
+            EXPECT_EQ(progress->GetValue(), progress->GetRange());
+            for (const char* name : {"one", "two"})
+            {
+                EXPECT_TRUE(wxFileName::FileExists(out + "/" + name + ".mp3")) << name;
+                EXPECT_FALSE(wxFileName::FileExists(out + "/" + name + ".wav")) << name;
+            }
+            const std::string tags = vo::test::mp3::ReadTags(out + "/two.mp3");
+            EXPECT_NE(tags.find("TIT2 (Title/songname/content description): -My \"book\"\n"), std::string::npos)
+                << tags;
+            EXPECT_NE(tags.find("TPE1 (Lead performer(s)/Soloist(s)): $(touch pwned)\n"), std::string::npos) << tags;
+            EXPECT_NE(tags.find("TRCK (Track number/Position in set): 2/2\n"), std::string::npos) << tags;
+            const wxString log = wxDynamicCast(dialog.FindWindow(SampleMP3Dialog::ID_LOG), wxTextCtrl)->GetValue();
+            EXPECT_NE(log.Find(" -b 64 "), wxNOT_FOUND) << log;
+            EXPECT_FALSE(wxFileName::FileExists(home + "/pwned"));
+
+            // Second round: WAV files kept, a slow encoder, and Stop while it
+            // runs.
+            settings(dialog,
+                     [&](wxTTSMP3SettingsDialog& s)
+                     {
+                         focus(s, wxTTS_ID_MP3_FLAG);
+                         EXPECT_EQ(Say(WXK_SPACE),
+                                   "\npressed checkbox. Delete the WAV files after encoding.\n disabled");
+                         s.GetPanel()->GetProgramText()->ChangeValue(slow);
+                     });
+            EXPECT_FALSE(kept.m_deleteWavFiles);
+            EXPECT_EQ(kept.m_encoderProgram, slow);
+            focus(dialog, SampleMP3Dialog::ID_START);
+            SendKey(WXK_RETURN);
+            EXPECT_TRUE(vo::test::PumpUntil(
+                [&]
+                {
+                    return dialog.GetBatch().GetState() == wxBatchTextToMP3Encoder::StateCreatingMp3 &&
+                           wxFileName::FileExists(out + "/one.mp3");
+                },
+                20000));
+            const long encoder = dialog.GetBatch().GetEncoder().GetProcessId();
+            UtterancesEndingWith("\nCreating MP3 file one.mp3 (1 of 2)");
+            // Keys are answered while the batch runs.
+            focus(dialog, SampleMP3Dialog::ID_STOP);
+            EXPECT_TRUE(dialog.IsEncoding());
+            EXPECT_EQ(Say(WXK_RETURN), "\nEncoding stopped.");
+            EXPECT_FALSE(dialog.IsEncoding());
+            EXPECT_NE(kill(static_cast<pid_t>(encoder), 0), 0);
+            EXPECT_EQ(dialog.GetStatus(), "Encoding stopped.");
+            EXPECT_TRUE(wxFileName::FileExists(out + "/one.wav"));
+            EXPECT_FALSE(wxFileName::FileExists(out + "/one.mp3"));
+            m_sim.Char(WXK_ESCAPE);
+        });
+    // As chosen from the Tests menu.
+    wxCommandEvent command(wxEVT_MENU, SampleMainFrame::ID_TEST_MP3_ENCODING);
+    m_frame->GetEventHandler()->ProcessEvent(command);
+    EXPECT_TRUE(drive.Ran());
+    Utterances(0);
+
+    // Kept for the next start.
+    ASSERT_TRUE(app.SaveSettings());
+    kept = SampleMP3Settings();
+    ASSERT_TRUE(app.LoadSettings());
+    EXPECT_EQ(kept.m_bitRate, 64);
+    EXPECT_EQ(kept.m_encoderProgram, slow);
+    EXPECT_FALSE(kept.m_deleteWavFiles);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheFrameworkAndTestCommands)
         {"&View",
          {XRCID("GO UP"), XRCID("GO HOME"), wxID_SEPARATOR, XRCID("STOPSPEECH"), wxID_SEPARATOR,
           XRCID("DESCRIBECONTEXT"), XRCID("DESCRIBEITEM")}},
-        {"&Tests", {2006, 2007, 2008}},
+        {"&Tests", {2006, 2007, 2008, 2009}},
     };
     for (size_t m = 0; m < std::size(menus); ++m)
     {

@@ -160,8 +160,8 @@ TEST_F(SpeechEngineKeysTest, ChoosingAnEngineIsHeardBeforeTheChannelMenuComesBac
         Press(WXK_DOWN);
     Press(WXK_RETURN);
     Press(WXK_RETURN,
-          "\nMenu Choice;\n There are 4 items: \n Item 1, eSpeak (selected).\n Item 2, espeak-ng (built in).\n"
-          " Item 3, Speech Dispatcher.\n Item 4, Cancel.\n");
+          "\nMenu Choice;\n There are 5 items: \n Item 1, eSpeak (selected).\n Item 2, Cepstral.\n"
+          " Item 3, espeak-ng (built in).\n Item 4, Speech Dispatcher.\n Item 5, Cancel.\n");
     Press(WXK_RETURN, vo::test::Lines{"\nActivating 1, eSpeak.\n",
                                       "\nSelected speech engine eSpeak\nBack to menu Main voice settings;\n"
                                       " The selection is 1, choice, Speech engine: eSpeak.\n"});

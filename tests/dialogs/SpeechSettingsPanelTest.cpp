@@ -5,9 +5,13 @@
 #include "dialogs/wxTTSSpeechSettingsPanel.h"
 
 #include "DialogFixtures.h"
+#include "FileDialogExpectation.h"
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSSpeechSettingsDialog.h"
+#include "tts/wxTTSCepstralHandler.h"
 #include "tts/wxTTSExternalCommandHandler.h"
+#include "voicing/VoAdapter.h"
+#include "voicing/VoVoiceAdaptationHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,9 @@
 
 #include <wx/dir.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -28,61 +35,6 @@ using namespace vo::test;
 
 namespace
 {
-
-template <class F> F Gtk(const char* name)
-{
-    // GTK is loaded with the toolkit.
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
-void Choose(wxFileDialog*, const wxString&) {}
-void Choose(wxDirDialog* dialog, const wxString& path)
-{
-    // GTK's folder chooser tells the toolkit its folder only when one is
-    // selected in it and it is accepted, as by its button.
-    static const auto select = Gtk<int (*)(void*, const char*)>("gtk_file_chooser_select_filename");
-    static const auto selected = Gtk<char* (*)(void*)>("gtk_file_chooser_get_filename");
-    static const auto release = Gtk<void (*)(void*)>("g_free");
-    static const auto respond = Gtk<void (*)(void*, int)>("gtk_dialog_response");
-    ASSERT_TRUE(select && selected && release && respond);
-    select(dialog->GetHandle(), path.utf8_str());
-    char* name = selected(dialog->GetHandle());
-    const bool ready = name && wxString::FromUTF8(name) == path;
-    release(name);
-    if (ready)
-        respond(dialog->GetHandle(), -3); // GTK_RESPONSE_ACCEPT
-}
-
-// Answers the toolkit's file or folder dialog with a path, chosen in the
-// shown dialog: GTK's chooser reports a path only once it has shown it.
-template <class Dialog> class ExpectPath : public wxExpectModalBase<Dialog, ExpectPath<Dialog>>
-{
-public:
-    explicit ExpectPath(const wxString& path, wxString* title = nullptr) : m_path(path), m_title(title) {}
-
-protected:
-    int OnInvoked(Dialog* dialog) const override
-    {
-        if (m_title)
-            *m_title = dialog->GetMessage();
-        dialog->SetPath(wxDirExists(m_path) ? wxFileName(m_path).GetPath() : m_path);
-        dialog->Show();
-        const bool chosen = PumpUntil(
-            [&]
-            {
-                Choose(dialog, m_path);
-                return dialog->GetPath() == m_path;
-            },
-            5000);
-        dialog->Hide();
-        EXPECT_TRUE(chosen) << "the dialog shows " << dialog->GetPath();
-        return wxID_OK;
-    }
-
-private:
-    wxString m_path;
-    wxString* m_title;
-};
 
 // Records how the editor was opened and closes it.
 class ExpectEditorOpened : public wxExpectModalBase<wxTTSCustomPronunciationDialog, ExpectEditorOpened>
@@ -375,6 +327,78 @@ TEST_F(SpeechSettingsPanelTest, BrowsingForTheVoicesFolderSetsItAndRefillsTheVoi
     ASSERT_EQ(panel->GetVoiceBox()->GetCount(), 1u);
     EXPECT_EQ(panel->GetVoiceBox()->GetString(0), wxT("fr"));
     EXPECT_EQ(panel->GetVoiceBox()->GetValue(), wxT("de"));
+}
+
+// Cepstral is chosen on the panel before its program is set, shows its
+// voices folder's voices and no variants, and the test speaks through swift
+// with what was chosen.
+TEST_F(SpeechSettingsPanelTest, CepstralIsSetUpOnThePanel)
+{
+    auto* cepstral = new wxTTSCepstralHandler;
+    ASSERT_TRUE(m_tts.AddHandler(cepstral));
+    const wxString voices = TestHome() + wxT("/swift-voices");
+    for (const wxChar* voice : {wxT("Lawrence"), wxT("Callie")})
+        ASSERT_TRUE(wxFileName::Mkdir(voices + wxT("/") + voice, 0700, wxPATH_MKDIR_FULL));
+    FakeEngine engine;
+    wxTTSSpeechSettingsPanel* panel = Open();
+    ChooseEngine(panel, wxT("Cepstral"));
+    EXPECT_EQ(m_tts.GetEngine(), wxT("Cepstral"));
+    EXPECT_EQ(panel->GetSettings().m_engine, wxT("Cepstral"));
+    EXPECT_EQ(panel->GetProgramText()->GetValue(), wxT("swift"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 0u);
+    EXPECT_EQ(panel->GetVariantBox()->GetCount(), 0u);
+
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_DATA), ExpectPath<wxDirDialog>(voices));
+    ASSERT_EQ(panel->GetVoiceBox()->GetCount(), 2u);
+    EXPECT_EQ(panel->GetVoiceBox()->GetString(0), wxT("Callie"));
+    EXPECT_EQ(panel->GetVoiceBox()->GetString(1), wxT("Lawrence"));
+    panel->GetVoiceBox()->SetStringSelection(wxT("Lawrence"));
+    panel->GetProgramText()->SetValue(FakeEngine::SwiftPath());
+    panel->GetPitchCtrl()->SetValue(75);
+    panel->GetTestText()->SetValue(wxT("Hear this."));
+    Click(m_dialog, wxTTS_ID_TEST_SPEECH);
+
+    EXPECT_EQ(cepstral->GetVoice(), wxT("Lawrence"));
+    EXPECT_EQ(cepstral->GetDataLocation(), voices);
+    ASSERT_TRUE(engine.WaitForRuns(1));
+    const FakeEngineRun run = engine.Runs()[0];
+    EXPECT_EQ(run.args[0], FakeEngine::SwiftPath().utf8_string());
+    EXPECT_EQ(OptionValue(run, "-n"), "Lawrence");
+    EXPECT_EQ(run.args.back(), "Hear this.");
+    EXPECT_NE(std::find(run.args.begin(), run.args.end(), "speech/pitch/shift=1.5"), run.args.end());
+    PumpUntil([&] { return !m_tts.IsSpeaking(); });
+}
+
+// Self-voicing names a control after the label just before it: each one is
+// heard by its own label (the voice box was heard as the variant's).
+TEST_F(SpeechSettingsPanelTest, EachControlIsHeardByItsOwnLabel)
+{
+    wxTTSSpeechSettingsPanel* panel = Open();
+    // Hidden labels name nothing.
+    ASSERT_TRUE(PumpUntil([&] { return panel->GetTestText()->GetPrevSibling()->IsShownOnScreen(); }));
+    const struct
+    {
+        wxWindow* control;
+        const char* name;
+    } cases[] = {{panel->GetEngineChoice(), "Speech engine:"}, {panel->GetProgramText(), "Program location:"},
+                 {panel->GetDataText(), "Voices folder:"},     {panel->GetVoiceBox(), "Voice:"},
+                 {panel->GetVariantBox(), "Voice variant:"},   {panel->GetSpeedCtrl(), "Speed:"},
+                 {panel->GetVolumeCtrl(), "Volume:"},          {panel->GetPitchCtrl(), "Pitch:"},
+                 {panel->GetTestText(), "Test text:"}};
+    const VoStandardControlsVoiceAdaptationHandler controls;
+    const VoTextCtrlVoiceAdaptationHandler texts;
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<VoAdapter> adapter(texts.CanAdapt(c.control) ? texts.CreateAdapter(c.control)
+                                                                     : controls.CreateAdapter(c.control));
+        ASSERT_TRUE(adapter) << c.name;
+        adapter->SetWindow(c.control);
+        EXPECT_EQ(adapter->GetName(), wxString(c.name));
+    }
+    // Shown side by side, voice first, and reached in that order.
+    EXPECT_LT(panel->GetVoiceBox()->GetPosition().x, panel->GetVariantBox()->GetPosition().x);
+    EXPECT_EQ(panel->GetVoiceBox()->GetPosition().y, panel->GetVariantBox()->GetPosition().y);
+    EXPECT_EQ(panel->GetVoiceBox()->GetNextSibling()->GetNextSibling(), panel->GetVariantBox());
 }
 
 TEST_F(SpeechSettingsPanelTest, EditCustomPronunciationsOpensTheEditorOnTheFacadesTransformer)

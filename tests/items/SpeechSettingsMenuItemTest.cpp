@@ -11,9 +11,11 @@
 #include "menu/VoCastIfKindOf.h"
 #include "menu/VoMenu.h"
 #include "menu/VoModalMenu.h"
+#include "tts/EngineTestSupport.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 
 using namespace vo::test;
@@ -401,4 +403,69 @@ TEST_F(SpeechSettingsItemTest, ANewVoicesFolderRefillsTheVoiceChoice)
     EXPECT_EQ(OptionValue(Utter(0), "-v"), "it");
     // The content channel keeps its own folder.
     EXPECT_EQ(Speech().GetTextToSpeech(1, false).GetDataLocation(), TestHome() + wxT("/voices"));
+}
+
+// Cepstral chosen where swift cannot be run: told once, the eSpeak program
+// speaks for it (the default engine cannot play here), and it stays the
+// channel's engine, so that its program and voices folder can be set from
+// the same menu; then it speaks with the voice picked there.
+TEST_F(SpeechSettingsItemTest, CepstralIsChosenAndSetUpFromTheMenuEvenBeforeSwiftIsFound)
+{
+    const wxString empty = TestHome() + wxT("/empty");
+    ASSERT_TRUE(wxFileName::Mkdir(empty, 0700, wxPATH_MKDIR_FULL));
+    engine::ScopedEnv path(wxT("PATH"), empty);
+    const wxString voices = TestHome() + wxT("/swift-voices");
+    for (const wxChar* voice : {wxT("Lawrence"), wxT("Callie")})
+        ASSERT_TRUE(wxFileName::Mkdir(voices + wxT("/") + voice, 0700, wxPATH_MKDIR_FULL));
+
+    LogRecorder log;
+    Open("MAINCHANNELITEM");
+    m_engine.Clear();
+    Choose("SPEECHENGINE_MAIN", "Cepstral");
+    wxTextToSpeech& tts = Speech().GetTextToSpeech(0, false);
+    EXPECT_EQ(tts.GetEngine(), wxT("Cepstral"));
+    EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_engine, wxT("Cepstral"));
+    Speech().Flush();
+    ASSERT_TRUE(m_engine.WaitForRuns(1));
+    const FakeEngineRun announced = m_engine.Runs().back();
+    EXPECT_EQ(announced.args[0], FakeEngine::Path().utf8_string());
+    EXPECT_NE(announced.args.back().find("Selected speech engine Cepstral"), std::string::npos)
+        << announced.args.back();
+    EXPECT_EQ(Utter(0).args[0], FakeEngine::Path().utf8_string());
+    wxLog::FlushActive();
+    size_t warnings = 0;
+    for (size_t i = 0; i < log.m_messages.size(); ++i)
+        if (log.m_levels[i] == wxLOG_Warning)
+        {
+            ++warnings;
+            EXPECT_TRUE(
+                log.m_messages[i].StartsWith(wxT("Speaking through eSpeak: Cepstral cannot be used (")))
+                << log.m_messages[i];
+        }
+    EXPECT_EQ(warnings, 1u);
+
+    auto* program = VoCastIfKindOf<VoFolderMenuItem>(Item("COMMAND_LOCATION_MAIN"));
+    auto* data = VoCastIfKindOf<VoFolderMenuItem>(Item("DATA_LOCATION_MAIN"));
+    ASSERT_TRUE(program && data);
+    m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
+    EXPECT_EQ(program->GetLabel(), wxT("Program location: swift"));
+    program->SetPath(FakeEngine::SwiftPath());
+    data->SetPath(voices);
+    auto* voiceItem = VoCastIfKindOf<VoChoiceMenuItem>(Item("VOICE_MAIN"));
+    ASSERT_TRUE(voiceItem);
+    ASSERT_EQ(voiceItem->GetIds().size(), 2u);
+    EXPECT_EQ(voiceItem->GetIds()[0], wxT("Callie"));
+    EXPECT_EQ(voiceItem->GetIds()[1], wxT("Lawrence"));
+    Choose("VOICE_MAIN", "Lawrence");
+    const FakeEngineRun run = Utter(0);
+    EXPECT_EQ(run.args[0], FakeEngine::SwiftPath().utf8_string());
+    EXPECT_EQ(OptionValue(run, "-n"), "Lawrence");
+    EXPECT_EQ(run.args.back(), "\nNext.");
+
+    wxFileConfig config;
+    Speech().SaveSettings(config);
+    EXPECT_EQ(config.Read(wxT("SpeechMain/Engine")), wxT("Cepstral"));
+    EXPECT_EQ(config.Read(wxT("SpeechMain/CepstralProgramLocation")), FakeEngine::SwiftPath());
+    EXPECT_EQ(config.Read(wxT("SpeechMain/CepstralDataLocation")), voices);
+    EXPECT_EQ(config.Read(wxT("SpeechMain/CepstralVoice")), wxT("Lawrence"));
 }

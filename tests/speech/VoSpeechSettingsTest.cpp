@@ -81,7 +81,7 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
 }
 
 const ChannelValues kMain = {
-    20, 30, 40, "Main test", "en-gb-x-rp", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
+    20, 30, 40, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
 const ChannelValues kContent = {
     80, 70, 60, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
 
@@ -228,6 +228,7 @@ TEST(SpeechEngines, ConfiguringActsOnBothChannelsWithMultipleVoicesOff)
         wxTextToSpeech& tts = speech.GetTextToSpeech(c, false);
         wxArrayString names;
         names.Add(wxT("eSpeak"));
+        names.Add(wxT("Cepstral"));
         names.Add(wxTTSEspeakLibHandler::EngineName);
         names.Add(wxT("Speech Dispatcher"));
         EXPECT_EQ(tts.GetEngineNames(), names);
@@ -263,7 +264,7 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
             {"SpeechMain/Pitch", "40"},
             {"SpeechMain/Engine", "eSpeak"},
             {"SpeechMain/TestText", "Main test"},
-            {"SpeechMain/eSpeakVoice", "en-gb-x-rp"},
+            {"SpeechMain/eSpeakVoice", "en-us"},
             {"SpeechMain/eSpeakVoiceVariant", "Female 2"},
             {"SpeechMain/eSpeakProgramLocation", "/usr/bin/espeak"},
             {"SpeechMain/eSpeakDataLocation", "/opt/main-data"},
@@ -320,7 +321,7 @@ TEST(SpeechSettings, MultipleVoicesOffKeepsTheMainVoiceSettings)
     }
     auto store = OpenStore();
     EXPECT_EQ(store->Read(wxT("SpeechMain/Speed"), 0L), 20);
-    EXPECT_EQ(store->Read(wxT("SpeechMain/eSpeakVoice"), wxString()), wxT("en-gb-x-rp"));
+    EXPECT_EQ(store->Read(wxT("SpeechMain/eSpeakVoice"), wxString()), wxT("en-us"));
     EXPECT_EQ(store->Read(wxT("SpeechContent/Speed"), 0L), 80);
     EXPECT_EQ(store->Read(wxT("SpeechContent/eSpeakVoice"), wxString()), wxT("de"));
 }
@@ -446,8 +447,12 @@ TEST(SpeechSettings, HandlerKeysAreWrittenEvenWhenEmpty)
     auto store = OpenStore();
     rec.Speech().SaveSettings(*store);
     for (const char* key : {"SpeechMain/RecorderProgramLocation", "SpeechContent/RecorderDataLocation",
-                            "SpeechMain/eSpeakVoice", "SpeechContent/eSpeakProgramLocation"})
+                            "SpeechContent/eSpeakProgramLocation"})
         EXPECT_TRUE(store->HasEntry(key)) << key;
+    // The stock voice and test text are not stored: they follow the
+    // interface language, and a stored value would be taken for a choice.
+    EXPECT_FALSE(store->HasEntry(wxT("SpeechMain/eSpeakVoice")));
+    EXPECT_FALSE(store->HasEntry(wxT("SpeechMain/TestText")));
     EXPECT_EQ(store->Read(wxT("SpeechMain/RecorderProgramLocation"), wxT("<missing>")), wxT(""));
     EXPECT_EQ(store->Read(wxT("SpeechMain/Engine"), wxString()), wxT("Recorder"));
 }

@@ -50,6 +50,11 @@ wxString FakeEngine::Path()
     return wxString::FromUTF8(VO_FAKE_ENGINE_PATH);
 }
 
+wxString FakeEngine::SwiftPath()
+{
+    return wxString::FromUTF8(VO_FAKE_SWIFT_PATH);
+}
+
 void FakeEngine::SetSleepMs(int ms) { wxSetEnv("VO_FAKE_ENGINE_SLEEP_MS", wxString::Format("%d", ms)); }
 void FakeEngine::SetExitStatus(int status) { wxSetEnv("VO_FAKE_ENGINE_EXIT", wxString::Format("%d", status)); }
 void FakeEngine::SetStderr(const wxString& lines) { wxSetEnv("VO_FAKE_ENGINE_STDERR", lines); }
@@ -85,6 +90,13 @@ std::vector<FakeEngineRun> FakeEngine::Runs() const
         {
             in.seekg(pos);
             run.hasStdin = ReadField(in, "STDIN", run.stdinText);
+            pos = in.tellg();
+            in >> next;
+        }
+        if (next == "FILE")
+        {
+            in.seekg(pos);
+            run.hasInputFile = ReadField(in, "FILE", run.inputFileText);
             in >> next;
         }
         if (next != "END")

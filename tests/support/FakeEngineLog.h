@@ -1,6 +1,6 @@
 // Controls tests/fixtures/FakeEngine through its environment and reads back
-// the records it leaves: the exact argv, standard input and start time of
-// each run.
+// the records it and the swift stand-in leave: the exact argv, standard
+// input (or input file) and start time of each run.
 #pragma once
 
 #include <wx/string.h>
@@ -17,6 +17,8 @@ struct FakeEngineRun
     std::vector<std::string> args;    // argv[0] first, bytes as received
     bool hasStdin = false;
     std::string stdinText;
+    bool hasInputFile = false;        // the swift stand-in read its -f input
+    std::string inputFileText;
 };
 
 class FakeEngine
@@ -30,6 +32,9 @@ public:
     FakeEngine& operator=(const FakeEngine&) = delete;
 
     static wxString Path();           // the fixture program
+    // The stand-in for Cepstral's swift, which leaves the same records; its
+    // folder holds it alone, named swift.
+    static wxString SwiftPath();
     wxString LogPath() const { return m_log; }
 
     void SetSleepMs(int ms);

@@ -130,6 +130,17 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     setenv("NO_AT_BRIDGE", "1", 1);
+    // The tests expect the English texts whatever language the developer's
+    // session speaks; a test of another language sets it for its own child
+    // program. The toolkit reads each of these variables, so each is made
+    // English where it is not.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = std::getenv(name);
+        if (value && *value && std::strncmp(value, "en", 2) != 0 && std::strncmp(value, "C", 1) != 0 &&
+            std::strcmp(value, "POSIX") != 0)
+            setenv(name, std::strcmp(name, "LANGUAGE") == 0 ? "en" : "C.UTF-8", 1);
+    }
     // No test hears the user's own sound server: the audio tests are given
     // their private one, every other test none at all.
     setenv("PULSE_SERVER", "unix:/nonexistent/vorna-tests-have-no-sound-server", 0);
