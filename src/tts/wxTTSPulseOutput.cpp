@@ -185,6 +185,7 @@ void wxTTSPulseOutput::Close()
         return;
     pa_threaded_mainloop_stop(m_loop);
     // The loop thread has ended: nothing else touches the objects now.
+    CancelCorkTimer();
     if (m_drain)
     {
         pa_operation_cancel(m_drain);
@@ -350,10 +351,23 @@ bool wxTTSPulseOutput::SetPaused(bool paused)
 
 bool wxTTSPulseOutput::ApplyCork()
 {
-    // Paused speech halts where it is; a stream with nothing to play is
+    // Paused speech halts where it is. A stream with nothing to play is
     // corked too, so that neither the server nor the sound card keeps
-    // running for silence.
-    const bool cork = m_paused || !m_playing;
+    // running for silence, but only after IdleCorkMs: words that follow
+    // soon after (the next key in a menu) find it running.
+    if (!m_playing && !m_paused)
+    {
+        if (!m_corked && !m_corkTimer && m_context && m_stream && !m_failed)
+            m_corkTimer = pa_context_rttime_new(m_context, pa_rtclock_now() + IdleCorkMs * PA_USEC_PER_MSEC,
+                                                &OnCorkTimer, this);
+        return true;
+    }
+    CancelCorkTimer();
+    return SetCorked(m_paused || !m_playing);
+}
+
+bool wxTTSPulseOutput::SetCorked(bool cork)
+{
     if (cork == m_corked || !m_stream || m_failed)
         return true;
     pa_operation* op = pa_stream_cork(m_stream, cork ? 1 : 0, nullptr, nullptr);
@@ -362,6 +376,26 @@ bool wxTTSPulseOutput::ApplyCork()
     pa_operation_unref(op);
     m_corked = cork;
     return true;
+}
+
+void wxTTSPulseOutput::CancelCorkTimer()
+{
+    if (!m_corkTimer)
+        return;
+    pa_threaded_mainloop_get_api(m_loop)->time_free(m_corkTimer);
+    m_corkTimer = nullptr;
+}
+
+void wxTTSPulseOutput::OnCorkTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                                   void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    api->time_free(event);
+    if (out->m_corkTimer != event)
+        return;
+    out->m_corkTimer = nullptr;
+    if (!out->m_playing)
+        out->SetCorked(true);
 }
 
 bool wxTTSPulseOutput::IsCorked() const

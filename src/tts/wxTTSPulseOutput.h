@@ -20,6 +20,9 @@
 #include <vector>
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_time_event;
+struct timeval;
 struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -34,6 +37,9 @@ public:
     // What must be buffered before playback starts: new speech is heard
     // this soon after its first samples.
     static constexpr int StartMs = 10;
+    // How long a stream with nothing to play stays running before it is
+    // corked: the next words of someone moving through a menu come sooner.
+    static constexpr int IdleCorkMs = 3000;
     // Longest wait for the server while opening.
     static constexpr int OpenTimeoutMs = 2000;
 
@@ -70,7 +76,7 @@ public:
     // From Begin until the utterance's last sample has been played (or it was
     // stopped, or the stream failed).
     bool IsPlaying() const;
-    // The stream is corked: paused, or with nothing to play.
+    // The stream is corked: paused, or with nothing to play for IdleCorkMs.
     bool IsCorked() const;
 
 private:
@@ -87,9 +93,14 @@ private:
     void Feed();
     void DropQueued();
     void CancelDrain();
-    // With the lock held: corks the stream while it is paused or has nothing
-    // to play, uncorks it otherwise; false when the request failed.
+    // With the lock held: corks the stream while it is paused, and
+    // IdleCorkMs after it has had nothing more to play; uncorks it for an
+    // utterance. False when the request failed.
     bool ApplyCork();
+    bool SetCorked(bool cork);
+    void CancelCorkTimer();
+    static void OnCorkTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
+                            void* self);
 
     // Held by Open and Close while they create or free the main loop, and by
     // Write and End around their use of it.
@@ -98,6 +109,7 @@ private:
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     pa_operation* m_drain = nullptr;
+    pa_time_event* m_corkTimer = nullptr; // corks an idle stream when it fires
 
     std::vector<short> m_queue; // samples not yet taken by the server
     size_t m_queueStart = 0;

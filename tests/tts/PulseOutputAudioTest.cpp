@@ -107,8 +107,9 @@ void PlayTone(wxTTSPulseOutput& out, unsigned generation, int ms)
 } // namespace
 
 // While nothing plays the stream is corked, so the server (and a sound card)
-// can rest; an utterance uncorks it and is heard, and it is corked again
-// when its sound has ended, when it is stopped, and while it is paused.
+// can rest; an utterance uncorks it and is heard. It is corked again a
+// little after its sound has ended or it was stopped (the next words soon
+// after find it running), and at once while it is paused.
 TEST(PulseOutputAudio, TheStreamIsCorkedWhileNothingPlays)
 {
     ASSERT_FALSE(TestSoundServer().empty())
@@ -127,7 +128,8 @@ TEST(PulseOutputAudio, TheStreamIsCorkedWhileNothingPlays)
     EXPECT_TRUE(out.IsPlaying());
     EXPECT_TRUE(recorder.WaitForSound(5000)) << "the utterance was not heard";
     EXPECT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }, 5000));
-    EXPECT_TRUE(out.IsCorked());
+    EXPECT_FALSE(out.IsCorked()) << "corked at once after the sound";
+    EXPECT_TRUE(WaitUntil([&] { return out.IsCorked(); }, wxTTSPulseOutput::IdleCorkMs + 5000));
     EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; }, 5000))
         << "after the sound ended";
 
@@ -135,8 +137,8 @@ TEST(PulseOutputAudio, TheStreamIsCorkedWhileNothingPlays)
     PlayTone(out, 2, 2000);
     EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"no"}; }, 5000));
     out.Stop();
-    EXPECT_TRUE(out.IsCorked());
     EXPECT_FALSE(out.IsPlaying());
+    EXPECT_TRUE(WaitUntil([&] { return out.IsCorked(); }, wxTTSPulseOutput::IdleCorkMs + 5000));
 
     // Paused and resumed: corked while paused, playing on after.
     PlayTone(out, 3, 2000);
@@ -157,6 +159,12 @@ TEST(PulseOutputAudio, TheStreamIsCorkedWhileNothingPlays)
         },
         5000))
         << "nothing was heard after resuming";
+    // Words soon after the end find the stream running; the wait starts
+    // again from their end.
     out.Stop();
-    EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; }, 5000));
+    PlayTone(out, 4, 100);
+    EXPECT_FALSE(out.IsCorked());
+    EXPECT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; },
+                          wxTTSPulseOutput::IdleCorkMs + 5000));
 }
