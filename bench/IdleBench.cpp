@@ -11,6 +11,7 @@
 // the same load. Needs a display: run under xvfb-run -a. VO_BENCH_ROUNDS
 // overrides the 3 rounds, VO_BENCH_IDLE_S the 30 s window and
 // VO_BENCH_SETTLE_S the 20 s before it.
+#include "BenchChild.h"
 #include "BenchSound.h"
 #include "BenchToolkit.h"
 #include "support/ChildRun.h"
@@ -39,6 +40,10 @@
 #include <vector>
 
 extern char** environ;
+
+using vo::bench::Child;
+using vo::bench::End;
+using vo::bench::Spawn;
 
 namespace
 {
@@ -123,66 +128,6 @@ void PrepareServer()
             {wxT("pactl"), wxT("load-module"), wxT("module-suspend-on-idle"), wxT("timeout=5")}, wxString(),
             10000) != 0)
         std::fprintf(stderr, "module-suspend-on-idle could not be loaded: the sink never suspends\n");
-}
-
-// A process of the round: its own home, and the sound server named or none.
-struct Child
-{
-    std::string name;
-    pid_t pid = 0;
-    std::string home;
-};
-
-Child Spawn(const std::string& name, const std::vector<std::string>& args, bool withServer)
-{
-    Child c;
-    c.name = name;
-    char tmpl[] = "/tmp/vorna-idlebench-XXXXXX";
-    if (!mkdtemp(tmpl))
-        return c;
-    c.home = tmpl;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-    {
-        const std::string v = *e;
-        if (v.rfind("HOME=", 0) != 0 && v.rfind("PULSE_SERVER=", 0) != 0 &&
-            v.rfind("XDG_CONFIG_HOME=", 0) != 0)
-            env.push_back(v);
-    }
-    env.push_back("HOME=" + c.home);
-    // No server here: a path where none listens, so nothing is started.
-    env.push_back(std::string("PULSE_SERVER=") + (withServer && std::getenv("PULSE_SERVER")
-                                                      ? std::getenv("PULSE_SERVER")
-                                                      : "unix:" + c.home + "/no-server"));
-    env.push_back("NO_AT_BRIDGE=1");
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = c.home + "/output.txt";
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        c.pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return c;
-}
-
-void End(Child& c)
-{
-    if (c.pid > 0)
-    {
-        kill(c.pid, SIGTERM);
-        int status;
-        waitpid(c.pid, &status, 0);
-    }
-    if (!c.home.empty())
-        wxFileName::Rmdir(wxString::FromUTF8(c.home), wxPATH_RMDIR_RECURSIVE);
 }
 
 std::map<std::string, std::vector<double>> g_cpu, g_wakeups; // % of a core, per second
