@@ -61,6 +61,7 @@ struct Usage
 {
     double cpuNs = 0;
     double switches = 0;
+    bool alive = false;
 };
 
 Usage Read(pid_t pid)
@@ -70,6 +71,7 @@ Usage Read(pid_t pid)
     DIR* dir = opendir(base.c_str());
     if (!dir)
         return u;
+    u.alive = true;
     while (dirent* e = readdir(dir))
     {
         if (e->d_name[0] == '.')
@@ -153,6 +155,15 @@ void BM_Idle(benchmark::State& state)
         for (size_t i = 0; i < children.size(); ++i)
         {
             const Usage after = Read(children[i].pid);
+            int status = 0;
+            const bool ended = waitpid(children[i].pid, &status, WNOHANG) == children[i].pid;
+            if (ended)
+                children[i].pid = 0;
+            if (ended || !before[i].alive || !after.alive)
+            {
+                std::fprintf(stderr, "%s ended during the round: left out\n", children[i].name.c_str());
+                continue;
+            }
             g_cpu[children[i].name].push_back((after.cpuNs - before[i].cpuNs) / (s * 1e9) * 100);
             g_wakeups[children[i].name].push_back((after.switches - before[i].switches) / s);
         }
