@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the fake engine's log from a benchmark, and running the toolkit's
 // event loop until something holds, without disturbing what is measured.
 #pragma once

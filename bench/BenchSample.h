@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program started inside a benchmark: its application object
 // with both channels' eSpeak handler pointed at a program of the
 // benchmark's choice, its OnInit run under an outer event loop, and its main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hearing the engines from a benchmark: the tests' private sound server
 // started for the run, and the null sink's recording read as a timeline of
 // the steady clock, so that a moment in the program can be set against the

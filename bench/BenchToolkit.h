@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the toolkit for the benchmarks that need windows and events,
 // and default flags for the benchmark library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon speech is heard and how soon it falls silent, per engine, on a
 // private PulseAudio null sink whose monitor is recorded: from the request
 // (what a key press leads to) to the first sound, from a stop to silence, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the menu of one folder in file mode (wildcard "*"): reading the
 // folder, sorting the names and making one item with its submenu per file,
 // for folders of 1,000 to 100,000 files. Needs a display for the toolkit:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program's main window, measured through the toolkit's event
 // loop: from a key press (Up or Down in the menu) reaching the window to the
 // speech engine process starting (the fake engine records its start time),

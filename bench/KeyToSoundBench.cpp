@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a key event reaching the sample program's main window to what is
 // heard on a private PulseAudio null sink, per engine, in one interleaved
 // run (the engines take turns within each round, so all see the same load):

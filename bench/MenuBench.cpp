@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of walking a long menu: one Down key in the menu list (the list moves
 // its selection, the controller shows the description, updates the labels
 // of the current menu and queues the selection's speech event) and one idle

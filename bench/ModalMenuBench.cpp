@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal menus measured through the toolkit's event loop, with the fake
 // engine standing in for espeak (it records when it starts):
 // - a real key press (Down or Up) to the engine start, in a plain menu and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latency of speaking through the eSpeak handler against starting the same
 // program directly: from Speak to the engine process starting (the fake
 // engine records its start time), and from SpeakFile to the first byte of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the speech front end: composing the full menu announcement, and
 // queueing many replacing events before one flush.
 #include "menu/VoMenu.h"

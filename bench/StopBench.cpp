@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures the tests only bound loosely: how long Stop takes with an engine
 // program running (the fake engine, sleeping) and with nothing running, and
 // how far apart the container's idle rounds come with no input at all (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text preparation speed: pronunciation substitution over 1 MiB of English
 // text with 10,000 entries, next to a bare scan of the same text into words
 // (the least any whole-word substitution must do), and HTML conversion of

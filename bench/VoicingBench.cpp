@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Self-voicing measured through the toolkit's event loop: from a Tab between
 // two controls of a voiced dialog of 200 controls to the speech engine
 // process starting, against the menu's key press to engine start in the same

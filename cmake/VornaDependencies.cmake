@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What Vorna's libraries link against, found once and turned into imported
 # targets, so that usage requirements travel with the libraries' targets
 # instead of being set for a whole directory. The project's own build and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vorna_add_library(<name> FOLDERS <dir>... DEPENDS <target>...
 #                   [PRIVATE_DEPENDS <target>...] [INTERNAL_HEADERS <dir/file.h>...]
 #                   [SAMPLE])

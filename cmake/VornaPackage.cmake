@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what a program built on Vorna needs besides the libraries and
 # headers (which vorna_add_library installs): <vorna/version.h>, the CMake
 # package (VornaConfig.cmake, VornaConfigVersion.cmake, the exported Vorna::

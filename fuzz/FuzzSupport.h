@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set-up shared by the fuzz targets: the toolkit's base, and a private
 // folder for the files each input is written to, removed at exit.
 #pragma once

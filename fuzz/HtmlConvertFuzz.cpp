@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the HTML tokenizer, the HTML conversion into SSML, SAPI XML
 // and plain text, and a whole-file transformation of HTML with
 // substitutions. Checks that markup output holds no markup of the input: in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the pronunciation file reader, substitution over arbitrary
 // text, and the writer. A list that was read, saved and read again must be
 // the same list.

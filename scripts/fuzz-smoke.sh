@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of the text preparation (HTML tokenizer and
 # conversion, pronunciation file reader) with clang's libFuzzer and runs
 # each for a few seconds. A crash or a broken check fails the script and

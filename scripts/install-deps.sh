@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Vorna needs to build, run and test on Debian 12, skipping the
 # apt step when everything is already present.
 set -eu
@@ -6,6 +7,8 @@ PACKAGES="g++ cmake make ccache libwxgtk3.2-dev libgtest-dev libgmock-dev libben
 xvfb xauth xdotool imagemagick espeak-ng espeak-ng-espeak lame id3v2 sox clang libclang-rt-14-dev libxml2-utils \
 libespeak-ng-dev libpulse-dev pulseaudio pulseaudio-utils pkg-config libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng g++-mingw-w64-x86-64-win32 \
 gettext wx3.2-i18n desktop-file-utils appstream groff-base"
+# The API reference (the docs target, built by the test command).
+PACKAGES="$PACKAGES doxygen"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built Vorna into a temporary prefix and builds the example
 # program against it as a developer would, twice: with the CMake package
 # (find_package(Vorna) and Vorna:: targets, nothing else) and with

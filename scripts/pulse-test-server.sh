@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts or stops the private sound server of the audio tests: a PulseAudio
 # with one null sink "out" and nothing else, and a speech-dispatcher with the
 # system's configuration that plays into it (socket RUNTIME_DIR/speechd.sock). The sink runs at 22,050 Hz mono,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Vorna and starts the sample program.
 # Without a display the sample runs on a virtual one (speech still plays).
 set -eu

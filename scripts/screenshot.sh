@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the sample program on the current display, waits for its main
 # window and saves a picture of the screen: something for a person to look
 # at after a test run, not a test. It never fails the run; it says why when

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds from clean and runs every test twice: in a
 # normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
 # Tests that send real key presses run after the others, one at a time, and

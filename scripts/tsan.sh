@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tests with ThreadSanitizer in build/tsan and runs those that use
 # the engines' threads: the speech layer, the speech front end and the test
 # harness in parallel, then the audio tests one at a time on their private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hello, Vorna: the smallest program built on the framework. Its window
 // holds the framework's menu interface showing one menu of two items: one
 // says a greeting, the other opens a small dialog that speaks for itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's test bench of stock controls: one control of nearly every kind
 // the adapters voice, each with a help text, made self-voiced by adapting the
 // whole dialog once its controls exist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's MP3 encoding dialog: text or HTML files, an output folder and
 // the tags are chosen, and the batch speaks each file with the content
 // voice's engine and settings into a WAV file and encodes it to MP3. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program's main window: a menu bar and a row of buttons for the
 // framework's commands above the container of the menu interface. It wires
 // the framework together and refuses to close while a menu choice is open.

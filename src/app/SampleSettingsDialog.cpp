@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SampleSettingsDialog.h"
 
 #include "app/VoSampleApp.h"
@@ -51,6 +52,9 @@ wxStaticText* BoldHeading(wxWindow* parent, const wxString& text)
 
 void SampleSettingsDialog::CreateControls()
 {
+    // What F1 says on a control without help of its own.
+    SetHelpText(
+        _("The program's settings, a page at a time. OK applies them; Cancel leaves them as they were."));
     wxBookCtrlBase* book = GetBookCtrl();
 
     m_generalPanel = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -64,6 +68,7 @@ void SampleSettingsDialog::CreateControls()
     wxCheckBox* toggle = new wxCheckBox(m_generalPanel, 10000, _("Test toggle item"), wxDefaultPosition,
                                         wxDefaultSize, 0, wxDefaultValidator, wxT("check"));
     toggle->SetValue(false);
+    toggle->SetHelpText(_("Check this to turn the test toggle item of the menu on."));
     g->Add(toggle, 0, wxALL, 5);
     book->AddPage(m_generalPanel, _("General"), false);
 

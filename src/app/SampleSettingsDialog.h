@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's preferences: a "General" page bound to the value the menu's
 // toggle item edits, and a "Speech" page with the speech settings panel of
 // each channel. OK applies what was changed; Cancel leaves the channels as

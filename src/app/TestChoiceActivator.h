@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's demonstration of the modal menus: a choice menu of three
 // values, then a one-item alert that says which one was picked.
 #pragma once

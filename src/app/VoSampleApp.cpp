@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VoSampleApp.h"
 #include "tts/wxTTSTransformer.h"
 
@@ -402,10 +403,10 @@ void VoSampleApp::EndSpeech(bool stopEngines)
     if (!stopEngines)
     {
         // What the last command queued (choosing "Exit": "Activating ...")
-        // starts now, and the main voice may finish it.
+        // starts now, and the main voice may finish it, whatever its engine.
         speech.Flush();
         wxTextToSpeech& main = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
-        if (auto* handler = dynamic_cast<wxTTSExternalCommandHandler*>(main.GetCurrentHandler()))
+        if (wxTTSHandler* handler = main.GetCurrentHandler())
             handler->LetFinish(kLastWordsMs);
     }
     for (int channel : {VoCHANNEL_MAIN, VoCHANNEL_CONTENT})

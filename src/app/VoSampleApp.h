@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program's application object: owns what lives for the whole
 // run, defines the stock shortcut commands, loads and saves the settings and
 // opens the main frame.

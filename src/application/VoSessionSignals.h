@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the system asks a program to go: SIGTERM, SIGHUP (log-out)
 // and SIGINT, and the loss of the X connection. Without handlers the first
 // three end the process on the spot, and the toolkit ends it with status 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "application/VoSettingsStore.h"
 
 #include "tts/wxTTSTextFile.h"
@@ -166,24 +167,7 @@ bool VoSettingsStore::Save()
 
 wxString VoSettingsStore::ResolveLinks(const wxString& path)
 {
-    wxString current = path;
-    // As many links as the system itself follows.
-    for (int hops = 0; hops < 40; ++hops)
-    {
-        struct stat st;
-        if (::lstat(current.fn_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        char buffer[4096];
-        const ssize_t n = ::readlink(current.fn_str(), buffer, sizeof buffer - 1);
-        if (n <= 0)
-            return current;
-        const wxString link(buffer, *wxConvFileName, size_t(n));
-        if (link.StartsWith(wxT("/")))
-            current = link;
-        else
-            current = wxFileName(current).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + link;
-    }
-    return current;
+    return wxTTSResolveLinks(path);
 }
 
 wxString VoSettingsStore::GetTempPrefix(const wxString& target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's settings file. It is read strictly: a file the
 // toolkit's parser complains about is reported and not half used. It is
 // written only as a whole, through the speech layer's atomic file write
@@ -15,6 +16,7 @@
 class VoSettingsStore
 {
 public:
+    // What Load found.
     enum LoadResult
     {
         LOAD_OK,      // the file was read
@@ -22,6 +24,8 @@ public:
         LOAD_FAILED   // the file is there but unusable: defaults, and it is left alone
     };
 
+    // A store for the file at path (not read until Load); the configuration
+    // starts empty.
     explicit VoSettingsStore(const wxString& path);
     ~VoSettingsStore();
 
@@ -37,6 +41,8 @@ public:
     // unless LOAD_OK); GetError tells why it failed.
     LoadResult Load();
 
+    // The configuration read or to be written (owned); valid for the store's
+    // life, whatever Load returned.
     wxFileConfig& GetConfig() { return *m_config; }
 
     // Replaces the file by the whole configuration. Refused after a failed
@@ -44,7 +50,10 @@ public:
     // fails for any reason the old file stays as it was.
     bool Save();
 
+    // The file's path, as given.
     const wxString& GetPath() const { return m_path; }
+    // Why Load or the last failed Save failed (a short reason, not
+    // translated, for the log); Load clears it.
     const wxString& GetError() const { return m_error; }
 
     // The file a save replaces: the path with symbolic links followed (a

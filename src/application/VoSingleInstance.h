@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy of a program per account: two would speak over each other
 // and the last to close would overwrite the other's settings. The first
 // start holds a lock file in the user data folder; a later start finds it,
@@ -27,8 +28,11 @@ public:
     // Asks the instance holding the lock to come to the front; false when
     // it could not be reached.
     bool NudgeOther() const;
+    // Gives up the lock, so that a next start runs; the destructor does it too.
     void Release();
 
+    // The signal a later start sends the holder (SIGUSR1); VoSessionSignals
+    // delivers it to the program.
     static const int NudgeSignal;
 
 private:

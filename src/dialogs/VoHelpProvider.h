@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help provider the application installs: it keeps the help texts of
 // windows like the toolkit's simple provider, looks a text up on the parent
 // windows when a window has none, and shows help by speaking it and showing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small popups that show an HTML text beside a window: VoHtmlToolTip hides
 // itself after a while; VoHelpToolTip is the one that shows context help, of
 // which there is only ever one.
@@ -56,6 +57,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// The tooltip the help provider shows for a window's help text: it takes
+// the keys while it is up (Escape closes it) and goes when the focus moves.
 class VoHelpToolTip : public VoHtmlToolTip, public wxEventFilter
 {
 public:

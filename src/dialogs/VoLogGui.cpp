@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/VoLogGui.h"
 
 #include "dialogs/VoMessageDialog.h"
@@ -201,6 +202,8 @@ VoLogDialog::VoLogDialog(wxWindow* parent, const wxArrayString& messages, const 
                        << wxT("\n");
     m_announcement << wxT(" ") << _("Press return to continue.");
 
+    // What F1 says on a control without help of its own.
+    SetHelpText(_("The messages the program logged since this window was last shown. Return closes it."));
     m_topSizer = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
 
@@ -331,6 +334,7 @@ void VoLogDialog::CreateDetailsControls()
     m_listCtrl = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(300, 200),
                                 wxSUNKEN_BORDER | wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL,
                                 wxDefaultValidator, wxT("listCtrl"));
+    m_listCtrl->SetHelpText(_("The messages, each with the time it was logged. Save writes them to a file."));
     m_listCtrl->InsertColumn(0, _("Message"));
     m_listCtrl->InsertColumn(1, _("Time"));
 

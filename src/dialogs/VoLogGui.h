@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's log target: it collects what the program logs and, at
 // the next flush (idle time), shows it all in one self-voiced log dialog
 // that says how many messages there were, reads each one, lists them with
@@ -50,6 +51,9 @@ private:
     bool m_warnings = false;
 };
 
+// The self-voiced dialog that shows the messages the log target collected,
+// with their severities and times; what it says on opening is its
+// announcement (GetAnnouncement).
 class VoLogDialog : public wxDialog
 {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/VoMessageDialog.h"
 
 #include "speech/VoSpeechEvent.h"
@@ -210,10 +211,57 @@ void VoMessageDialog::OnCharHook(wxKeyEvent& event)
     // close a dialog that has a Cancel or OK button.
     if (event.GetKeyCode() == WXK_ESCAPE)
     {
-        End(wxID_CANCEL);
+        // Through the Cancel button where there is one, so that its voice
+        // says it was pressed as in every other dialog.
+        if (!Press(FindWindow(wxID_CANCEL)))
+        {
+            if (VoAdapter* adapter = FindAdapter(this))
+                adapter->Say(_("cancelled"), VoSPEECH_PURGE, 2);
+            End(wxID_CANCEL);
+        }
         return;
     }
+    // The announcement names the buttons, so a plain letter chooses one as
+    // its Alt form does.
+    if (event.GetModifiers() == wxMOD_NONE && Press(FindButtonForLetter(event.GetUnicodeKey())))
+        return;
     event.Skip();
+}
+
+wxWindow* VoMessageDialog::FindButtonForLetter(wxChar letter) const
+{
+    if (letter == WXK_NONE || !wxIsalpha(letter))
+        return nullptr;
+    const wxChar wanted = wxToupper(letter);
+    // The marked letter of a label first ("Yes to &All" is A, not Y), then
+    // the first letter of a label that marks none ("OK", "Cancel").
+    for (const bool marked : {true, false})
+        for (wxWindowID id : {wxID_YES, wxID_YESTOALL, wxID_NO, wxID_NOTOALL, wxID_OK, wxID_CANCEL})
+        {
+            wxWindow* button = FindWindow(id);
+            if (!button || !button->IsEnabled())
+                continue;
+            const wxString label = button->GetLabel();
+            const int mark = label.Find(wxT('&'));
+            wxChar key = 0;
+            if (marked && mark != wxNOT_FOUND && size_t(mark) + 1 < label.length())
+                key = label[mark + 1];
+            else if (!marked && mark == wxNOT_FOUND && !label.empty())
+                key = label[0];
+            if (key && wxToupper(key) == wanted)
+                return button;
+        }
+    return nullptr;
+}
+
+bool VoMessageDialog::Press(wxWindow* button)
+{
+    if (!button || !button->IsEnabled())
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
 }
 
 int VoMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 
 #include "dialogs/wxTTSHtmlWindow.h"
 #include "tts/wxTTSHandler.h"
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
+#include "voicing/VoAdapter.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -71,6 +73,16 @@ bool wxTTSCustomPronunciationDialog::Create(wxTTSTransformer* transformer, wxWin
         Fit();
     Layout();
     Centre();
+    // Heard as the framework's other dialogs are: what it says on opening
+    // waits until the focus is inside, so the first control's sentence
+    // does not cut it off.
+    m_selfVoicing.Adapt(this, 0);
+    // The say buttons show only ">": heard by what they do.
+    if (VoAdapter* adapter = FindAdapter(m_sayWordButton))
+        adapter->SetName(_("Say the word"));
+    if (VoAdapter* adapter = FindAdapter(m_sayReplacementButton))
+        adapter->SetName(_("Say the replacement"));
+    m_opening.Start(this, m_selfVoicing.GetSpeech());
     return true;
 }
 
@@ -148,6 +160,8 @@ void wxTTSCustomPronunciationDialog::CreateControls()
             ShowEntry(0);
         }
     }
+    // Opened on the list, heard with its selection.
+    m_wordList->SetFocus();
 }
 
 int wxTTSCustomPronunciationDialog::ShowModal()
@@ -180,7 +194,6 @@ void wxTTSCustomPronunciationDialog::ShowEntry(int i)
     {
         m_wordText->SetValue(m_transformer->GetWords()[i]);
         m_replacementText->SetValue(m_transformer->GetReplacements()[i]);
-        m_replacementText->SetFocus();
     }
     else
     {
@@ -254,6 +267,9 @@ bool wxTTSCustomPronunciationDialog::AddWord(const wxString& answer)
     m_modified = true;
     m_wordList->SetSelection(int(index));
     ShowEntry(int(index));
+    // Its replacement is what the user types next. Moving through the list
+    // leaves the focus there, so that each word is heard in turn.
+    m_replacementText->SetFocus();
     return true;
 }
 

@@ -1,9 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edits the pronunciation substitutions of a transformer: a sorted list of
 // words, each with what the engine says instead, and buttons that speak the
 // word as it is and its replacement so the two can be compared. Changes are
 // made in the transformer at once and saved to the pronunciation file when
-// the dialog closes.
+// the dialog closes. The dialog voices itself: its opening, each control
+// as the focus reaches it, typing, F1 and the describe commands.
+//
+// Threading: GUI thread only.
 #pragma once
+
+#include "dialogs/VoOpeningSpeech.h"
+#include "voicing/VoSelfVoicing.h"
 
 #include <wx/dialog.h>
 
@@ -97,6 +104,8 @@ private:
     wxString m_fileName;
     bool m_updating = false;
     bool m_modified = false;
+    VoSelfVoicing m_selfVoicing;
+    VoOpeningSpeech m_opening;
 
     wxDECLARE_DYNAMIC_CLASS(wxTTSCustomPronunciationDialog);
     wxDECLARE_EVENT_TABLE();

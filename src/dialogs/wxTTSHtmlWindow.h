@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An HTML window for the speech dialogs that opens web links in the system
 // browser and follows only relative links inside itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of the MP3 settings: owners either put a panel of their own into
 // it or let CreatePanel make the usual one with OK and Cancel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/wxTTSMP3SettingsPanel.h"
 
 #include "tts/wxTTSExternalCommandHandler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordinary panel that edits the MP3 encoder settings: the encoder program
 // (typed or chosen with Browse), the bit rate from a choice of rates, and
 // whether the WAV files are deleted once their MP3 files are made. The owner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/wxTTSSpeechSettingsDialog.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechSettingsDialog, wxDialog);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog of the speech settings family that holds no controls of its own:
 // owners put speech settings panels into it.
 #pragma once

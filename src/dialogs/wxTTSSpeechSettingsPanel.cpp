@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/wxTTSSpeechSettingsPanel.h"
 
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
@@ -369,7 +370,8 @@ void wxTTSSpeechSettingsPanel::OnBrowseProgram(wxCommandEvent& WXUNUSED(event))
     if (!tts)
         return;
     const wxFileName current(m_programText->GetValue());
-    wxFileDialog dialog(this, _("Choose a command"), current.GetPath(), current.GetFullName(), wxT("*.*"),
+    // Every file: on GTK "*.*" hides names without a dot, as engine programs are.
+    wxFileDialog dialog(this, _("Choose a command"), current.GetPath(), current.GetFullName(), wxT("*"),
                         wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK)
         return;

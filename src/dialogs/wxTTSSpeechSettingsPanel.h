@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordinary panel that edits one speech channel's settings: the engine,
 // its program and voices folder, voice and variant, speed, volume and pitch,
 // with a test button, the custom pronunciation editor and a reset button. It

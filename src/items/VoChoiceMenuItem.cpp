@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/VoChoiceMenuItem.h"
 
 #include "menu/VoCastIfKindOf.h"
@@ -135,15 +136,24 @@ VoMenu* VoChoiceActivator::Activate(VoMenuController* controller, VoMenuItem*)
     if (!item)
         return nullptr;
 
+    // A value without an identifier (an engine's "User default") gets one
+    // from its place: the menu's empty answer means it could not be shown.
+    wxArrayString ids = item->GetIds();
+    ids.resize(item->GetLabels().size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i].empty())
+            ids[i] = wxString::Format(wxS("VALUE%zu"), i);
+    const int selection = item->GetSelection();
     VoModalChoiceMenu modal(controller, item, _("Choice"), _("Please choose a value from this list."),
-                            item->GetLabels(), item->GetIds(), item->GetDescriptions(),
-                            item->GetSelectionId());
+                            item->GetLabels(), ids, item->GetDescriptions(),
+                            selection >= 0 && size_t(selection) < ids.size() ? ids[size_t(selection)]
+                                                                             : wxString());
     const wxString result = modal.ShowModal();
     if (result == wxS("CANCEL"))
         return nullptr;
-    const int index = item->GetIds().Index(result, true);
+    const int index = ids.Index(result, true);
     // An empty result (the menu could not be shown) is no choice either.
-    if (index == wxNOT_FOUND || result.empty())
+    if (index == wxNOT_FOUND)
         return nullptr;
 
     item->SetSelection(index);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A choice item over a fixed list of named colours ("Default" first), which
 // also holds the colour of the value last picked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/VoModalFolderMenu.h"
 
 #include "items/VoTextInputDialog.h"
@@ -244,8 +245,24 @@ VoMenu* VoFolderMenuActivator::Activate(VoMenuController* controller, VoMenuItem
     switch (m_action)
     {
     case VoFOLDER_ACTION_BROWSE:
-        if (item && !item->GetSubMenu() && m_modalMenu)
-            item->SetSubMenu(m_modalMenu->BuildMenu(m_path, m_name, m_name, m_path));
+        if (item && m_modalMenu)
+        {
+            // The folder is looked at on every visit: a menu built earlier
+            // would still offer a folder since removed.
+            const wxString problem = GetBrowseProblem(m_path);
+            if (!problem.empty())
+            {
+                if (VoMenu* old = item->GetSubMenu())
+                {
+                    item->SetSubMenu(nullptr);
+                    delete old;
+                }
+                Tell(controller, item, _("Folder"), problem, _("The folder was not opened"));
+                return nullptr;
+            }
+            if (!item->GetSubMenu())
+                item->SetSubMenu(m_modalMenu->BuildMenu(m_path, m_name, m_name, m_path));
+        }
         return item ? item->GetSubMenu() : nullptr;
     case VoFOLDER_ACTION_FILE:
         return item ? item->GetSubMenu() : nullptr;
@@ -329,7 +346,32 @@ void VoFolderMenuActivator::NewFolder(VoMenuController* controller, VoMenuItem* 
 
 void VoFolderMenuActivator::TellNotMade(VoMenuController* controller, VoMenuItem* item, const wxString& why)
 {
-    VoModalAlertMenu alert(controller, item, _("New Folder"), why, _("No folder was made"), 0, _("OK"),
-                           _("Cancel"), _("Yes"), _("No"), wxS("OK"));
+    Tell(controller, item, _("New Folder"), why, _("No folder was made"));
+}
+
+void VoFolderMenuActivator::Tell(VoMenuController* controller, VoMenuItem* item, const wxString& title,
+                                 const wxString& why, const wxString& mainLabel)
+{
+    VoModalAlertMenu alert(controller, item, title, why, mainLabel, 0, _("OK"), _("Cancel"), _("Yes"),
+                           _("No"), wxS("OK"));
     alert.ShowModal();
+}
+
+wxString VoFolderMenuActivator::GetBrowseProblem(const wxString& path)
+{
+    const wxCharBuffer name = path.fn_str();
+    struct stat st;
+    if (stat(name.data(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return wxString::Format(_("Sorry, the folder %s is gone. Select this item to continue."), path);
+    DIR* dir = opendir(name.data());
+    if (dir)
+        closedir(dir);
+    // Its subfolders are reached through it, which takes the search right.
+    if (!dir || access(name.data(), X_OK) != 0)
+    {
+        const wxString reason = wxString(std::strerror(errno), *wxConvCurrent);
+        return wxString::Format(_("Sorry, the folder %s cannot be read (%s). Select this item to continue."),
+                                path, reason);
+    }
+    return wxString();
 }

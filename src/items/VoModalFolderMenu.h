@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal menu that browses folders (and files): it opens on the places to
 // start from (the home folder, the file system root, mounted volumes), each
 // folder's menu is built the first time it is entered, and it ends with the
@@ -94,6 +95,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoModalFileMenu);
 };
 
+// One row of the modal folder browser: enters a folder, goes up, or chooses
+// the path, according to its action.
 class VoFolderMenuActivator : public VoActivator
 {
 public:
@@ -104,7 +107,8 @@ public:
     }
 
     VoActivator* Clone() const override;
-    // Browse: the folder's menu, built on first use. File: the file's menu.
+    // Browse: the folder's menu, built on first use; a folder that is gone or
+    // cannot be read is told in an alert and nothing opens. File: the file's menu.
     // Select, Cancel: end the modal menu. New folder: ask for a name and add
     // the folder made to the menu.
     VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
@@ -118,6 +122,11 @@ private:
     void NewFolder(VoMenuController* controller, VoMenuItem* item);
     // A one-item alert that says why no folder was made.
     void TellNotMade(VoMenuController* controller, VoMenuItem* item, const wxString& why);
+    // A voiced alert with one item, after which the user is where they were.
+    void Tell(VoMenuController* controller, VoMenuItem* item, const wxString& title, const wxString& why,
+              const wxString& mainLabel);
+    // Why the folder cannot be browsed (gone, or not readable), empty when it can.
+    static wxString GetBrowseProblem(const wxString& path);
 
     VoModalFolderMenu* m_modalMenu;
     int m_action;

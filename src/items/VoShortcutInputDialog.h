@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog in which the user presses the keys of a new shortcut one at a
 // time: a prompt, the capture field, a field listing the commands the
 // combination clashes with, and OK and Cancel. Every key is announced with

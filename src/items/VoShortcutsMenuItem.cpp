@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/VoShortcutsMenuItem.h"
 
 #include "items/VoShortcutInputDialog.h"
@@ -203,35 +204,41 @@ VoMenu* VoShortcutTextActivator::Activate(VoMenuController* controller, VoMenuIt
 {
     if (m_action == VoSHORTCUT_EDIT)
     {
-        Edit(item);
+        const bool confirmed = Edit(item);
         // The dialog has no parent, so nothing else brings the keyboard back
         // to the menu the user came from.
         if (controller)
+        {
             controller->SetFocusToMenu();
+            controller->AnnounceReturnFromDialog(!confirmed);
+        }
     }
     else if (m_action == VoSHORTCUT_RESET)
         Reset(controller, item);
     return nullptr;
 }
 
-void VoShortcutTextActivator::Edit(VoMenuItem* item)
+bool VoShortcutTextActivator::Edit(VoMenuItem* item)
 {
     VoTextMenuItem* entry = VoCastIfKindOf<VoTextMenuItem>(item);
     if (!entry || !m_shortcut)
-        return;
+        return false;
 
     VoShortcutInputDialog dialog(nullptr, entry->GetMessage(), entry->GetCaption(), *m_shortcut,
                                  wxDefaultPosition, wxDefaultSize, VoTEXT_INPUT_SINGLELINE_STYLE);
     dialog.SetShortcutManager(m_shortcutManager);
     dialog.SetSpeech(m_speech);
-    if (dialog.ShowModal() != wxID_OK || dialog.GetShortcut() == *m_shortcut)
-        return;
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    if (dialog.GetShortcut() == *m_shortcut)
+        return true;
 
     m_shortcut->Copy(dialog.GetShortcut());
     if (m_shortcutManager)
         entry->SetValue(m_shortcutManager->GetSpokenShortcut(*m_shortcut));
     // Reaches OnShortcutChanged of the shortcuts item.
     entry->SendTextEvent();
+    return true;
 }
 
 void VoShortcutTextActivator::Reset(VoMenuController* controller, VoMenuItem* item)

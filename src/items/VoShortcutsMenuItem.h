@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the program's keyboard shortcuts from inside the menu: the
 // "Shortcut Settings" item opens one submenu per shortcut category, each
 // listing its commands with their shortcuts in spoken form; choosing one
@@ -106,7 +107,8 @@ public:
     wxShortcutItem* GetShortcut() const { return m_shortcut; }
 
 private:
-    void Edit(VoMenuItem* item);
+    // Shows the dialog; true when the user confirmed (changed or not).
+    bool Edit(VoMenuItem* item);
     void Reset(VoMenuController* controller, VoMenuItem* item);
 
     VoSpeech* m_speech;

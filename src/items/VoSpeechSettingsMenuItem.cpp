@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/VoSpeechSettingsMenuItem.h"
 
 #include "items/VoChoiceMenuItem.h"
@@ -12,8 +13,11 @@
 #include "tts/wxTTSHandler.h"
 #include "tts/wxTextToSpeech.h"
 
+#include <wx/evtloop.h>
 #include <wx/intl.h>
 #include <wx/spinctrl.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechSettingsMenuItem, VoMenuItem);
@@ -25,6 +29,22 @@ namespace
 {
 
 const wxChar* const kSuffixes[2] = {wxT("_MAIN"), wxT("_CONTENT")};
+
+// Waits, for three seconds at most, while tts speaks. Events other than the
+// user's input and timers go on being handled meanwhile (an engine program's
+// end is one); keys and clicks wait for afterwards.
+void LetAnnouncementFinish(wxTextToSpeech& tts)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop || loop->IsYielding())
+        return;
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 3000;
+    while (tts.IsSpeaking() && !tts.IsPaused() && wxGetLocalTimeMillis() < deadline)
+    {
+        loop->YieldFor(wxEVT_CATEGORY_ALL & ~(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_TIMER));
+        wxMilliSleep(5);
+    }
+}
 
 int ChannelOf(const wxEvent& event, const char* mainId)
 {
@@ -137,6 +157,9 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
     if (name.empty())
         return;
 
+    // The choice was just announced ("Activating ..."): it is heard to its
+    // end before the engine that says it is replaced or says more.
+    LetAnnouncementFinish(tts);
     m_speech->StopSpeech();
     const wxString previous = tts.GetEngine();
     if (tts.SetEngine(name))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole speech configuration in the accessible menu: speech on or off,
 // multiple voices, verbosity, and for each speech channel the engine, voice,
 // volume, speed and the engine's program and voice data locations. Choosing
@@ -47,6 +48,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoSpeechSettingsMenuItem);
 };
 
+// Builds the speech settings submenu for the speech object it is given (not
+// owned): speech on or off, voices, verbosity, each voice's engine.
 class VoSpeechSettingsActivator : public VoActivator
 {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/VoTextInputDialog.h"
 
 #include "speech/VoSpeech.h"
@@ -94,11 +95,17 @@ void VoTextInputDialog::SetShortcutManager(wxShortcutManager* manager)
 void VoTextInputDialog::OnInitDialog(wxInitDialogEvent&)
 {
     TransferDataToWindow();
+    // Typing replaces the old value, as in any toolkit's input box; an arrow
+    // key keeps it.
+    m_textCtrl->SelectAll();
     if (!m_speech)
         return;
-    // Queued, so both are said together once the dialog is up.
+    // Queued, so they are said together once the dialog is up.
     m_speech->Say(m_messageText->GetLabel(), 0, 2);
-    m_speech->Say(m_textCtrl->GetValue() + wxS(".\n"), 0, 2);
+    wxString value = m_textCtrl->GetValue() + wxS(".\n");
+    if (!m_textCtrl->IsEmpty())
+        value << _("Selected: typing replaces it.\n");
+    m_speech->Say(value, 0, 2);
 }
 
 void VoTextInputDialog::OnChar(wxKeyEvent& event)

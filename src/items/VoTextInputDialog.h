@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small voiced dialog that asks for one string: a prompt, a text field
 // (single- or multi-line) and OK and Cancel. When shown it says the prompt and
 // then the value.

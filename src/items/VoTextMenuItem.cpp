@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/VoTextMenuItem.h"
 
 #include "items/VoTextInputDialog.h"
 #include "menu/VoCastIfKindOf.h"
+#include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
 
 #include <wx/intl.h>
@@ -81,7 +83,7 @@ wxString VoTextActivator::CreateLabel(const wxString& labelTemplate, bool)
     return wxString();
 }
 
-VoMenu* VoTextActivator::Activate(VoMenuController*, VoMenuItem*)
+VoMenu* VoTextActivator::Activate(VoMenuController* controller, VoMenuItem*)
 {
     VoTextMenuItem* item = VoCastIfKindOf<VoTextMenuItem>(GetMenuItem());
     if (!item)
@@ -97,11 +99,16 @@ VoMenu* VoTextActivator::Activate(VoMenuController*, VoMenuItem*)
         dialog.SetSpeech(&viewManager->GetSpeech());
         dialog.SetShortcutManager(viewManager->GetShortcutManager());
     }
-    if (dialog.ShowModal() == wxID_OK && dialog.GetValue() != oldValue)
+    const bool confirmed = dialog.ShowModal() == wxID_OK;
+    if (confirmed && dialog.GetValue() != oldValue)
     {
         item->SetValue(dialog.GetValue());
         item->SendTextEvent();
     }
+    // The dialog says nothing as it closes: the menu says the new value, or
+    // that nothing changed.
+    if (controller)
+        controller->AnnounceReturnFromDialog(!confirmed);
     return nullptr;
 }
 

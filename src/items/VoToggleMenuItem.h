@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An item with an on/off state that flips each time it is chosen. Its label
 // is one of two fixed texts; a change goes to the bound variable at once and
 // is announced with a check box event that climbs the menu tree.
@@ -11,20 +12,26 @@ class VoToggleMenuItem : public VoMenuItem
 {
 public:
     VoToggleMenuItem();
+    // A "toggle" item whose label is offLabel or onLabel as state is off or on.
+    // It makes its own activator.
     VoToggleMenuItem(const wxString& offLabel, const wxString& onLabel, const wxString& description,
                      const wxString& id, bool state);
 
     VoMenuItem* Clone() const override;
     // Stores the state and shows the matching label.
     virtual void SetState(bool state);
+    // On or off.
     bool GetState() const { return m_state; }
 
+    // The label while off.
     const wxString& GetOffLabel() const { return m_offLabel; }
+    // The label while on.
     const wxString& GetOnLabel() const { return m_onLabel; }
 
     // The check box event with the current state, sent to this item.
     bool SendToggleEvent();
 
+    // Takes other's labels and state besides the plain item's fields.
     void Copy(const VoToggleMenuItem& other);
 
 private:
@@ -36,6 +43,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoToggleMenuItem);
 };
 
+// Flips its toggle item when chosen: the new state goes to the bound
+// variable and the item is announced once with its new label.
 class VoToggleActivator : public VoActivator
 {
 public:
@@ -54,15 +63,19 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoToggleActivator);
 };
 
+// Moves the toggle item's state to and from the program's bool it points
+// at (not owned).
 class VoToggleValidator : public VoValidator
 {
 public:
+    // Binds to the bool at boolPtr (not owned; it must outlive the item).
     explicit VoToggleValidator(bool* boolPtr = nullptr) : m_boolPtr(boolPtr) {}
 
     bool TransferDataFromMenu() override;
     bool TransferDataToMenu() override;
     VoValidator* Clone() const override;
 
+    // The bound bool, or null.
     bool* GetBoolPtr() const { return m_boolPtr; }
 
 private:

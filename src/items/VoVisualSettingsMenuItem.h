@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item that lets partially sighted users change the program's look from
 // the menus: a submenu with the text size and the text, window and panel
 // colours, bound to the view manager's visual settings. Each change is
@@ -34,6 +35,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(VoVisualSettingsMenuItem);
 };
 
+// Builds the visual settings submenu: text size, text, window and panel
+// colour, each shown at once on every window.
 class VoVisualSettingsActivator : public VoActivator
 {
 public:

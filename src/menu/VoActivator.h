@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a menu item does when chosen, and the hooks the controller calls on it
 // (selected, about to be shown, periodic update, returned to).
 #pragma once
@@ -12,9 +13,11 @@ class VoMenuController;
 class VoActivator : public wxEvtHandler
 {
 public:
+    // An activator for item (not owned: the item owns its activator).
     explicit VoActivator(VoMenuItem* item = nullptr) : m_menuItem(item) {}
     ~VoActivator() override {}
 
+    // A copy for a copied item.
     virtual VoActivator* Clone() const = 0;
     // The item's action; returns the menu to show next, or null to stay.
     virtual VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) = 0;
@@ -27,9 +30,12 @@ public:
     // Periodic update of the current menu's items.
     virtual bool UpdateItem(VoMenuController* controller, VoMenuItem* item);
 
+    // The item this activator belongs to.
     VoMenuItem* GetMenuItem() const { return m_menuItem; }
+    // Sets the item; VoMenuItem::SetActivator does it.
     void SetMenuItem(VoMenuItem* item) { m_menuItem = item; }
 
+    // Takes other's item.
     void Copy(const VoActivator& other);
 
 private:
@@ -44,6 +50,8 @@ private:
 class VoAutoUpdateActivator : public VoActivator
 {
 public:
+    // The templates hold the item kind's tokens ("%VALUE%" and the like); an
+    // empty template leaves that text alone.
     explicit VoAutoUpdateActivator(const wxString& labelTemplate = wxEmptyString,
                                    const wxString& descriptionTemplate = wxEmptyString)
         : m_labelTemplate(labelTemplate), m_descriptionTemplate(descriptionTemplate)
@@ -58,14 +66,19 @@ public:
     // Expands the kind's tokens in a template (isLabel: the label template).
     virtual wxString CreateLabel(const wxString& labelTemplate, bool isLabel) = 0;
 
+    // The template the label is made from.
     const wxString& GetLabelTemplate() const { return m_labelTemplate; }
+    // Sets the label's template.
     void SetLabelTemplate(const wxString& labelTemplate) { m_labelTemplate = labelTemplate; }
+    // The template the description is made from.
     const wxString& GetDescriptionTemplate() const { return m_descriptionTemplate; }
+    // Sets the description's template.
     void SetDescriptionTemplate(const wxString& descriptionTemplate)
     {
         m_descriptionTemplate = descriptionTemplate;
     }
 
+    // Takes other's item and templates.
     void Copy(const VoAutoUpdateActivator& other);
 
 private:
@@ -84,6 +97,8 @@ class VoEventActivator : public VoActivator
 {
 public:
     VoEventActivator() {}
+    // Choosing item sends a wxEVT_MENU event with id to handler (not owned:
+    // usually the frame, which must outlive the menus).
     VoEventActivator(VoMenuItem* item, wxEvtHandler* handler, int id)
         : VoActivator(item), m_eventHandler(handler), m_id(id)
     {
@@ -92,11 +107,16 @@ public:
     VoActivator* Clone() const override;
     VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;
 
+    // Where the event goes.
     wxEvtHandler* GetHandler() const { return m_eventHandler; }
+    // Sets where the event goes.
     void SetHandler(wxEvtHandler* handler) { m_eventHandler = handler; }
+    // The event's id.
     int GetCommandId() const { return m_id; }
+    // Sets the event's id.
     void SetCommandId(int id) { m_id = id; }
 
+    // Takes other's item, handler and id.
     void Copy(const VoEventActivator& other);
 
 private:

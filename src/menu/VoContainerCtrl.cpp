@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu/VoContainerCtrl.h"
 
 #include "settings/VoVisualSettings.h"
@@ -8,6 +9,8 @@
 #include "menu/VoMenuListCtrl.h"
 #include "menu/VoPagerCtrl.h"
 #include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
+#include "speech/VoSpeechEvent.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -32,6 +35,7 @@ wxBEGIN_EVENT_TABLE(VoContainerCtrl, wxPanel)
     EVT_UPDATE_UI(VoContainerCtrl::ID_UP_BUTTON, VoContainerCtrl::OnUpdateUpButton)
     EVT_BUTTON(VoContainerCtrl::ID_HOME_BUTTON, VoContainerCtrl::OnHomeButton)
     EVT_UPDATE_UI(VoContainerCtrl::ID_HOME_BUTTON, VoContainerCtrl::OnUpdateHomeButton)
+    EVT_CHILD_FOCUS(VoContainerCtrl::OnChildFocus)
 wxEND_EVENT_TABLE()
 
 VoContainerCtrl::VoContainerCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -43,6 +47,8 @@ VoContainerCtrl::VoContainerCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
 
 VoContainerCtrl::~VoContainerCtrl()
 {
+    if (m_topWindow)
+        m_topWindow->Unbind(wxEVT_CHAR_HOOK, &VoContainerCtrl::OnTopCharHook, this);
     m_wakeUpIdleTimer.Stop();
     m_idleUpdateTimer.Stop();
     // Speech queued after this must not wake a container that is gone.
@@ -61,7 +67,103 @@ bool VoContainerCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
         return false;
     CreateControls();
     Centre();
+    // Tab may come from a window outside the container (the frame's button
+    // row): the key is seen where every key passes, at the top window.
+    m_topWindow = wxGetTopLevelParent(this);
+    if (m_topWindow)
+        m_topWindow->Bind(wxEVT_CHAR_HOOK, &VoContainerCtrl::OnTopCharHook, this);
     return true;
+}
+
+void VoContainerCtrl::OnTopCharHook(wxKeyEvent& event)
+{
+    event.Skip();
+    const int code = event.GetKeyCode();
+    if (code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_ALT)
+        return;
+    m_tabbing = code == WXK_TAB;
+}
+
+namespace
+{
+// A value said as a sentence of its own: one closing mark, a full stop.
+wxString Sentence(wxString text)
+{
+    text.Trim();
+    if (!text.empty() && wxString(wxT("!,.:;?")).Find(text.Last()) != wxNOT_FOUND)
+        text.RemoveLast();
+    return text + wxT(".");
+}
+} // namespace
+
+wxString VoContainerCtrl::GetFocusSentence(wxWindow* window) const
+{
+    // The container's windows carry no adapters (the menu speaks through its
+    // controller), so what each is, is said here, in the adapters' words.
+    if (window == m_titleCtrl)
+        return _("text. Title.") + wxT("\n ") + Sentence(m_titleCtrl->GetValue());
+    if (window == m_descriptionCtrl)
+        return _("multi-line text. Description.") + wxT("\n ") + Sentence(m_descriptionCtrl->GetValue());
+    if (window == m_menuListCtrl)
+    {
+        wxString text = wxString::Format(_("menu list. %s:"), m_titleCtrl->GetValue());
+        const int count = m_menuListCtrl->GetItemCount();
+        if (count == 0)
+            text << wxT(" ") << _("There are no items.");
+        else if (count == 1)
+            text << wxT(" ") << _("There is 1 item.");
+        else
+            text << wxT(" ") << wxString::Format(_("There are %d items."), count);
+        const long selected = m_menuListCtrl->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (selected >= 0)
+            text << wxT(" ")
+                 << wxString::Format(_("Selection is %d: %s."), int(selected + 1),
+                                     m_menuListCtrl->GetItemText(selected));
+        return text;
+    }
+    if (window == m_viewPagerCtrl)
+    {
+        const int page = m_viewPagerCtrl->GetSelection();
+        if (page < 0)
+            return _("tab control. View.");
+        return wxString::Format(_("tab control. View: The current tab is %d, %s."), page + 1,
+                                m_viewPagerCtrl->GetPageText(size_t(page)));
+    }
+    if (wxButton* button = wxDynamicCast(window, wxButton))
+        if (button->GetParent() == this)
+            return wxString::Format(_("button. %s."), wxStripMenuCodes(button->GetLabel()));
+    return wxString();
+}
+
+void VoContainerCtrl::OnChildFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    // The list's focus may sit in an inner window of it.
+    wxWindow* window = wxWindow::FindFocus();
+    while (window && window->GetParent() != this)
+        window = window->GetParent();
+    AnnounceTabStop(window);
+}
+
+void VoContainerCtrl::OnMenuListFocus(wxFocusEvent& event)
+{
+    // The list keeps the focus in its inner window, from which no child
+    // focus event comes up.
+    event.Skip();
+    AnnounceTabStop(m_menuListCtrl);
+}
+
+void VoContainerCtrl::AnnounceTabStop(wxWindow* window)
+{
+    // Only a stop reached with Tab is announced: the program moves the focus
+    // to the menu list after each menu change, which the menu itself says.
+    if (!m_tabbing || !window)
+        return;
+    m_tabbing = false;
+    VoViewManager* viewManager = VoViewManager::Get();
+    const wxString text = GetFocusSentence(window);
+    if (viewManager && !text.empty())
+        viewManager->GetSpeech().Say(text + wxT("\n"), VoSPEECH_PURGE, 1);
 }
 
 void VoContainerCtrl::CreateControls()
@@ -91,6 +193,9 @@ void VoContainerCtrl::CreateControls()
     m_menuListCtrl = new VoMenuListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(200, 100),
                                         borderStyle | wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
     menuColumn->Add(m_menuListCtrl, 1, wxEXPAND | wxALL, 5);
+    m_menuListCtrl->Bind(wxEVT_SET_FOCUS, &VoContainerCtrl::OnMenuListFocus, this);
+    for (wxWindow* inner : m_menuListCtrl->GetChildren())
+        inner->Bind(wxEVT_SET_FOCUS, &VoContainerCtrl::OnMenuListFocus, this);
 
     wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     menuColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

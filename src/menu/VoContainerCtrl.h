@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel that hosts the menu interface: title, menu list, Up and Home
 // buttons, view area and description. It routes Escape, its buttons and idle
 // processing to the menu controller.
@@ -20,6 +21,7 @@ class VoVisualSettings;
 class VoContainerCtrlWakeUpIdleTimer : public wxTimer
 {
 public:
+    // Wakes the toolkit's idle processing.
     void Notify() override;
 };
 
@@ -33,19 +35,30 @@ public:
     };
 
     VoContainerCtrl() = default;
+    // Makes the panel and its controls in parent, which owns it as usual.
     VoContainerCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
     ~VoContainerCtrl() override;
 
+    // Two-step creation: the same as the constructor above.
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    // Makes the title, the menu list, the Up and Home buttons, the view area
+    // and the description; Create calls it.
     void CreateControls();
 
+    // The read-only field showing the current menu's title.
     wxTextCtrl* GetTitleCtrl() const { return m_titleCtrl; }
+    // The list showing the current menu.
     VoMenuListCtrl* GetMenuListCtrl() const { return m_menuListCtrl; }
+    // The view area.
     VoPagerCtrl* GetViewPagerCtrl() const { return m_viewPagerCtrl; }
+    // The read-only field showing the selected item's description.
     wxTextCtrl* GetDescriptionCtrl() const { return m_descriptionCtrl; }
+    // The controller Escape, the buttons and the idle work go to (not owned),
+    // or null.
     VoMenuController* GetMenuController() const { return m_menuController; }
+    // Points at the controller; the view manager owns it.
     void SetMenuController(VoMenuController* controller) { m_menuController = controller; }
 
     // The wake-up timer's period while it runs.
@@ -64,19 +77,34 @@ public:
     void RequestIdleUpdate();
 
 protected:
+    // A colour change applies the view manager's visual settings again.
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    // Runs the idle work.
     void OnIdle(wxIdleEvent& event);
+    // Runs the idle work RequestIdleUpdate asked for, unless posted events
+    // still wait.
     void OnIdleUpdateTimer(wxTimerEvent& event);
+    // Escape in the menu list goes up.
     void OnListKeyDown(wxListEvent& event);
+    // The Up button goes up.
     void OnUpButton(wxCommandEvent& event);
+    // Enables the Up button when the controller can go up.
     void OnUpdateUpButton(wxUpdateUIEvent& event);
+    // The Home button goes home.
     void OnHomeButton(wxCommandEvent& event);
+    // Enables the Home button when the controller can go home.
     void OnUpdateHomeButton(wxUpdateUIEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnTopCharHook(wxKeyEvent& event);
+    void OnMenuListFocus(wxFocusEvent& event);
 
 private:
     void DoIdleUpdate();
     // Runs the wake-up timer while the idle work has something left to do.
     void UpdateWakeUpTimer();
+    // What a window of the container is, said when Tab brings the focus to it.
+    wxString GetFocusSentence(wxWindow* window) const;
+    void AnnounceTabStop(wxWindow* window);
 
     wxTextCtrl* m_titleCtrl = nullptr;
     VoMenuListCtrl* m_menuListCtrl = nullptr;
@@ -85,6 +113,9 @@ private:
     VoMenuController* m_menuController = nullptr;
     VoContainerCtrlWakeUpIdleTimer m_wakeUpIdleTimer;
     wxTimer m_idleUpdateTimer;
+    wxWindow* m_topWindow = nullptr;
+    // The last key pressed in the top window was Tab.
+    bool m_tabbing = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoContainerCtrl);
     wxDECLARE_EVENT_TABLE();

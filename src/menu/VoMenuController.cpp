@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu/VoMenuController.h"
 
 #include "menu/VoActivator.h"
@@ -340,6 +341,15 @@ bool VoMenuController::EmitSpeechEvent(const wxString& name, const wxString& tex
 bool VoMenuController::EmitSpeechEvent(const wxString& name, int hint, int flags)
 {
     return EmitSpeechEvent(name, wxEmptyString, hint, flags);
+}
+
+bool VoMenuController::AnnounceReturnFromDialog(bool cancelled)
+{
+    // The label must show the confirmed value before it is spoken.
+    UpdateMenuItems(m_currentMenu);
+    if (cancelled)
+        EmitSpeechEvent(wxS("TEXT"), _("Cancelled.\n"), 0, VoSPEECH_PURGE);
+    return EmitSpeechEvent(wxS("REFRESHMENU"), VoNAVIGATION_BACK, cancelled ? 0 : VoSPEECH_PURGE);
 }
 
 VoMenu* VoMenuController::GetUpMenu(VoMenu* menu) const

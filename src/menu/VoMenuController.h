@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigation engine of the menu framework: owns the home menu tree, knows
 // which menu is current, moves between menus (activate, up, home), links the
 // menus that activators create to their items, runs the activators' hooks and
@@ -35,28 +36,50 @@ public:
     virtual bool ActivateItem(VoMenuItem* item);
     // The list's selected row changed to item.
     virtual bool SelectItem(VoMenuItem* item);
+    // Says "DESCRIBEITEM" for item at this verbosity (its label, place and
+    // description), cutting off what was pending.
     virtual bool DescribeItem(VoMenuItem* item, int verbosity);
+    // Says "DESCRIBECONTEXT": where the user is, the current menu and its
+    // current item, at this verbosity.
     virtual bool DescribeContext(int verbosity);
     // DescribeItem of the current menu's current item; false without one.
     virtual bool DescribeCurrentItem(int verbosity);
+    // Shows the menu above the current one; in a modal menu, chooses its cancel
+    // item. False when there is nowhere to go.
     virtual bool GoUp();
+    // Shows the home menu with the summary view; false while a modal menu is
+    // open or before there is a home menu.
     virtual bool GoHome();
     // Shows menuToShow (or menu when null) as the current menu, linking a
     // menu fresh from an activator to item (or the selected row's item).
     virtual bool ShowMenu(VoMenu* menu, VoMenuItem* item, VoMenu* menuToShow, int hint);
     // The activators' periodic UpdateItem for each item of menu.
     virtual bool UpdateMenuItems(VoMenu* menu);
+    // Whether GoUp would move: the current menu is not modal and has a menu
+    // above it.
     virtual bool CanGoUp();
+    // Whether GoHome would move: there is a home menu and no modal menu is
+    // open.
     virtual bool CanGoHome();
 
-    // Display operations.
+    // Display operations, done by the controller that knows the controls. Shows
+    // menu in the list with the focus there and says "REFRESHMENU" (hint: how
+    // the user got there, a VoNAVIGATION_ value).
     virtual bool RefreshMenu(VoMenu* menu, int hint) = 0;
+    // Selects item's row in the list.
     virtual bool SetSelectedItem(VoMenuItem* item) = 0;
+    // Redraws item's row (and the description when it is the selected item)
+    // after its label or description changed.
     virtual bool RefreshItem(VoMenuItem* item) = 0;
+    // The item of the selected row, or null.
     virtual VoMenuItem* GetSelectedItem() = 0;
+    // A modal menu opens: the home and up moves are refused until LeaveModal.
     virtual bool EnterModal() = 0;
+    // The modal menu opened with EnterModal has closed.
     virtual bool LeaveModal() = 0;
+    // Shows title as the current menu's title.
     virtual bool SetTitle(const wxString& title) = 0;
+    // Puts the keyboard focus on the menu list.
     virtual bool SetFocusToMenu() = 0;
 
     // False when the current view refuses the change.
@@ -66,7 +89,8 @@ public:
     // The activators' BeforeDisplay for each item of menu.
     virtual bool PrepareMenuItems(VoMenu* menu);
 
-    // Display operation.
+    // Display operation: restyles the menu list with the view manager's visual
+    // settings (flags say which changed) and redraws the rows.
     virtual bool ApplyVisualSettings(int flags) = 0;
 
     // Hands the event to the view manager's speech; false without one.
@@ -80,13 +104,22 @@ public:
 
     // A speech event about the current menu and its current item.
     bool EmitSpeechEvent(const wxString& name, const wxString& text, int hint, int flags);
+    // The same, without text.
     bool EmitSpeechEvent(const wxString& name, int hint, int flags);
+    // Back in the current menu from an activator's own dialog: says the
+    // current item as it is now (its new value), after "Cancelled." when
+    // the user gave the edit up.
+    bool AnnounceReturnFromDialog(bool cancelled);
 
     // Deletes the held home menu (unless it is menu) and keeps menu.
     void SetTopMenu(VoMenu* menu);
+    // The home menu (owned), or null.
     VoMenu* GetTopMenu() const { return m_topMenu; }
+    // The menu shown now, or null.
     VoMenu* GetCurrentMenu() const { return m_currentMenu; }
+    // The view manager this controller speaks through (not owned), or null.
     VoViewManager* GetViewManager() const { return m_viewManager; }
+    // Points at the view manager, which owns this controller.
     void SetViewManager(VoViewManager* viewManager) { m_viewManager = viewManager; }
 
     // The menu going up from menu leads to: the owner item's menu, or the
@@ -97,8 +130,11 @@ public:
     bool IsUnlinkedMenu(const VoMenu* menu) const;
 
 protected:
+    // The home menu tree (owned).
     VoMenu* m_topMenu = nullptr;
+    // The menu shown now (inside the tree, or unlinked).
     VoMenu* m_currentMenu = nullptr;
+    // Not owned.
     VoViewManager* m_viewManager = nullptr;
 
 private:
@@ -143,9 +179,14 @@ public:
     bool OnIdle() override;
     bool HasIdleWork() const override;
 
+    // The list the menus are shown in, or null once it has been destroyed.
     VoMenuListCtrl* GetMenuListCtrl() const { return m_menuListCtrl; }
+    // Points at the menu list (a weak reference: the window owns it).
     void SetMenuListCtrl(VoMenuListCtrl* ctrl) { m_menuListCtrl = ctrl; }
+    // The field the menu titles are shown in, or null once it has been
+    // destroyed.
     wxTextCtrl* GetTitleCtrl() const { return m_titleCtrl; }
+    // Points at the title field (a weak reference).
     void SetTitleCtrl(wxTextCtrl* ctrl) { m_titleCtrl = ctrl; }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list that shows the current menu, one row per item, and turns the
 // user's moves in it into calls on the menu controller. Activation (Enter,
 // double click) is deferred to idle time so that menus are never rebuilt
@@ -23,10 +24,12 @@ public:
     };
 
     VoMenuListCtrl();
+    // An empty list in parent (which owns it, as usual).
     VoMenuListCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize, long style = LIST_STYLE);
     ~VoMenuListCtrl() override;
 
+    // Two-step creation: the same as the constructor above.
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = LIST_STYLE);
 
@@ -38,6 +41,8 @@ public:
     virtual bool UpdateMenuItem(VoMenu* menu, VoMenuItem* item);
     // Fills info with item's label, font and colours for its row.
     virtual bool SetItemAttributes(wxListItem& info, VoMenuItem* item);
+    // Selects and focuses the row of item; nothing when the menu shown does
+    // not hold it. True.
     virtual bool SelectMenuItem(VoMenuItem* item);
     // The item of the selected row, or null.
     virtual VoMenuItem* GetSelectedMenuItem();
@@ -47,18 +52,25 @@ public:
     // List background (window colour, 0x4) and foreground (text colour, 0x2).
     virtual bool ApplyVisualSettings(int flags, const VoVisualSettings& settings);
 
+    // The controller the user's moves go to (not owned), or null.
     VoMenuController* GetMenuController() const { return m_menuController; }
+    // Points at the controller; the view manager owns it.
     void SetMenuController(VoMenuController* controller) { m_menuController = controller; }
+    // The menu shown (not owned), or null.
     VoMenu* GetMenu() const { return m_menu; }
 
     // The row waiting for activation (-1 when none) and the menu it was
     // stored in.
     int GetPendingActivation() const { return m_pendingActivation; }
+    // The menu the pending row was stored in.
     VoMenu* GetPendingActivationMenu() const { return m_pendingMenu; }
 
 protected:
+    // A new selected row goes to the controller's SelectItem.
     void OnItemSelected(wxListEvent& event);
+    // Enter or a double click stores the row for activation at idle time.
     void OnItemActivated(wxListEvent& event);
+    // Keeps the one column as wide as the list.
     void OnSize(wxSizeEvent& event);
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus that ask the user a question and wait for the answer: the menu is
 // shown in place of the current one, a nested event loop runs until one of
 // its items is chosen, and the identifier of that item is returned. Speech,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A book control without tabs: the container's view area, showing one page
 // (a view's window) at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's one view: a read-only text on the pager page "Summary".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a value between a program variable and a menu item. Concrete
 // validators point at the variable they bind; they own neither it nor the item.
 #pragma once
@@ -16,11 +17,15 @@ public:
     virtual bool TransferDataFromMenu();
     // Bound variable to the item.
     virtual bool TransferDataToMenu();
+    // A copy for a copied item, bound to the same variable.
     virtual VoValidator* Clone() const = 0;
 
+    // The item this validator belongs to (not owned).
     VoMenuItem* GetMenuItem() const { return m_menuItem; }
+    // Sets the item; VoMenuItem::SetValidator does it.
     void SetMenuItem(VoMenuItem* item) { m_menuItem = item; }
 
+    // Takes other's item.
     void Copy(const VoValidator& other) { m_menuItem = other.m_menuItem; }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appearance choices for partially sighted users: the text size of menus and
 // voiced windows and three colours. Unset values fall back to the system's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line field in which the user sets a key combination by pressing
 // keys rather than typing, made for keyboard-only and screen-reader use:
 // Alt, Control and Shift are toggled one press at a time instead of being

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's table of keyboard shortcuts: one item per command with
 // its key, modifiers and texts, persisted in the configuration store, turned
 // into accelerator tables and menu labels, and rendered as text for menus and

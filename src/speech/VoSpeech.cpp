@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/VoSpeech.h"
 
 #include "tts/wxTTSCepstralHandler.h"
@@ -95,36 +96,28 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEng
         {
             const wxString message = wxString::Format(_("Speaking through %s: %s cannot be used (%s)."),
                                                       fallback, engine, chosen->GetInitError());
-            // At start-up an information, not a fault: verbose, so that it
+            // An engine the user chose (stored in the settings) that cannot
+            // speak, at start-up or lost while the program runs, changes the
+            // voice the user hears: a warning. The default engine's own
+            // fallback is an information, not a fault: verbose, so that it
             // opens no message box while the speech front end is built
-            // before the program's own log target. An engine lost while the
-            // program runs changes the voice the user hears: a warning.
-            if (duringSession)
+            // before the program's own log target.
+            if (duringSession || (engine == settings.m_engine && engine != GetDefaultEngineName()))
                 wxLogWarning(wxT("%s"), message);
             else
                 wxLogVerbose(wxT("%s"), message);
         }
         engine = fallback;
     }
-    wxTTSHandler* before = ch.m_textToSpeech.GetCurrentHandler();
-    bool applied;
+    // The engine given up lets go of its sound stream as the facade
+    // switches (at start-up: the default, when a stored choice replaces it).
     if (engine == settings.m_engine)
-        applied = settings.Apply();
-    else
-    {
-        // The record keeps the user's choice, so it is saved and used again
-        // where the engine can speak.
-        wxTTSSpeechSettings instead = settings;
-        instead.m_engine = engine;
-        applied = instead.Apply();
-    }
-    // The engine given up holds no sound stream or server connection for the
-    // rest of the session (at start-up: the default, when a stored choice
-    // replaces it).
-    wxTTSHandler* now = ch.m_textToSpeech.GetCurrentHandler();
-    if (before && now != before)
-        before->Uninit();
-    return applied;
+        return settings.Apply();
+    // The record keeps the user's choice, so it is saved and used again
+    // where the engine can speak.
+    wxTTSSpeechSettings instead = settings;
+    instead.m_engine = engine;
+    return instead.Apply();
 }
 
 bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)

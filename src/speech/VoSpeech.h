@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech front end: two speech channels (the main voice of the user
 // interface and a content voice for longer text), each with its own engine
 // facade and queue of pending speech events, the verbosity policy, the chain
@@ -33,12 +34,19 @@ public:
     VoSpeechChannel(const VoSpeechChannel&) = delete;
     VoSpeechChannel& operator=(const VoSpeechChannel&) = delete;
 
+    // The channel's engine facade.
     wxTextToSpeech m_textToSpeech;
+    // Engine, voice, speed and the rest the user chose for the channel.
     wxTTSSpeechSettings m_settings;
+    // What DoSay collected during the current batch.
     wxString m_heldText;
+    // Open BeginBatch calls.
     int m_batchDepth = 0;
+    // Open Hold calls.
     int m_holdDepth = 0;
+    // Events waiting for the next flush (owned).
     std::deque<std::unique_ptr<VoSpeechEvent>> m_queue;
+    // Utterances handed to the engine so far.
     size_t m_utterancesSent = 0;
     // The engine that last spoke for the channel's engine while that one
     // could not run its program (one of the facade's own handlers); null
@@ -49,7 +57,11 @@ public:
 class VoSpeech : public wxEvtHandler
 {
 public:
+    // Both channels on the platform's default engine, the standard wording
+    // handler and an empty pronunciation list. Speech is off (see
+    // VoSpeechPolicy).
     VoSpeech();
+    // Drops what is queued and stops what is still being said.
     ~VoSpeech() override;
 
     VoSpeech(const VoSpeech&) = delete;
@@ -63,12 +75,16 @@ public:
     // 1 selects the content channel, anything else the main channel; with
     // resolve, the channel is resolved first.
     wxTextToSpeech& GetTextToSpeech(int channel, bool resolve = true);
+    // The same, read only.
     const wxTextToSpeech& GetTextToSpeech(int channel, bool resolve = true) const;
     // The settings record of a channel, selected the same way.
     wxTTSSpeechSettings& GetSpeechSettings(int channel, bool resolve = true);
+    // The same, read only.
     const wxTTSSpeechSettings& GetSpeechSettings(int channel, bool resolve = true) const;
 
+    // Speech on or off, multiple voices, verbosity.
     VoSpeechPolicy& GetPolicy() { return m_policy; }
+    // The same, read only.
     const VoSpeechPolicy& GetPolicy() const { return m_policy; }
 
     // Speaking.
@@ -94,10 +110,13 @@ public:
     // that speech went out, without watching the engine.
     size_t GetUtteranceCount(int channel = VoCHANNEL_ALL) const;
 
+    // Starts collecting what DoSay gets into one utterance, until the matching
+    // EndBatch; batches nest.
     void BeginBatch(int channel);
     // Speaks the held text when the outermost batch ends; false, speaking
     // nothing, without a batch to end.
     bool EndBatch(int channel);
+    // Whether a batch is open on the channel.
     bool IsBatching(int channel) const;
 
     // While a channel is held its queue is not flushed: events wait there,
@@ -106,6 +125,7 @@ public:
     void Hold(int channel);
     // False when the channel was not held.
     bool Release(int channel);
+    // Whether the channel is held.
     bool IsHeld(int channel) const;
 
     // Finished text for a channel: held while it is batching, else spoken
@@ -121,20 +141,27 @@ public:
     // Removes and deletes the first handler (nothing without one); during a
     // dispatch the deletion waits until the dispatch returns.
     void PopSpeechEventHandler();
+    // The handler that sees events first (owned), or null.
     VoSpeechEventHandler* GetFirstSpeechEventHandler() const { return m_firstHandler; }
 
     // Takes ownership and gives the transformer to both channels' facades;
     // the previous one is deleted.
     void SetTransformer(wxTTSTransformer* transformer);
+    // The pronunciation transformer both channels use (owned).
     wxTTSTransformer* GetTransformer() const { return m_transformer; }
 
     // Controlling speech.
 
+    // Silences the channel at once if it speaks or is paused. True.
     virtual bool StopChannel(int channel);
     // Stops the main channel when it speaks or is paused, else the content
     // channel. True.
     virtual bool StopSpeech();
+    // Pauses the channel while it speaks, resumes it while paused; false when
+    // it is silent.
     virtual bool PauseOrResumeChannel(int channel);
+    // The same for the main channel if it speaks or is paused, else for the
+    // content channel; false when both are silent.
     virtual bool PauseOrResume();
 
     // Engines and settings.
@@ -146,6 +173,8 @@ public:
     // A voice that is its engine's stock voice is not stored, so that it
     // follows the interface language; a voice the user chose is.
     virtual bool LoadSettings(wxConfigBase& config);
+    // Writes the verbosity, multiple voices and each channel's settings under
+    // the same keys. True.
     virtual bool SaveSettings(wxConfigBase& config);
     // Sets the language of the user interface (a code such as "de") and
     // gives every engine whose voice is still its stock voice the stock
@@ -166,13 +195,18 @@ public:
     static wxString GetFallbackEngineName(const wxString& engine);
 
 protected:
+    // The channel record: VoCHANNEL_CONTENT selects the content channel,
+    // anything else the main one.
     VoSpeechChannel& Channel(int channel, bool resolve = true);
+    // The same, read only.
     const VoSpeechChannel& Channel(int channel, bool resolve = true) const;
 
     // One channel's keys under the group name ("SpeechMain", "SpeechContent").
     void LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& channel, const wxString& group);
+    // Writes one channel's keys under the group name.
     void SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& channel,
                              const wxString& group) const;
+    // Dispatches the channel's queue as one batch unless the channel is held.
     void FlushChannel(int channel);
     // Applies the channel's settings; when the chosen engine cannot start
     // and has a fallback, the fallback speaks (told once in the log) while
@@ -189,15 +223,22 @@ protected:
     // can still be changed (its program's location, say).
     bool SpeakThroughStandIn(VoSpeechChannel& channel, const wxString& text);
     // Whether the channel's engine, or the one speaking for it, speaks or is
-    // paused; and stopping both.
+    // paused.
     static bool IsChannelSpeaking(const VoSpeechChannel& channel);
+    // Stops both of them.
     static void StopChannelSpeech(VoSpeechChannel& channel);
 
+    // Main, then content.
     VoSpeechChannel m_channels[2];
+    // Owned.
     wxTTSTransformer* m_transformer = nullptr;
+    // What the user wants to hear.
     VoSpeechPolicy m_policy;
+    // Head of the handler chain (owned).
     VoSpeechEventHandler* m_firstHandler = nullptr;
+    // See SetQueuedCallback.
     std::function<void()> m_queuedCallback;
+    // Dispatches under way.
     int m_dispatchDepth = 0;
     // Popped while a dispatch was under way; deleted when it returns.
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;

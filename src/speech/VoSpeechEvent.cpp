@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/VoSpeechEvent.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechEvent, wxNotifyEvent);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns speech events into words. VoSpeech keeps a chain of these and offers
 // each event to them in turn at flush time; the standard handler holds the
 // framework's own wording for every event name.
@@ -19,7 +20,9 @@ public:
     // the chain: the event has been dealt with.
     virtual bool HandleSpeechEvent(VoSpeech& speech, VoSpeechEvent& event) = 0;
 
+    // The handler after this one in the chain, or null.
     VoSpeechEventHandler* GetNextSpeechHandler() const { return m_next; }
+    // Sets the next handler; VoSpeech does it as it pushes and pops handlers.
     void SetNextSpeechHandler(VoSpeechEventHandler* next) { m_next = next; }
 
     VoSpeechEventHandler* m_next = nullptr; // set by VoSpeech, which owns the chain

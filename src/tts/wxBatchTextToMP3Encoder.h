@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a list of text files into MP3 files, one step per call: each file is
 // spoken into a WAV file by its own facade, then encoded by its own MP3
 // encoder. The owner calls ProcessNext from a timer or idle processing until

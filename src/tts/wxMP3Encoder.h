@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a WAV file into an MP3 file by running an external encoder program
 // that takes LAME-style options (lame here), as a child process, with the ID3
 // tags given. Every value reaches the program as one argument of its own; no

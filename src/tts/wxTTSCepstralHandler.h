@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks through Cepstral's command-line program, swift: builds one argument
 // vector per utterance (every value one argument, no shell), always hands it
 // SSML, and lists the voices installed as the folders of its voices folder.

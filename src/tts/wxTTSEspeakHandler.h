@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks through the eSpeak command-line program (espeak-ng with its classic
 // command names on Debian): builds one command per utterance, lists the
 // voices of the voices folder and offers eSpeak's voice variants.

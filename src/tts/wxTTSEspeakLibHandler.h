@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks through the espeak-ng library inside the program: the same voices,
 // variants, speed, volume, pitch, markup and text preparation as the eSpeak
 // program handler, but with no program to start per utterance. Synthesis runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The espeak-ng library inside the program. The library has one synthesizer
 // per process, so every handler shares this one object, and every library
 // call runs on its thread: the GUI thread only queues work and never waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the engines that speak by running a command-line program: runs the
 // program as a child process from an argument vector, collects its output
 // lines, reports speaking while it runs and stops it by killing its process
@@ -201,7 +202,7 @@ public:
     // last words when the application closes): a detached watchdog drains
     // its output and stops its process group after maxMs. The handler is
     // idle afterwards. The program's pid, or 0 when none was running.
-    long LetFinish(int maxMs);
+    long LetFinish(int maxMs) override;
 
     // Longest time Stop waits for a killed program to go, in ms.
     static constexpr int MaxWaitMs = 2000;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSHandler.h"
 
 #include "tts/wxTTSTextFile.h"
@@ -27,6 +28,14 @@ wxTTSHandler::~wxTTSHandler()
 {
     RemoveTemporaryInputFile();
     m_properties.Clear();
+}
+
+long wxTTSHandler::LetFinish(int maxMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (IsSpeaking() && !IsPaused() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 0;
 }
 
 void wxTTSHandler::SetProperty(const wxVariant& value)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drops the quiet samples an utterance opens with. espeak-ng renders about
 // 12 ms of silence before the first voiced sound; played as it is, that
 // silence is pure waiting for the listener. Only the opening is shortened:

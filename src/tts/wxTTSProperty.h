@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name-keyed store in which every engine setting lives: a property is a
 // named variant value with an optional list of allowed values; the store
 // keeps its properties in creation order with unique names.
@@ -50,6 +51,8 @@ private:
     wxDECLARE_DYNAMIC_CLASS(wxTTSProperty);
 };
 
+// A named set of engine properties (wxTTSProperty), copied by value; an
+// engine handler describes its settings with one.
 class wxTTSProperties : public wxObject
 {
 public:

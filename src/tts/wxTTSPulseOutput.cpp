@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSPulseOutput.h"
 
 #include <pulse/pulseaudio.h>
@@ -57,7 +58,10 @@ void wxTTSPulseOutput::OnStreamState(pa_stream* stream, void* self)
 
 void wxTTSPulseOutput::OnWritable(pa_stream*, size_t, void* self)
 {
-    static_cast<wxTTSPulseOutput*>(self)->Feed();
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    out->Feed();
+    // A writer waiting for room in the queue.
+    pa_threaded_mainloop_signal(out->m_loop, 0);
 }
 
 void wxTTSPulseOutput::OnDrained(pa_stream*, int, void* self)
@@ -107,6 +111,7 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
     Close();
     std::unique_lock<std::mutex> life(m_loopLife);
     m_failed = false;
+    m_queueLimit = static_cast<size_t>(sampleRate) * QueueLimitMs / 1000;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
         return false;
@@ -180,6 +185,15 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
 
 void wxTTSPulseOutput::Close()
 {
+    // A writer waiting for room holds m_loopLife: make it give up first.
+    // Only this thread replaces m_loop, so it can be read here unguarded.
+    if (m_loop)
+    {
+        Lock lock(m_loop);
+        ++m_generation;
+        m_playing = false;
+        pa_threaded_mainloop_signal(m_loop, 0);
+    }
     std::lock_guard<std::mutex> life(m_loopLife);
     if (!m_loop)
         return;
@@ -253,6 +267,8 @@ void wxTTSPulseOutput::Begin(unsigned generation)
     m_playing = m_stream && !m_failed;
     m_paused = false;
     ApplyCork();
+    if (m_loop)
+        pa_threaded_mainloop_signal(m_loop, 0);
 }
 
 void wxTTSPulseOutput::Stop()
@@ -265,6 +281,8 @@ void wxTTSPulseOutput::Stop()
     m_ended = false;
     m_paused = false;
     ApplyCork();
+    if (m_loop)
+        pa_threaded_mainloop_signal(m_loop, 0);
 }
 
 bool wxTTSPulseOutput::Write(unsigned generation, const short* samples, size_t count)
@@ -275,7 +293,12 @@ bool wxTTSPulseOutput::Write(unsigned generation, const short* samples, size_t c
         return false;
     m_queue.insert(m_queue.end(), samples, samples + count);
     Feed();
-    return true;
+    // The synthesis waits here for playback; a stop, a new utterance, a
+    // failed stream or a close wakes it (each signals the loop).
+    while (generation == m_generation && m_playing && !m_failed &&
+           (m_paused || m_queue.size() - m_queueStart > m_queueLimit))
+        pa_threaded_mainloop_wait(m_loop);
+    return generation == m_generation && m_playing && !m_failed;
 }
 
 void wxTTSPulseOutput::End(unsigned generation)
@@ -346,6 +369,7 @@ bool wxTTSPulseOutput::SetPaused(bool paused)
         m_paused = !paused;
         return false;
     }
+    pa_threaded_mainloop_signal(m_loop, 0);
     return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One persistent low-latency playback stream on the sound server (PulseAudio
 // or PipeWire's pulse server), fed with 16-bit mono samples one utterance at a
 // time. Samples written for an utterance that has since been replaced or
@@ -42,6 +43,10 @@ public:
     static constexpr int IdleCorkMs = 3000;
     // Longest wait for the server while opening.
     static constexpr int OpenTimeoutMs = 2000;
+    // The most sound queued here beyond the server's buffer: synthesis runs
+    // hundreds of times faster than playback, so without a bound a long text
+    // fills memory with hours of samples (and a stop has them all to free).
+    static constexpr int QueueLimitMs = 6 * TargetLatencyMs;
 
     wxTTSPulseOutput() = default;
     ~wxTTSPulseOutput();
@@ -62,8 +67,10 @@ public:
     void Begin(unsigned generation);
     // Drops everything of the current utterance and forgets it.
     void Stop();
-    // Synthesis thread: queues samples of the utterance; false when it is no
-    // longer the current one (the caller stops synthesising it).
+    // Synthesis thread: queues samples of the utterance, waiting while the
+    // queue holds more than QueueLimitMs (and while the stream is paused);
+    // false when it is no longer the current one (the caller stops
+    // synthesising it).
     bool Write(unsigned generation, const short* samples, size_t count);
     // Synthesis thread: the utterance has no more samples; it ends once they
     // have been played.
@@ -120,4 +127,5 @@ private:
     bool m_paused = false;
     bool m_failed = false;
     bool m_corked = true; // the stream starts corked
+    size_t m_queueLimit = 0; // in samples
 };

@@ -81,6 +81,8 @@ public:
     virtual std::unique_ptr<wxTTSSapiWaveFormat> GetFormat() = 0;
 };
 
+// A stream that writes a WAV file: a voice's output when speech is saved rather
+// than played.
 class wxTTSSapiFileStream : public wxTTSSapiStream
 {
 public:
@@ -102,6 +104,7 @@ public:
     virtual std::wstring GetId() const = 0;
 };
 
+// The tokens of a category, one after the other.
 class wxTTSSapiTokenEnum
 {
 public:
@@ -121,6 +124,8 @@ public:
     virtual std::unique_ptr<wxTTSSapiTokenEnum> EnumTokens() = 0;
 };
 
+// One SAPI voice: what it speaks with (token, rate, volume, priority), what it
+// speaks, and the events it reports back through its queue.
 class wxTTSSapiVoice
 {
 public:
@@ -160,6 +165,9 @@ public:
     virtual bool SetOutput(std::shared_ptr<wxTTSSapiStream> stream, bool allowFormatChanges) = 0;
 };
 
+// The platform itself: COM for the calling thread and the SAPI objects the
+// handler needs. Windows has the implementation that calls SAPI; the tests have
+// a scripted one.
 class wxTTSSapiPlatform
 {
 public:

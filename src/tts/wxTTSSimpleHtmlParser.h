@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small, forgiving HTML tokenizer for speech: it splits a document into a
 // flat list of text, tag, directive and entity tokens under one root token.
 // It builds no nesting; the markup conversion walks the list in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 
 #include "tts/wxTTSSimpleHtmlParser.h"
@@ -8,20 +9,126 @@
 
 #include <libspeechd.h>
 
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechDispatcherHandler, wxTTSHandler);
 
 const wxChar* const wxTTSSpeechDispatcherHandler::EngineName = wxT("Speech Dispatcher");
+
+namespace
+{
+
+// Runs one connection's library calls in turn on a thread of its own. A
+// call that never returns (the server died while the library waited for
+// its answer) keeps only this thread: it is then left behind, and the jobs
+// own everything they touch.
+class Worker
+{
+public:
+    static std::shared_ptr<Worker> Start()
+    {
+        auto worker = std::make_shared<Worker>();
+        std::thread([worker] { worker->Run(); }).detach();
+        return worker;
+    }
+
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+    // The thread ends once the jobs queued so far have run.
+    void Quit()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+    }
+
+    // Runs call there and waits at most timeoutMs for its result; false when
+    // it did not come in time.
+    bool Run(std::function<int()> call, int* result, int timeoutMs)
+    {
+        struct Slot
+        {
+            std::mutex mutex;
+            std::condition_variable done;
+            bool finished = false;
+            int value = 0;
+        };
+        auto slot = std::make_shared<Slot>();
+        Post(
+            [slot, call = std::move(call)]
+            {
+                const int value = call();
+                std::lock_guard<std::mutex> lock(slot->mutex);
+                slot->value = value;
+                slot->finished = true;
+                slot->done.notify_all();
+            });
+        std::unique_lock<std::mutex> lock(slot->mutex);
+        if (!slot->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return slot->finished; }))
+            return false;
+        if (result)
+            *result = slot->value;
+        return true;
+    }
+
+private:
+    void Run()
+    {
+        for (;;)
+        {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_quit = false;
+};
+
+// Connecting waits longer than a command: a server that starts itself
+// answers only once it is up.
+constexpr int kOpenTimeoutMs = 3000;
+// Listing thousands of voices takes the library about a second.
+constexpr int kListTimeoutMs = 10000;
+
+} // namespace
 
 // The connection and what its notifications tell, which arrive on the
 // library's own thread.
 struct wxTTSSpeechDispatcherHandler::State
 {
     SPDConnection* connection = nullptr;
+    std::shared_ptr<Worker> worker; // runs every call on the connection
     int clientId = -1;
     std::atomic<long> message{-1};   // the id of this program's utterance
     std::atomic<long> lastEnded{-1}; // the highest id told ended or cancelled
@@ -34,7 +141,7 @@ struct wxTTSSpeechDispatcherHandler::State
     int rate = 0, volume = 0, pitch = 0;
     bool applied = false;
     bool ssml = false;
-    wxString defaultModule; // the user's configured one, once asked
+    wxString defaultModule; // the user's configured one, asked on connecting
 };
 
 namespace
@@ -68,18 +175,14 @@ void OnNotification(size_t message, size_t client, SPDNotificationType type)
         state.speaking = false;
         state.paused = false;
         break;
-    case SPD_EVENT_PAUSE:
-        state.paused = true;
-        break;
-    case SPD_EVENT_RESUME:
-        state.paused = false;
-        break;
     default:
         break;
     }
 }
 
-void Close(wxTTSSpeechDispatcherHandler::State& state)
+// Forgets the connection; with closeIt it is closed on its thread first (a
+// close that does not finish in time leaves it there).
+void Forget(wxTTSSpeechDispatcherHandler::State& state, bool closeIt)
 {
     if (!state.connection)
         return;
@@ -87,10 +190,23 @@ void Close(wxTTSSpeechDispatcherHandler::State& state)
         std::lock_guard<std::mutex> lock(g_clientsMutex);
         g_clients.erase(state.clientId);
     }
-    spd_close(state.connection);
+    if (closeIt)
+    {
+        SPDConnection* c = state.connection;
+        state.worker->Run(
+            [c]
+            {
+                spd_close(c);
+                return 0;
+            },
+            nullptr, wxTTSSpeechDispatcherHandler::CommandTimeoutMs);
+    }
+    state.worker->Quit();
+    state.worker.reset();
     state.connection = nullptr;
     state.clientId = -1;
     state.applied = false;
+    state.module.clear();
     state.ssml = false;
     state.defaultModule.clear();
     state.speaking = false;
@@ -126,36 +242,71 @@ bool wxTTSSpeechDispatcherHandler::Init()
     State& state = *m_state;
     if (state.connection)
         return true;
-    char* error = nullptr;
-    // The address the user's set-up gives (SPEECHD_ADDRESS or the default
-    // socket); the server starts itself where that is configured.
-    SPDConnection* connection = spd_open2("Vorna", "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-    if (!connection)
+    // Opened, and asked what needs asking once, on the connection's thread.
+    struct Opened
     {
+        SPDConnection* connection = nullptr;
+        int clientId = -1;
+        std::string error, defaultModule;
+        std::atomic<bool> abandoned{false};
+    };
+    auto opened = std::make_shared<Opened>();
+    auto worker = Worker::Start();
+    const bool answered = worker->Run(
+        [opened]
+        {
+            char* error = nullptr;
+            // The address the user's set-up gives (SPEECHD_ADDRESS or the
+            // default socket); the server starts itself where that is
+            // configured.
+            SPDConnection* c = spd_open2("Vorna", "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+            if (error)
+                opened->error = error;
+            std::free(error);
+            if (!c)
+                return 0;
+            c->callback_end = c->callback_cancel = &OnNotification;
+            spd_set_notification_on(c, SPD_END);
+            spd_set_notification_on(c, SPD_CANCEL);
+            // Asked before any module is set: afterwards the server names
+            // the one set.
+            if (char* name = spd_get_output_module(c))
+            {
+                opened->defaultModule = name;
+                std::free(name);
+            }
+            opened->clientId = spd_get_client_id(c);
+            if (opened->abandoned)
+                spd_close(c);
+            else
+                opened->connection = c;
+            return 0;
+        },
+        nullptr, kOpenTimeoutMs);
+    if (!answered || !opened->connection)
+    {
+        opened->abandoned = true;
+        worker->Quit();
         // After a lost connection that is what the user needs to know; the
         // library's own words say only that it cannot connect now.
         if (!m_lost)
         {
-            m_initError = error ? wxString::FromUTF8(error) : wxString(wxT("cannot connect"));
+            m_initError = !answered               ? wxString(wxT("no answer from speech-dispatcher"))
+                          : opened->error.empty() ? wxString(wxT("cannot connect"))
+                                                  : wxString::FromUTF8(opened->error);
             m_initError.Trim();
         }
-        std::free(error);
         return false;
     }
-    std::free(error);
     m_lost = false;
-    state.connection = connection;
-    state.clientId = spd_get_client_id(connection);
+    state.connection = opened->connection;
+    state.worker = worker;
+    state.clientId = opened->clientId;
+    state.defaultModule = wxString::FromUTF8(opened->defaultModule);
     {
         std::lock_guard<std::mutex> lock(g_clientsMutex);
         g_clients[state.clientId] = &state;
     }
-    connection->callback_end = connection->callback_cancel = connection->callback_pause =
-        connection->callback_resume = &OnNotification;
-    spd_set_notification_on(connection, SPD_END);
-    spd_set_notification_on(connection, SPD_CANCEL);
-    spd_set_notification_on(connection, SPD_PAUSE);
-    spd_set_notification_on(connection, SPD_RESUME);
     m_initError.clear();
     return true;
 }
@@ -163,7 +314,46 @@ bool wxTTSSpeechDispatcherHandler::Init()
 bool wxTTSSpeechDispatcherHandler::Uninit()
 {
     Stop();
-    Close(*m_state);
+    Forget(*m_state, true);
+    return true;
+}
+
+bool wxTTSSpeechDispatcherHandler::IsAlive() const
+{
+    // A server that is gone leaves its end of the socket hung up: seen at
+    // once, where a command would wait for an answer.
+    const SPDConnection* c = m_state->connection;
+    if (!c)
+        return false;
+    pollfd fd{};
+    fd.fd = c->socket;
+    fd.events = POLLRDHUP;
+    return ::poll(&fd, 1, 0) >= 0 && !(fd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+void wxTTSSpeechDispatcherHandler::Lose() const
+{
+    // The connection and its thread are left as they are (a call may still
+    // be inside the library): the next utterance connects again, and the
+    // caller may speak through another engine meanwhile.
+    Forget(*m_state, false);
+    m_held = false;
+    // Also found by the const queries (IsSpeaking), which then report it.
+    const_cast<wxTTSSpeechDispatcherHandler*>(this)->m_initError =
+        _("the connection to speech-dispatcher was lost");
+    m_lost = true;
+}
+
+bool wxTTSSpeechDispatcherHandler::Call(std::function<int()> call, int* result, int timeoutMs) const
+{
+    State& state = *m_state;
+    if (!state.connection)
+        return false;
+    if (!IsAlive() || !state.worker->Run(std::move(call), result, timeoutMs))
+    {
+        Lose();
+        return false;
+    }
     return true;
 }
 
@@ -177,17 +367,28 @@ wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableVoices() const
 {
     // Listing takes the library about a second (thousands of voices, parsed
     // in quadratic time): once per output module.
-    const wxString module = GetPropertyString(wxT("Output module"));
+    const wxString module = GetOutputModule();
     if (!m_voices.empty() && module == m_voicesModule)
         return m_voices;
     wxArrayString names;
-    if (!m_state->connection)
+    if (!m_state->connection || !ApplyModule())
         return names;
-    SPDVoice** voices = spd_list_synthesis_voices(m_state->connection);
-    for (SPDVoice** v = voices; v && *v; ++v)
-        if ((*v)->name)
-            names.Add(wxString::FromUTF8((*v)->name));
-    free_spd_voices(voices);
+    auto listed = std::make_shared<std::vector<std::string>>();
+    SPDConnection* c = m_state->connection;
+    if (!Call(
+            [c, listed]
+            {
+                SPDVoice** voices = spd_list_synthesis_voices(c);
+                for (SPDVoice** v = voices; v && *v; ++v)
+                    if ((*v)->name)
+                        listed->push_back((*v)->name);
+                free_spd_voices(voices);
+                return 0;
+            },
+            nullptr, kListTimeoutMs))
+        return names;
+    for (const std::string& name : *listed)
+        names.Add(wxString::FromUTF8(name));
     m_voices = names;
     m_voicesModule = module;
     return names;
@@ -196,90 +397,132 @@ wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableVoices() const
 wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableModules() const
 {
     wxArrayString names;
-    if (!m_state->connection)
+    auto listed = std::make_shared<std::vector<std::string>>();
+    SPDConnection* c = m_state->connection;
+    if (!Call(
+            [c, listed]
+            {
+                char** modules = spd_list_modules(c);
+                for (char** m = modules; m && *m; ++m)
+                    listed->push_back(*m);
+                free_spd_modules(modules);
+                return 0;
+            }))
         return names;
-    char** modules = spd_list_modules(m_state->connection);
-    for (char** m = modules; m && *m; ++m)
-        names.Add(wxString::FromUTF8(*m));
-    free_spd_modules(modules);
+    for (const std::string& name : *listed)
+        names.Add(wxString::FromUTF8(name));
     return names;
 }
 
 bool wxTTSSpeechDispatcherHandler::IsSpeaking() const
 {
-    return m_state->speaking.load();
+    if (m_held)
+        return true;
+    if (!m_state->speaking.load())
+        return false;
+    // A server that died in the middle of the utterance never tells its end.
+    if (!IsAlive())
+    {
+        Lose();
+        return false;
+    }
+    return true;
 }
 
 bool wxTTSSpeechDispatcherHandler::IsPaused() const
 {
-    return m_state->speaking.load() && m_state->paused.load();
+    return m_held;
 }
 
 bool wxTTSSpeechDispatcherHandler::Stop()
 {
     State& state = *m_state;
-    if (!state.connection)
-        return true;
+    m_held = false;
     // This program's messages only; other programs keep speaking.
     state.message = -1;
     state.speaking = false;
     state.paused = false;
-    spd_cancel(state.connection);
+    if (state.connection)
+    {
+        SPDConnection* c = state.connection;
+        Call([c] { return spd_cancel(c); });
+    }
     return true;
 }
 
 bool wxTTSSpeechDispatcherHandler::Pause()
 {
-    State& state = *m_state;
-    if (!state.connection || !state.speaking)
+    if (m_held)
+        return true;
+    if (!IsSpeaking())
         return false;
-    if (spd_pause(state.connection) != 0)
+    // The server's own pause waits for the end of the sentence, and a
+    // client paused there stays paused for every program once its message
+    // is cancelled: the utterance is cancelled instead and kept here.
+    Stop();
+    if (!m_state->connection)
         return false;
-    state.paused = true;
+    m_held = true;
     return true;
 }
 
 bool wxTTSSpeechDispatcherHandler::Resume()
 {
+    if (!m_held)
+        return false;
+    m_held = false;
+    return DoSpeak(m_heldText, m_heldMarkup,
+                   (m_options & ~(wxTTS_SPEAK_SYNC | wxTTS_SPEAK_SYNC_YIELD)) | wxTTS_SPEAK_ASYNC);
+}
+
+bool wxTTSSpeechDispatcherHandler::ApplyModule() const
+{
     State& state = *m_state;
-    if (!state.connection || !state.paused)
-        return false;
-    if (spd_resume(state.connection) != 0)
-        return false;
-    state.paused = false;
+    // "" is the user's default, named again once another one was set: the
+    // server keeps the last one it was told.
+    const wxString module = GetOutputModule();
+    if (state.applied && module == state.module)
+        return true;
+    if (!module.empty() && module != state.module)
+    {
+        SPDConnection* c = state.connection;
+        const std::string name(module.utf8_str());
+        if (!Call([c, name] { return spd_set_output_module(c, name.c_str()); }))
+            return false;
+    }
+    state.module = module;
+    state.applied = false; // a module has voices of its own
     return true;
 }
 
-void wxTTSSpeechDispatcherHandler::ApplySettings()
+bool wxTTSSpeechDispatcherHandler::ApplySettings()
 {
     State& state = *m_state;
     SPDConnection* c = state.connection;
-    const wxString module = GetPropertyString(wxT("Output module"));
+    if (!ApplyModule())
+        return false;
     const wxString voice = GetVoice();
     const int rate = GetSpeed(), volume = GetVolume(), pitch = GetPitch();
-    if (!state.applied || module != state.module)
+    if ((!state.applied || voice != state.voice) && !voice.empty())
     {
-        if (!module.empty())
-            spd_set_output_module(c, module.utf8_str());
-        state.module = module;
-        state.applied = false; // a module has voices of its own
+        const std::string name(voice.utf8_str());
+        if (!Call([c, name] { return spd_set_synthesis_voice(c, name.c_str()); }))
+            return false;
     }
-    if (!state.applied || voice != state.voice)
-    {
-        if (!voice.empty())
-            spd_set_synthesis_voice(c, voice.utf8_str());
-        state.voice = voice;
-    }
-    if (!state.applied || rate != state.rate)
-        spd_set_voice_rate(c, rate);
-    if (!state.applied || volume != state.volume)
-        spd_set_volume(c, volume);
-    if (!state.applied || pitch != state.pitch)
-        spd_set_voice_pitch(c, pitch);
+    state.voice = voice;
+    if ((!state.applied || rate != state.rate) && !Call([c, rate] { return spd_set_voice_rate(c, rate); }))
+        return false;
+    if ((!state.applied || volume != state.volume) &&
+        !Call([c, volume] { return spd_set_volume(c, volume); }))
+        return false;
+    if ((!state.applied || pitch != state.pitch) &&
+        !Call([c, pitch] { return spd_set_voice_pitch(c, pitch); }))
+        return false;
     state.rate = rate;
     state.volume = volume;
     state.pitch = pitch;
     state.applied = true;
+    return true;
 }
 
 bool wxTTSSpeechDispatcherHandler::ModuleReadsMarkup(const wxString& module)
@@ -297,18 +540,7 @@ bool wxTTSSpeechDispatcherHandler::ModuleReadsMarkup(const wxString& module)
 wxString wxTTSSpeechDispatcherHandler::GetOutputModule() const
 {
     const wxString module = GetPropertyString(wxT("Output module"));
-    if (!module.empty() || !m_state->connection)
-        return module;
-    // The user's configured default, asked once per connection.
-    if (m_state->defaultModule.empty())
-    {
-        if (char* name = spd_get_output_module(m_state->connection))
-        {
-            m_state->defaultModule = wxString::FromUTF8(name);
-            std::free(name);
-        }
-    }
-    return m_state->defaultModule;
+    return module.empty() ? m_state->defaultModule : module;
 }
 
 namespace
@@ -452,10 +684,17 @@ bool wxTTSSpeechDispatcherHandler::DoSpeak(const wxString& text, bool markup, in
     State& state = *m_state;
     Stop();
     m_options = options;
-    ApplySettings();
+    m_heldText = text;
+    m_heldMarkup = markup;
+    // Any call that finds the server gone gives the connection up; the
+    // caller may then speak through another engine.
+    if (!state.connection || !ApplySettings())
+        return false;
+    SPDConnection* c = state.connection;
     if (markup != state.ssml)
     {
-        spd_set_data_mode(state.connection, markup ? SPD_DATA_SSML : SPD_DATA_TEXT);
+        if (!Call([c, markup] { return spd_set_data_mode(c, markup ? SPD_DATA_SSML : SPD_DATA_TEXT); }))
+            return false;
         state.ssml = markup;
     }
 
@@ -466,14 +705,13 @@ bool wxTTSSpeechDispatcherHandler::DoSpeak(const wxString& text, bool markup, in
     state.message = -2; // no notification matches until the id is known
     // A message, not text: other programs' speech is not cut, and ours is
     // replaced by our own next one (the Stop above).
-    const int id = spd_say(state.connection, SPD_MESSAGE, text.utf8_str());
+    const std::string utf8(text.utf8_str());
+    int id = -1;
+    if (!Call([c, utf8] { return spd_say(c, SPD_MESSAGE, utf8.c_str()); }, &id))
+        return false;
     if (id < 0)
     {
-        // The server went away: the next utterance connects again, and the
-        // caller may speak through another engine meanwhile.
-        Close(state);
-        m_initError = _("the connection to speech-dispatcher was lost");
-        m_lost = true;
+        Lose();
         return false;
     }
     state.message = id;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record a speech channel, the speech settings panel and the speech
 // settings item pass around: speed, volume and pitch in percent, the engine
 // name, the test text, and the facade the settings are applied to.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSTextFile.h"
 
 #include <wx/filename.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -116,6 +118,87 @@ bool wxTTSReadTextFile(const wxString& filename, wxString& text, const wxString&
     if (Decode(p, n, wxConvLibc, text))
         return true;
     return Decode(p, n, wxCSConv(wxFONTENCODING_ISO8859_1), text);
+}
+
+namespace
+{
+
+// One line without a byte-order mark: UTF-8 where valid, else the system's
+// 8-bit encoding, else Latin-1 (which takes any byte).
+wxString DecodeLine(const char* p, size_t n)
+{
+    wxString text;
+    if (Decode(p, n, wxConvUTF8, text) || Decode(p, n, wxConvLibc, text))
+        return text;
+    Decode(p, n, wxCSConv(wxFONTENCODING_ISO8859_1), text);
+    return text;
+}
+
+} // namespace
+
+bool wxTTSReadTextLines(const wxString& filename, std::vector<std::string>& raw, wxArrayString& lines)
+{
+    raw.clear();
+    lines.Clear();
+    std::string bytes;
+    if (!wxTTSReadFileBytes(filename, bytes))
+        return false;
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    // A wide encoding cannot be split into lines byte by byte.
+    if (n >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF) ||
+                   (n >= 4 && u[0] == 0 && u[1] == 0 && u[2] == 0xFE && u[3] == 0xFF)))
+    {
+        wxString text;
+        if (!wxTTSReadTextFile(filename, text))
+            return false;
+        wxTTSSplitLines(text, lines);
+        for (const wxString& line : lines)
+        {
+            const wxScopedCharBuffer utf8 = line.utf8_str();
+            raw.push_back(std::string(utf8.data(), utf8.length()) + "\n");
+        }
+        return true;
+    }
+    size_t start = 0;
+    while (start < n)
+    {
+        size_t end = start;
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        size_t next = end;
+        if (next < n)
+            next += bytes[next] == '\r' && next + 1 < n && bytes[next + 1] == '\n' ? 2 : 1;
+        size_t textStart = start;
+        if (start == 0 && n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+            textStart = std::min<size_t>(3, end);
+        raw.push_back(bytes.substr(start, next - start));
+        lines.Add(DecodeLine(bytes.data() + textStart, end - textStart));
+        start = next;
+    }
+    return true;
+}
+
+wxString wxTTSResolveLinks(const wxString& path)
+{
+    wxString current = path;
+    // As many links as the system itself follows.
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat st;
+        if (::lstat(current.fn_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char buffer[4096];
+        const ssize_t got = ::readlink(current.fn_str(), buffer, sizeof buffer - 1);
+        if (got <= 0)
+            return current;
+        const wxString link(buffer, *wxConvFileName, size_t(got));
+        if (link.StartsWith(wxT("/")))
+            current = link;
+        else
+            current = wxFileName(current).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + link;
+    }
+    return current;
 }
 
 void wxTTSSplitLines(const wxString& text, wxArrayString& lines)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File helpers of the text transformer: reading a text file whatever its
 // encoding, splitting text into lines, and replacing a file as a whole
 // through an owner-only temporary file beside it.
@@ -7,6 +8,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <vector>
 
 // Reads a regular file's bytes whole; false when it cannot be read.
 bool wxTTSReadFileBytes(const wxString& filename, std::string& bytes);
@@ -16,6 +18,20 @@ bool wxTTSReadFileBytes(const wxString& filename, std::string& bytes);
 // system's default 8-bit encoding, otherwise Latin-1. False when the file
 // cannot be read or the named encoding is unknown or does not fit.
 bool wxTTSReadTextFile(const wxString& filename, wxString& text, const wxString& encoding = wxEmptyString);
+
+// Reads the file line by line for an editor that writes back the lines it
+// did not change byte for byte: raw holds each line's bytes with its line
+// end, lines its text. Each line is decoded on its own (UTF-8 where valid,
+// otherwise as wxTTSReadTextFile falls back), so that one line in another
+// encoding does not change how the others read. A file in UTF-16 or UTF-32
+// is decoded whole, and then raw holds its lines in UTF-8. False when the
+// file cannot be read.
+bool wxTTSReadTextLines(const wxString& filename, std::vector<std::string>& raw, wxArrayString& lines);
+
+// The file a save replaces: the path with symbolic links followed, chains
+// and relative links too (a link that points nowhere yet gives the file it
+// names).
+wxString wxTTSResolveLinks(const wxString& path);
 
 // Splits at "\r\n", "\r" or "\n". A final line ending adds no empty line.
 void wxTTSSplitLines(const wxString& text, wxArrayString& lines);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSTransformer.h"
 
 #include "tts/wxTTSSimpleHtmlParser.h"
@@ -284,6 +285,10 @@ bool wxTTSTransformer::Clear()
 {
     m_words.Clear();
     m_replacements.Clear();
+    m_fileLines.clear();
+    m_fileLineIsEntry.clear();
+    m_entryLines.clear();
+    m_entryEdited.clear();
     m_indexEntries.clear();
     m_indexSlots.clear();
     m_indexMask = 0;
@@ -309,16 +314,20 @@ void wxTTSTransformer::UpdateIndex()
         if (m_replacements[i].empty())
             continue;
         const wxString& word = m_words[i];
+        // What the file holds stays as it is; what the engine receives must
+        // not end at a NUL in the replacement.
+        wxString replacement = m_replacements[i];
+        ReplaceControlCharacters(replacement);
         std::uint64_t h = kHashSeed;
         for (wxUniChar c : word)
             h = HashStep(h, wchar_t(c.GetValue()));
         // Entry by entry, so that a later duplicate overrides an earlier one.
         if (const IndexEntry* found = FindInIndex(word.wc_str(), word.length(), h))
         {
-            const_cast<IndexEntry*>(found)->replacement = m_replacements[i].ToStdWstring();
+            const_cast<IndexEntry*>(found)->replacement = replacement.ToStdWstring();
             continue;
         }
-        m_indexEntries.push_back(IndexEntry{word.ToStdWstring(), m_replacements[i].ToStdWstring(), h});
+        m_indexEntries.push_back(IndexEntry{word.ToStdWstring(), replacement.ToStdWstring(), h});
         std::uint64_t pos = SlotOf(h) & m_indexMask;
         while (m_indexSlots[pos])
             pos = (pos + 1) & m_indexMask;
@@ -660,28 +669,101 @@ bool wxTTSTransformer::CopyFileReplacing(const wxString& inputFilename, const wx
 
 bool wxTTSTransformer::SaveFile(const wxString& filename)
 {
-    wxString content;
+    const auto entryLine = [&](size_t i)
+    {
+        const wxString line = m_words[i].Lower() + wxT(',') + m_replacements[i];
+        return ToUtf8(line) + "\n";
+    };
+    // The entries still in the list by the line they came from, and those
+    // added since by the line of the entry before them (-1: none).
+    std::vector<long> entryOfLine(m_fileLines.size(), -1);
+    std::vector<std::vector<size_t>> addedAfter(m_fileLines.size() + 1);
+    long previousLine = -1;
     for (size_t i = 0; i < m_words.GetCount(); ++i)
     {
-        content += m_words[i].Lower();
-        content += wxT(',');
-        content += m_replacements[i];
-        content += wxTextFile::GetEOL();
+        const long line = m_entryLines[i];
+        if (line >= 0 && size_t(line) < m_fileLines.size())
+        {
+            entryOfLine[size_t(line)] = long(i);
+            previousLine = line;
+        }
+        else
+            addedAfter[size_t(previousLine + 1)].push_back(i);
     }
-    wxFileName fn(filename);
-    return wxTTSWriteFileAtomically(filename, ToUtf8(content), fn.GetFullName() + wxT("."), true, true);
+    // Added entries before every old one go where the first entry line
+    // stood, below a heading comment; with no entry line, at the end.
+    size_t firstEntryLine = m_fileLines.size();
+    for (size_t l = 0; l < m_fileLines.size(); ++l)
+        if (m_fileLineIsEntry[l])
+        {
+            firstEntryLine = l;
+            break;
+        }
+
+    std::vector<std::string> lines;
+    std::vector<bool> isEntry;
+    std::vector<long> newEntryLines(m_words.GetCount(), -1);
+    const auto put = [&](const std::string& bytes, long entry)
+    {
+        // A last line without its line end gets one when more follows.
+        if (!lines.empty() && !lines.back().empty() && lines.back().back() != '\n' &&
+            lines.back().back() != '\r')
+            lines.back() += "\n";
+        if (entry >= 0)
+            newEntryLines[size_t(entry)] = long(lines.size());
+        lines.push_back(bytes);
+        isEntry.push_back(entry >= 0);
+    };
+    const auto putAdded = [&](size_t slot)
+    {
+        for (size_t i : addedAfter[slot])
+            put(entryLine(i), long(i));
+    };
+    for (size_t l = 0; l < m_fileLines.size(); ++l)
+    {
+        if (l == firstEntryLine)
+            putAdded(0);
+        if (!m_fileLineIsEntry[l])
+        {
+            put(m_fileLines[l], -1);
+            continue;
+        }
+        const long entry = entryOfLine[l];
+        if (entry < 0)
+            continue; // removed
+        put(m_entryEdited[size_t(entry)] ? entryLine(size_t(entry)) : m_fileLines[l], entry);
+        putAdded(l + 1);
+    }
+    if (firstEntryLine == m_fileLines.size())
+        putAdded(0);
+
+    std::string content;
+    for (const std::string& line : lines)
+        content += line;
+    // A link (into a folder of dotfiles, say) keeps pointing at the list.
+    const wxString target = wxTTSResolveLinks(filename);
+    wxFileName fn(target);
+    if (!wxTTSWriteFileAtomically(target, content, fn.GetFullName() + wxT("."), true, true))
+        return false;
+    m_fileLines.swap(lines);
+    m_fileLineIsEntry.swap(isEntry);
+    m_entryLines.swap(newEntryLines);
+    m_entryEdited.assign(m_words.GetCount(), false);
+    return true;
 }
 
 bool wxTTSTransformer::LoadFile(const wxString& filename)
 {
     Clear();
-    wxString text;
-    if (!wxTTSReadTextFile(filename, text))
-        return false;
+    std::vector<std::string> raw;
     wxArrayString lines;
-    wxTTSSplitLines(text, lines);
-    for (wxString line : lines)
+    if (!wxTTSReadTextLines(filename, raw, lines))
+        return false;
+    m_fileLines = raw;
+    m_fileLineIsEntry.assign(raw.size(), false);
+    for (size_t l = 0; l < lines.GetCount(); ++l)
     {
+        wxString line = lines[l];
         // A stray byte-order mark (doubled by an editor, or pasted) at the
         // start of a line is no part of the word: kept, it would never
         // match, and saving it first in a file would turn it into a mark.
@@ -694,6 +776,8 @@ bool wxTTSTransformer::LoadFile(const wxString& filename)
         if (comma == wxString::npos || comma == 0 || comma + 1 >= line.length())
             continue;
         AddWord(line.Left(comma), line.Mid(comma + 1));
+        m_entryLines.back() = long(l);
+        m_fileLineIsEntry[l] = true;
     }
     UpdateIndex();
     return true;
@@ -877,6 +961,8 @@ void wxTTSTransformer::AddWord(const wxString& word, const wxString& replacement
 {
     m_words.Add(word.Lower());
     m_replacements.Add(replacement);
+    m_entryLines.push_back(-1);
+    m_entryEdited.push_back(false);
     m_indexStale = true;
 }
 
@@ -886,6 +972,8 @@ void wxTTSTransformer::InsertWord(const wxString& word, const wxString& replacem
         index = m_words.GetCount();
     m_words.Insert(word.Lower(), index);
     m_replacements.Insert(replacement, index);
+    m_entryLines.insert(m_entryLines.begin() + long(index), -1);
+    m_entryEdited.insert(m_entryEdited.begin() + long(index), false);
     m_indexStale = true;
 }
 
@@ -894,7 +982,23 @@ void wxTTSTransformer::SetReplacement(size_t index, const wxString& replacement)
     if (index >= m_replacements.GetCount())
         return;
     m_replacements[index] = replacement;
+    m_entryEdited[index] = true;
     m_indexStale = true;
+}
+
+bool wxTTSTransformer::ReplaceControlCharacters(wxString& text)
+{
+    bool changed = false;
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUint32 c = (*it).GetValue();
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+        {
+            *it = wxT(' ');
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool wxTTSTransformer::IsWord(const wxString& text)
@@ -921,6 +1025,8 @@ void wxTTSTransformer::RemoveWord(size_t index)
         return;
     m_words.RemoveAt(index);
     m_replacements.RemoveAt(index);
+    m_entryLines.erase(m_entryLines.begin() + long(index));
+    m_entryEdited.erase(m_entryEdited.begin() + long(index));
     m_indexStale = true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepares text for a speech engine: the user's pronunciation substitutions
 // (a word and what to say instead), punctuation simplification, removal of
 // title and XML header lines, and conversion of HTML or plain text into the
@@ -68,7 +69,13 @@ public:
     virtual bool TransformFile(const wxString& inputFilename, const wxString& outputFilename, int flags);
 
     // The pronunciation file: one "word,replacement" per line, UTF-8.
-    // SaveFile replaces the file as a whole; false when it cannot be written.
+    // SaveFile writes the file the last LoadFile read (or a new one) back
+    // with only the entries changed since: the lines it did not take as
+    // entries (comments, lines without a word or replacement) and the
+    // entries not edited stay as they were, byte for byte; a removed
+    // entry's line goes, and an added one follows the entry before it in
+    // the list. A symbolic link is written through. The file is replaced
+    // as a whole; false when it cannot be written.
     virtual bool SaveFile(const wxString& filename);
     // Clears, then reads; false (list empty) when the file cannot be read.
     virtual bool LoadFile(const wxString& filename);
@@ -114,6 +121,11 @@ public:
     static wxString GetSsmlHeader();
     static wxString GetSsmlFooter();
 
+    // Control characters but tab and line ends (NUL above all, which ends
+    // the text where an engine receives it) as spaces, one for one; true
+    // when anything changed.
+    static bool ReplaceControlCharacters(wxString& text);
+
     // Typographic quotes, dash, apostrophe and ellipsis to ASCII, one
     // character for one; true when anything changed.
     static bool SimplifyPunctuation(wxString& line);
@@ -144,6 +156,13 @@ private:
 
     wxArrayString m_words;
     wxArrayString m_replacements;
+    // The pronunciation file as read or last saved: each line's bytes (with
+    // its line end), and whether it held an entry. For each entry of the
+    // list, its line (-1: added since) and whether it was edited since.
+    std::vector<std::string> m_fileLines;
+    std::vector<bool> m_fileLineIsEntry;
+    std::vector<long> m_entryLines;
+    std::vector<bool> m_entryEdited;
     // The index: an open-addressing hash table over the distinct words,
     // probed with a hash computed while the text is scanned, so a lookup
     // costs neither a copy of the word nor a second pass over it.

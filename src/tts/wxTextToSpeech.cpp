@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTextToSpeech.h"
 
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSTransformer.h"
 
 #include <wx/file.h>
 #include <wx/intl.h>
@@ -76,12 +78,17 @@ bool wxTextToSpeech::SetEngine(const wxString& name)
         wxLogWarning(_("Sorry, could not initialize %s."), name);
         return false;
     }
-    // The old engine stays initialised, but not speaking: once it is no
-    // longer current, nothing could stop what it still says.
-    if (m_currentHandler && m_currentHandler != handler &&
-        (m_currentHandler->IsSpeaking() || m_currentHandler->IsPaused()))
-        m_currentHandler->Stop();
+    // The engine given up stops (once it is no longer current, nothing
+    // could stop what it still says) and lets go of its sound stream or
+    // server connection; Init takes them again when it is chosen again.
+    wxTTSHandler* old = m_currentHandler;
     m_currentHandler = handler;
+    if (old && old != handler)
+    {
+        if (old->IsSpeaking() || old->IsPaused())
+            old->Stop();
+        old->Uninit();
+    }
     return true;
 }
 
@@ -94,13 +101,11 @@ bool wxTextToSpeech::Speak(const wxString& text, int options)
 {
     if (!m_currentHandler)
         return false;
-    // A NUL character would end the text where the engine receives it.
-    if (text.find(wxUniChar(0)) != wxString::npos)
-    {
-        wxString cleaned = text;
-        cleaned.Replace(wxString(wxUniChar(0)), wxT(" "));
+    // A NUL character would end the text where the engine receives it (the
+    // substitutions are cleaned so in the transformer's index).
+    wxString cleaned = text;
+    if (wxTTSTransformer::ReplaceControlCharacters(cleaned))
         return m_currentHandler->Speak(cleaned, options);
-    }
     return m_currentHandler->Speak(text, options);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine-neutral entry point of the speech layer: one facade per speech
 // channel, owning its engine handlers and forwarding every operation to the
 // current one. Also the option and capability codes every handler shares and
@@ -56,63 +57,123 @@ public:
 
     // Handler registry. AddHandler takes ownership only when it returns true.
     bool AddHandler(wxTTSHandler* handler);
+    // The handler of the engine with this name ("eSpeak", "Speech
+    // Dispatcher"...), or null; still owned here.
     wxTTSHandler* FindHandler(const wxString& name) const;
+    // The i-th handler in the order added, or null past the end.
     wxTTSHandler* GetHandler(size_t i) const;
+    // Number of handlers.
     size_t GetHandlerCount() const { return m_handlers.size(); }
+    // Every engine's name, in the order added: what SetEngine and the settings
+    // file take.
     wxArrayString GetEngineNames() const;
+    // Every engine's name as the user hears and reads it, in the same order.
     wxArrayString GetEngineDisplayNames() const;
+    // A sentence about each engine, in the same order.
     wxArrayString GetEngineDescriptions() const;
 
+    // Makes the named engine current once it starts (Init); what the old one
+    // was saying stops. False, with a warning logged, when it cannot start; the
+    // old engine stays current then.
     bool SetEngine(const wxString& name);
+    // The current engine's name; empty without one.
     wxString GetEngine() const;
+    // The current engine's handler (owned here), or null.
     wxTTSHandler* GetCurrentHandler() const { return m_currentHandler; }
 
+    // The pronunciation transformer the handlers apply (not owned: VoSpeech
+    // owns the one both channels share); null for none.
     void SetTransformer(wxTTSTransformer* transformer) { m_transformer = transformer; }
+    // The transformer in use, or null.
     wxTTSTransformer* GetTransformer() const { return m_transformer; }
 
     // Speech operations, forwarded to the current handler.
     virtual bool Speak(const wxString& text, int options = wxTTS_SPEAK_ASYNC);
+    // Speaks the text file, or with a wave file name writes the speech there
+    // instead of playing it.
     virtual bool SpeakFile(const wxString& filename, int options = wxTTS_SPEAK_ASYNC,
                            const wxString& waveFilename = wxEmptyString);
+    // Whether the current engine is speaking; a paused one may not be: ask
+    // IsPaused too.
     virtual bool IsSpeaking() const;
+    // Whether Pause would do something now: speaking and not paused.
     virtual bool CanPause() const;
+    // Silences the engine at once.
     virtual bool Stop();
+    // Pauses where the engine is; false when it cannot.
     virtual bool Pause();
+    // Goes on from where Pause stopped; false when it cannot.
     virtual bool Resume();
+    // Whether the engine is paused.
     virtual bool IsPaused() const;
+    // Whether Skip would do something now: speaking, not paused, and the engine
+    // can skip.
     virtual bool CanSkip() const;
+    // Asks the engine to skip count units of the text; false where it
+    // cannot (none of the stock engines can).
     virtual bool Skip(int count);
+    // Whether the current engine has this capability (a wxTTS_CAP_ code): a
+    // program location, voices, pitch and so on.
     virtual bool HasCapability(int capability) const;
 
+    // Reads what the engine's program has written so far (the external-command
+    // engine); the others have nothing to read. True.
     bool ProcessInput();
+    // The command line the external-command engine ran last, for the log; empty
+    // for the other engines.
     wxString GetLastCommand() const;
+    // Whether the engine can speak with both voices at once (one per channel).
     bool CanSpeakConcurrently(const wxString& voice1, const wxString& voice2) const;
 
-    // Properties of the current handler.
+    // Sets one of the current engine's properties by name ("Voice",
+    // "Speed"...); nothing without an engine.
     void SetProperty(const wxString& name, const wxString& value);
+    // The same, for a text literal.
     void SetProperty(const wxString& name, const char* value) { SetProperty(name, wxString(value)); }
+    // The same, for a wide text literal.
     void SetProperty(const wxString& name, const wchar_t* value) { SetProperty(name, wxString(value)); }
+    // The same, for a number.
     void SetProperty(const wxString& name, long value);
+    // The same, for a number.
     void SetProperty(const wxString& name, int value) { SetProperty(name, long(value)); }
+    // The same, for a switch.
     void SetProperty(const wxString& name, bool value);
+    // A property of the current engine as text; empty when it has none.
     wxString GetPropertyString(const wxString& name) const;
+    // The "Priority" property: VoSpeech sets 2 while both channels may speak at
+    // once and 0 otherwise.
     void SetPriority(long priority);
 
+    // Where the engine's program is (engines with wxTTS_CAP_PROGRAM_LOCATION).
     void SetProgramLocation(const wxString& location);
+    // Where the engine's program is; empty for the engine's own default.
     wxString GetProgramLocation() const;
+    // Where the engine's voice data is (engines with wxTTS_CAP_DATA_LOCATION).
     void SetDataLocation(const wxString& location);
+    // Where the engine's voice data is; empty for the default.
     wxString GetDataLocation() const;
+    // Chooses a voice by name, one of GetAvailableVoices.
     void SetVoice(const wxString& voice);
+    // The voice in use.
     wxString GetVoice() const;
+    // The voice the engine uses when none was chosen.
     wxString GetDefaultVoice() const;
+    // Chooses a variant of the voice, one of GetAvailableVoiceVariants.
     void SetVoiceVariant(const wxString& variant);
+    // The variant in use.
     wxString GetVoiceVariant() const;
+    // The variant used when none was chosen.
     wxString GetDefaultVoiceVariant() const;
+    // The voices the current engine offers; empty without an engine.
     wxArrayString GetAvailableVoices() const;
+    // The variants the current engine offers.
     wxArrayString GetAvailableVoiceVariants() const;
 
+    // Speed in the engine's own units, or 0 to 100 with wxTTS_UNITS_PERCENT.
     void SetSpeed(int value, int units = wxTTS_UNITS_NATIVE);
+    // Volume, in the same way.
     void SetVolume(int value, int units = wxTTS_UNITS_NATIVE);
+    // Pitch, in the same way.
     void SetPitch(int value, int units = wxTTS_UNITS_NATIVE);
 
 private:

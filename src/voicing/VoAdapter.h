@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the per-control voicing adapters. An adapter is pushed onto one
 // window's event handler chain, so it sees the window's focus, key and change
 // events first: it speaks the control on focus, answers the speech commands
@@ -28,35 +29,60 @@ public:
 
     // Description pieces.
     virtual wxString GetKindName() const = 0;
+    // The control's name as spoken: the label of the static text just before
+    // it, by default.
     virtual wxString GetName() const;
+    // The window's help text, spoken when the user asks for more.
     virtual wxString GetHelpText() const;
+    // The control's state and name in words ("checked", the value); brief is
+    // what the focus says.
     virtual wxString GetStateText(bool brief) const = 0;
+    // What the control holds (a list's selection, a value, a page's text),
+    // which the kinds read within their state text; brief cuts it short.
     virtual wxString GetContentText(bool brief) const = 0;
 
     // Visual settings: flags are the VoVISUAL_* bits, 0xFFFF for all.
     virtual bool ApplyVisualSettings(int flags);
+    // Lays the window out again after a visual change; false when the kind has
+    // nothing to do.
     virtual bool UpdateLayout(int flags);
 
     // The window this adapter describes (a search field's adapter describes
     // the search control around it).
     virtual wxWindow* GetWindow() const { return m_window; }
+    // Whether the control is read out when its window is described.
     virtual bool IsDescribedInWindow() const { return true; }
 
+    // Says the control: its kind word (includeKind), its state and, unless
+    // brief, its help text. The focus says it brief.
     virtual bool DescribeContext(bool includeKind, bool brief);
+    // Says every shown, adapted control of the window in order ("describe
+    // window").
     virtual bool DescribeWindow(bool brief);
+    // Adds window's and its children's descriptions to text.
     virtual bool DescribeWindowRecursively(wxWindow* window, bool brief, wxString& text);
 
     // Speaking: each call queues one "TEXT" speech event; nothing is
     // flushed here.
     virtual bool SayOnChannel(int channel, const wxString& text, int flags, int level);
+    // Says text on the adapter's channel with VoSPEECH_ flags, from verbosity
+    // level up.
     virtual bool Say(const wxString& text, int flags = 0, int level = 0);
+    // Silences the channel.
     virtual bool StopSpeech(int channel);
+    // Pauses or resumes the channel.
     virtual bool PauseOrResumeSpeech(int channel);
+    // Skips one unit forward where the engine can.
     virtual bool SkipForward(int channel);
+    // Skips one unit back where the engine can.
     virtual bool SkipBack(int channel);
+    // Whether the channel's engine speaks.
     virtual bool IsSpeaking(int channel) const;
+    // Whether it speaks or is paused.
     virtual bool IsSpeakingOrPaused(int channel) const;
+    // Whether it speaks and is not paused.
     virtual bool CanPause(int channel) const;
+    // Whether it is paused.
     virtual bool IsPaused(int channel) const;
 
     // The label of the shown static text just before the window, markers
@@ -66,7 +92,9 @@ public:
     virtual wxString GetControlLabel() const;
     // The adapter of the focused window, or this one.
     virtual VoAdapter* GetActiveAdapter();
+    // Gives the window the visual settings' text size.
     virtual bool ApplyTextSize();
+    // Gives the window the visual settings' window and text colours.
     virtual bool ApplyColours();
 
     // VoCHANNEL_DEFAULT becomes this adapter's channel; anything but 0 and 1
@@ -76,15 +104,28 @@ public:
     // The spoken word for a key code, or the character itself.
     static wxString GetKeyName(int keyCode);
 
+    // The window whose handler chain holds this adapter (not owned), or null
+    // once it went.
     wxWindow* GetAdaptedWindow() const { return m_window; }
+    // Sets the adapted window; the adaptation handler does it.
     void SetWindow(wxWindow* window) { m_window = window; }
+    // The speech front end this adapter speaks through (not owned), or null:
+    // silent.
     VoSpeech* GetSpeech() const { return m_speech; }
+    // Sets the speech front end.
     void SetSpeech(VoSpeech* speech) { m_speech = speech; }
+    // The shortcut table whose speech commands the adapter answers (not owned),
+    // or null.
     wxShortcutManager* GetShortcutManager() const { return m_shortcutManager; }
+    // Sets the shortcut table.
     void SetShortcutManager(wxShortcutManager* manager) { m_shortcutManager = manager; }
+    // The adapter's own channel: VoCHANNEL_MAIN or VoCHANNEL_CONTENT.
     int GetChannel() const { return m_channel; }
+    // Sets the channel.
     void SetChannel(int channel) { m_channel = channel; }
+    // A name set for the control, spoken instead of its label; empty for none.
     const wxString& GetExplicitName() const { return m_name; }
+    // Sets that name.
     void SetName(const wxString& name) { m_name = name; }
 
     // Whether typed characters are echoed (never for a password field).
@@ -99,18 +140,35 @@ protected:
     // adapters to the windows' own handlers.
     bool IsOwnCommand() const { return m_dispatching; }
 
+    // Echoes a typed character at verbosity 4 and up.
     void OnChar(wxKeyEvent& event);
+    // A key of the shortcut table runs its command on this window.
     void OnKeyDown(wxKeyEvent& event);
+    // Says the control briefly as it gets the focus and closes a help tooltip
+    // left up.
     void OnSetFocus(wxFocusEvent& event);
+    // Applies the visual settings once per window.
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    // Passes idle time on.
     void OnIdle(wxIdleEvent& event);
+    // The shortcut commands, from a key press in this window: describe the
+    // control in full, describe the outermost adapted window, stop, pause or
+    // resume, skip, go home and go up in the menus. This one describes the
+    // control.
     void OnDescribeContext(wxCommandEvent& event);
+    // Describes the outermost adapted window.
     void OnDescribeContainerWindow(wxCommandEvent& event);
+    // Stops speech.
     void OnStopSpeech(wxCommandEvent& event);
+    // Pauses or resumes speech.
     void OnPauseResumeSpeech(wxCommandEvent& event);
+    // Skips forward.
     void OnSkipForward(wxCommandEvent& event);
+    // Skips back.
     void OnSkipBack(wxCommandEvent& event);
+    // Goes to the home menu.
     void OnGoHome(wxCommandEvent& event);
+    // Goes up one menu.
     void OnGoUp(wxCommandEvent& event);
 
     // The window of the expected class, or null: adapters of a mismatched
@@ -123,10 +181,15 @@ protected:
     // through).
     bool IsOwnEvent(const wxEvent& event) const;
 
+    // See GetAdaptedWindow.
     wxWindow* m_window = nullptr;
+    // See GetSpeech.
     VoSpeech* m_speech = nullptr;
+    // See GetShortcutManager.
     wxShortcutManager* m_shortcutManager = nullptr;
+    // See GetChannel.
     int m_channel = 0;
+    // See GetExplicitName.
     wxString m_name;
 
 private:

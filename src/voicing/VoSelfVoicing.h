@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-voicing manager of one window tree: it walks the tree, lets the
 // voice adaptation handlers attach adapters, and removes exactly the adapters
 // it attached again (at Unadapt, at its destruction, or when a window goes).
@@ -28,13 +29,25 @@ public:
     // Flag 0x1 also installs the shortcut manager's accelerator table on the
     // window. False when already adapted or without a window.
     virtual bool Adapt(wxWindow* window = nullptr, int flags = 0);
+    // Removes the adapters this manager attached to the window tree; false when
+    // it was not adapted. The destructor does it too.
     virtual bool Unadapt();
+    // Attaches the adapter the handlers choose for window (if it has none) and,
+    // with recurse, for its children; for a window that may be created after
+    // Adapt.
     virtual bool AdaptWindow(wxWindow* window, bool recurse);
+    // Removes the adapter of window and, with recurse, its children's.
     virtual bool UnadaptWindow(wxWindow* window, bool recurse);
 
+    // Whether Adapt succeeded and Unadapt has not run since.
     bool IsAdapted() const { return m_adapted; }
+    // The top of the adapted window tree (not owned), or null.
     wxWindow* GetWindow() const { return m_window; }
+    // The speech front end the adapters speak through (not owned), or null:
+    // silent.
     VoSpeech* GetSpeech() const { return m_speech; }
+    // The shortcut table whose speech commands the adapters answer (not owned),
+    // or null.
     wxShortcutManager* GetShortcutManager() const { return m_shortcutManager; }
     // The adapters this manager attached and that are still in place.
     const VoAdaptedWindows& GetAdaptedWindows() const { return m_adaptedWindows; }
@@ -68,7 +81,9 @@ private:
 class VoSelfVoicingModule : public wxModule
 {
 public:
+    // Registers the stock voice adaptation handlers.
     bool OnInit() override;
+    // Deletes them.
     void OnExit() override;
 
 private:

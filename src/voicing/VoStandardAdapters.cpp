@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicing/VoStandardAdapters.h"
 
 #include "menu/VoCastIfKindOf.h"
@@ -87,6 +88,9 @@ wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(VoListBoxAdapter, VoAdapter)
     EVT_LISTBOX(wxID_ANY, VoListBoxAdapter::OnListBox)
+    EVT_SET_FOCUS(VoListBoxAdapter::OnListFocus)
+    EVT_KEY_DOWN(VoListBoxAdapter::OnKeyInput)
+    EVT_LEFT_DOWN(VoListBoxAdapter::OnClickInput)
 wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(VoListCtrlAdapter, VoListBoxAdapter)
@@ -725,7 +729,33 @@ void VoListBoxAdapter::OnListBox(wxCommandEvent& event)
     const wxListBox* list = WindowAs<wxListBox>();
     if (!list || !IsOwnEvent(event))
         return;
+    if (m_focusArriving)
+    {
+        // The focus sentence again, now with the selection in it.
+        m_focusArriving = false;
+        DescribeContext(true, true);
+        return;
+    }
     Say(wxString::Format(_("selected item %d"), event.GetSelection() + 1), VoSPEECH_PURGE, 2);
+}
+
+void VoListBoxAdapter::OnListFocus(wxFocusEvent& event)
+{
+    // The base's handler says the focus sentence.
+    event.Skip();
+    m_focusArriving = WindowAs<wxListBox>() != nullptr;
+}
+
+void VoListBoxAdapter::OnKeyInput(wxKeyEvent& event)
+{
+    event.Skip();
+    m_focusArriving = false;
+}
+
+void VoListBoxAdapter::OnClickInput(wxMouseEvent& event)
+{
+    event.Skip();
+    m_focusArriving = false;
 }
 
 // List control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One adapter per kind of stock window: the kind word, the name and state
 // spoken on focus and on request, the content, and the announcement of each
 // change of the control. An adapter on a window of another class says
@@ -67,6 +68,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Panels ("panel"): the controls inside them read as content.
 class VoPanelAdapter : public VoAdapter
 {
 public:
@@ -83,6 +85,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoPanelAdapter);
 };
 
+// Static texts ("static text"): the label as name.
 class VoStaticTextAdapter : public VoAdapter
 {
 public:
@@ -98,6 +101,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoStaticTextAdapter);
 };
 
+// Static boxes ("static box"): the box's label as name.
 class VoStaticBoxAdapter : public VoStaticTextAdapter
 {
 public:
@@ -109,6 +113,8 @@ private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoStaticBoxAdapter);
 };
 
+// Buttons ("button", "bitmap button"): the label as name; a press is
+// announced ("pressed button OK").
 class VoButtonAdapter : public VoAdapter
 {
 public:
@@ -127,6 +133,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Check boxes ("checkbox"): checked, not checked or undetermined, spoken
+// on focus and announced at each change.
 class VoCheckBoxAdapter : public VoAdapter
 {
 public:
@@ -145,6 +153,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Toggle buttons ("toggle button"): pressed or not, announced at each
+// change.
 class VoToggleButtonAdapter : public VoAdapter
 {
 public:
@@ -162,6 +172,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Radio buttons ("radio button"): selected or not, announced when chosen.
 class VoRadioButtonAdapter : public VoAdapter
 {
 public:
@@ -195,12 +206,22 @@ public:
 
 protected:
     void OnListBox(wxCommandEvent& event);
+    void OnListFocus(wxFocusEvent& event);
+    void OnKeyInput(wxKeyEvent& event);
+    void OnClickInput(wxMouseEvent& event);
 
 private:
+    // From the focus's arrival until the user's first key or click: a
+    // selection the toolkit makes then (GTK selects the first row of a list
+    // with none) is no change of the user's.
+    bool m_focusArriving = false;
+
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoListBoxAdapter);
     wxDECLARE_EVENT_TABLE();
 };
 
+// List controls ("list control"): the number of items, the selection,
+// the items as content; a new selection is announced.
 class VoListCtrlAdapter : public VoListBoxAdapter
 {
 public:
@@ -216,6 +237,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Tree controls ("tree control"): the number of top-level items, the
+// selection, the top-level items as content; a new selection is announced.
 class VoTreeCtrlAdapter : public VoListBoxAdapter
 {
 public:
@@ -231,6 +254,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Combo boxes ("combobox"): the current value; a chosen item and a typed
+// change of value are announced.
 class VoComboBoxAdapter : public VoListBoxAdapter
 {
 public:
@@ -247,6 +272,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Choices ("choice"): the selection; a new one is announced.
 class VoChoiceAdapter : public VoListBoxAdapter
 {
 public:
@@ -262,6 +288,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Spin controls ("spin control"): the current value and its range; each
+// change is announced.
 class VoSpinCtrlAdapter : public VoAdapter
 {
 public:
@@ -278,6 +306,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Sliders ("slider"): the current value and its range; each change is
+// announced.
 class VoSliderAdapter : public VoAdapter
 {
 public:
@@ -294,6 +324,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// HTML windows ("HTML window"): the page's text as content, cut short
+// when brief.
 class VoHtmlWindowAdapter : public VoAdapter
 {
 public:
@@ -306,6 +338,8 @@ private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoHtmlWindowAdapter);
 };
 
+// Book controls ("tab control"): the tabs and the current one; a page
+// change is announced ("changed page to ...").
 class VoNotebookAdapter : public VoAdapter
 {
 public:
@@ -322,6 +356,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Hyperlinks ("web address"): the label and the address; following one is
+// announced ("activating web address ...").
 class VoHyperlinkCtrlAdapter : public VoAdapter
 {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary view's window: a read-only text shown beside the menu, with a
 // row of buttons that read it aloud on the content channel (all of it, from
 // the caret, sentence by sentence) and stop or pause the reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text control that carries its own voicing adapter, for windows that want
 // a voiced text field without a self-voicing manager of their own (and whose
 // manager then leaves the field alone).

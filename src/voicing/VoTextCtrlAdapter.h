@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voicing of text controls: the description on focus, and reading by word,
 // sentence and paragraph, from the caret or in full, on the content channel.
 // The caret is the reading position; only the next and previous commands

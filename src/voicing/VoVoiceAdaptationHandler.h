@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voice adaptation handlers decide which adapter fits a window, create it and
 // push it onto the window's event handler chain. The registry is one ordered
 // list of handlers, filled at start-up by the self-voicing module.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored window geometry can never leave the program unusable: too small,
 // zero, larger than the screen or off every screen, the window opens on the
 // screen at a size where the menu list shows its rows, a Down is spoken,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object lives for the whole test program. A fixture holds
 // one of these so that the frame geometry, the shortcuts, the values of the
 // sample items and the MP3 settings that a test changes in it are put back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample driven by real key presses with Cepstral as the engine of both
 // channels, the swift stand-in first on the program search path: the same
 // walk says exactly what it says through the eSpeak program, and every word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for tests that run whole programs: a child process with its own
 // environment (optionally as the unprivileged user "nobody", where a test
 // running as root needs permissions to count), and an X server of its own,

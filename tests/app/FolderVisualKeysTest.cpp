@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's folder and file items and its visual settings driven with
 // real key presses, on a folder tree in the test's own home folder: browsing
 // in and out, choosing, cancelling, making a folder in the voiced dialog,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program driven with real key presses: what the speech engine
 // (the fake engine standing in for espeak) is asked to say, the state of the
 // buttons, closing, and the settings kept between runs.
@@ -320,6 +321,29 @@ TEST_F(MainFrameKeysTest, ButtonsFollowWhereTheUserIs)
     EXPECT_TRUE(vo::test::PumpUntil([&] { return !Enabled("STOPSPEECH"); }));
 }
 
+// Tab around the main window from the menu list back to it: every stop says
+// what it is (the disabled Stop Speech and Go Up are passed over).
+TEST_F(MainFrameKeysTest, EveryTabStopOfTheMainWindowSaysWhatItIs)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    const char* const stops[] = {
+        "\nbutton. Home.\n",
+        "\ntab control. View: The current tab is 2, Summary.\n",
+        "\nmulti-line text. Description.\n Test a variety of menu item types from here.\n",
+        "\nbutton. Go Home.\n",
+        "\nbutton. Describe Context.\n",
+        "\nbutton. Describe Item.\n",
+        "\ntext. Title.\n Main Menu.\n",
+        "\nmenu list. Main Menu: There are 6 items. Selection is 1: Menu item tests.\n",
+    };
+    for (const char* stop : stops)
+        EXPECT_EQ(Say(WXK_TAB), stop);
+    EXPECT_TRUE(vo::test::HasFocusWithin(m_frame->GetContainerCtrl()->GetMenuListCtrl()));
+    // Moves in the list are the menu's again, said once.
+    EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
+}
+
 TEST_F(MainFrameKeysTest, CloseIsRefusedWhileAMenuChoiceIsOpen)
 {
     ASSERT_NE(Start(), nullptr);
@@ -491,6 +515,14 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
                 const std::vector<std::string> said = Utterances();
                 ASSERT_FALSE(said.empty());
                 EXPECT_EQ(said.front(), "\nActivating 2, Test a log dialog.\n");
+                // The choice is heard to its end (1.5 s here, longer than
+                // the dialog waits for its focus) before the dialog speaks.
+                const std::vector<vo::test::FakeEngineRun> runs = m_engine.Runs();
+                ASSERT_GE(runs.size(), 2u);
+                EXPECT_EQ(runs[runs.size() - 2].args.back(), said.front());
+                EXPECT_GE(runs.back().startNs - runs[runs.size() - 2].startNs, 1500'000'000LL)
+                    << "the choice was cut off";
+                m_engine.SetSleepMs(0);
                 EXPECT_EQ(said.back(), std::string(
                                             "\nSorry, there were 2 errors.\n Error 1: This is a dummy error. "
                                             "Everything has gone horribly wrong.\n Error 2: And an additional "
@@ -499,6 +531,7 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
                 m_sim.Char(WXK_RETURN);
             });
         Say(WXK_DOWN);
+        m_engine.SetSleepMs(1500);
         SendKey(WXK_RETURN);
         EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
         Utterances(0);
@@ -556,6 +589,7 @@ TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
                 check->SetFocus();
                 EXPECT_TRUE(vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(check); }));
                 m_said.Take(0); // it may have had the focus already
+                EXPECT_EQ(Say(WXK_F1), "\nCheck this to turn the test toggle item of the menu on.");
                 EXPECT_EQ(Say(WXK_SPACE), toggle ? "\npressed checkbox. Test toggle item.\n disabled"
                                                  : "\npressed checkbox. Test toggle item.\n enabled");
                 EXPECT_NE(check->GetValue(), toggle);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's fixed parts: its menu bar, its button row, the sample
 // menu tree it builds and the commands it handles without a dialog.
 #include "app/SampleMainFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's "Menu item tests" driven with real key presses: the modal
 // choice walk, cancelling and going home while a modal menu is up, and the
 // choice, text, toggle and range items, down to the exact text the speech
@@ -108,13 +109,53 @@ TEST_F(MenuItemsKeysTest, TextItemOpensAVoicedDialogAndTakesTheConfirmedText)
     Do([this] { m_sim.Char(WXK_RETURN); });
     // The activation, then the prompt, then the value with ".\n".
     AnswerDialog("\nActivating 5, text, Test the text menu item: Another choice.\n",
-                 "\nThis is just a test. Please enter a string.\nAnother choice..\n", "Fresh words");
-    Do([] {});
+                 "\nThis is just a test. Please enter a string.\nAnother choice..\n"
+                 "Selected: typing replaces it.\n",
+                 "Fresh words");
+    Hear("\nBack to menu Menu item tests;\n The selection is 5, text, Test the text menu item: Fresh words.\n");
     Run();
     EXPECT_EQ(app.m_stringValue, "Fresh words");
     EXPECT_EQ(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(4),
               "Test the text menu item: Fresh words");
     EXPECT_EQ(Current(), ItemTests());
+}
+
+// The field opens with its value selected, so what is typed replaces it;
+// closing is heard: the new value on Return, "Cancelled." on Escape.
+TEST_F(MenuItemsKeysTest, TypingReplacesTheOldTextAndClosingTheDialogIsHeard)
+{
+    vo::test::AllowRealModalDialogs realDialogs(wxCLASSINFO(VoTextInputDialog));
+    StartInItemTests();
+    for (int i = 0; i < 3; ++i)
+        Press(WXK_DOWN);
+    Press(WXK_DOWN, "\nSelecting 5, text, Test the text menu item: Another choice.\n");
+    Do([this] { m_sim.Char(WXK_RETURN); });
+    TypeOverDialog("\nAnother choice..\nSelected: typing replaces it.\n", "hello", WXK_RETURN);
+    Hear("\nBack to menu Menu item tests;\n The selection is 5, text, Test the text menu item: hello.\n");
+    Do([this] { m_sim.Char(WXK_RETURN); });
+    TypeOverDialog("\nhello.\nSelected: typing replaces it.\n", "lost", WXK_ESCAPE);
+    Hear("\nCancelled.\n\nBack to menu Menu item tests;\n"
+         " The selection is 5, text, Test the text menu item: hello.\n");
+    Run();
+    EXPECT_EQ(app.m_stringValue, "hello");
+}
+
+TEST_F(MenuItemsKeysTest, ANumberTypedInTheRangeFieldReplacesTheOldOne)
+{
+    vo::test::AllowRealModalDialogs realDialogs(wxCLASSINFO(VoTextInputDialog));
+    app.m_rangeValue = 5;
+    StartInItemTests();
+    for (int i = 0; i < 6; ++i)
+        Press(WXK_DOWN);
+    Press(WXK_DOWN, "\nSelecting 8, range, Test the range menu item (is 5).\n");
+    Press(WXK_RETURN);
+    Press(WXK_DOWN);
+    Press(WXK_DOWN, "\nSelecting 3, Enter number (5).\n");
+    Do([this] { m_sim.Char(WXK_RETURN); });
+    TypeOverDialog("\n5.\nSelected: typing replaces it.\n", "7", WXK_RETURN);
+    Run();
+    EXPECT_EQ(app.m_rangeValue, 7) << "not 75 and no range alert";
+    EXPECT_EQ(Title(), "Range");
 }
 
 TEST_F(MenuItemsKeysTest, MultilineTextItemTakesLineBreaksFromEnter)
@@ -187,8 +228,8 @@ TEST_F(MenuItemsKeysTest, RangeSubmenuFollowsTheValueAndRefusesNumbersOutsideThe
     Press(WXK_DOWN, "\nSelecting 2, Increase (49).\n");
     Press(WXK_DOWN, "\nSelecting 3, Enter number (49).\n");
     Do([this] { m_sim.Char(WXK_RETURN); });
-    AnswerDialog("\nActivating 3, Enter number (49).\n", "\nPlease enter a value between 1 and 50.\n49.\n",
-                 "51");
+    AnswerDialog("\nActivating 3, Enter number (49).\n",
+                 "\nPlease enter a value between 1 and 50.\n49.\nSelected: typing replaces it.\n", "51");
     m_script.Then([this] { return Title() == "Incorrect range value" && Quiet(); },
                   [this]
                   {

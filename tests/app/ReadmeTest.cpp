@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README's table of the framework's keys is the stock shortcut table:
 // a key changed in the program and not in the guide (or the other way
 // round) would send a blind user looking for a key that does nothing.

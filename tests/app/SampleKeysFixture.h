@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program driven by real key presses from a script: modal menus
 // and dialogs run nested event loops inside the test's own pumping, so a
 // timer sends the keys step by step inside whichever loop is running, and
@@ -237,6 +238,38 @@ protected:
         // Back in the frame, which must be active again for the next keys.
         m_script.Then([this] { return ShownDialog() == nullptr; }, [this] { m_frame->Raise(); });
         m_script.Then([this] { return m_frame->IsActive(); }, [] {});
+    }
+    // As AnswerDialog, but types over what the field opened with and closes
+    // with closeKey (Return or Escape), as a user would.
+    void TypeOverDialog(const std::string& spoken, const char* text, int closeKey)
+    {
+        m_script.Then([this] { return ShownDialog() != nullptr && m_engine.RunCount() > m_seen && Quiet(); },
+                      [this, spoken]
+                      {
+                          const Lines texts = TakeUtterances();
+                          ASSERT_FALSE(texts.empty());
+                          EXPECT_TRUE(wxString(texts.back()).EndsWith(spoken)) << texts.back();
+                          ShownDialog()->Raise();
+                      });
+        m_script.Then([this] { return ShownDialog() && ShownDialog()->IsActive(); },
+                      [this, text, closeKey]
+                      {
+                          m_sim.Text(text);
+                          m_sim.Char(closeKey);
+                      });
+        m_script.Then([this] { return ShownDialog() == nullptr; }, [this] { m_frame->Raise(); });
+        m_script.Then([this] { return m_frame->IsActive(); }, [] {});
+    }
+    // A step that waits for speech and checks the last utterance.
+    void Hear(const std::string& expected)
+    {
+        m_script.Then([this] { return m_engine.RunCount() > m_seen && Quiet(); },
+                      [this, expected]
+                      {
+                          const Lines texts = TakeUtterances();
+                          ASSERT_FALSE(texts.empty());
+                          EXPECT_EQ(texts.back(), expected);
+                      });
     }
     VoTextInputDialog* ShownDialog()
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech every test of the whole sample program starts from: silent
 // until the start-up switches speech on, verbosity 3, and the fixture engine
 // standing in for the eSpeak program on both channels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program itself, run as a child on an X server of its own with
 // the fake engine: how it ends when the system asks (SIGTERM, SIGHUP, the X
 // server going away), how its last words are heard, and what a second

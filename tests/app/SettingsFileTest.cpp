@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the sample program meets it at start and at exit:
 // a file it cannot use never opens a box (the toolkit's GUI log target is
 // active here, so any complaint through the log would), is said after the

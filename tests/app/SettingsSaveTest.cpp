@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the settings file with faults injected into the save (the saver
 // fixture interposes its file calls): killed at any point, the file is the
 // old or the new one, whole, and the next start clears what the kill left;

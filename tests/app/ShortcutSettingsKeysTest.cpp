@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing a shortcut by ear in the running sample program: walking to the
 // command, entering the new combination key by key in the real dialog, then
 // using it; the reset; and the edit surviving a restart. What is heard is
@@ -138,6 +139,9 @@ protected:
         vo::test::PumpUntil([&] { return ListText(4) == "Describe context: Control + Shift + F5"; });
         EXPECT_EQ(ListText(4), "Describe context: Control + Shift + F5");
         EXPECT_TRUE(vo::test::HasFocusWithin(m_frame->GetContainerCtrl()->GetMenuListCtrl()));
+        // The confirmation is heard: the row with its new shortcut.
+        EXPECT_EQ(Utterances().back(), "\nBack to menu General Shortcuts;\n"
+                                       " The selection is 5, text, Describe context: Control + Shift + F5.\n");
     }
 
     // A step of the script that runs once a modal menu titled title is up:
@@ -239,6 +243,28 @@ TEST_F(ShortcutSettingsKeysTest, ResetAsksFirstThenBringsBackTheStockShortcuts)
     Say(WXK_UP);
     EXPECT_NE(Say(WXK_RETURN).find(" Item 5, text, Describe context: F2 (selected).\n"), std::string::npos);
     EXPECT_EQ(Say(WXK_F2).rfind(kGeneralContext, 0), 0u);
+}
+
+TEST_F(ShortcutSettingsKeysTest, EscapeInTheShortcutDialogIsHeardAsCancelled)
+{
+    Start();
+    OpenGeneralShortcuts();
+    for (int i = 0; i < 4; ++i)
+        Say(WXK_DOWN);
+    vo::test::ModalDriver driver(wxCLASSINFO(VoShortcutInputDialog),
+                                 [&](wxDialog* dialog)
+                                 {
+                                     ASSERT_TRUE(vo::test::RaiseAndWaitActive(dialog));
+                                     Utterances();
+                                     EXPECT_EQ(Say(WXK_CONTROL), "\nControl + F2.\n");
+                                     m_sim.Char(WXK_ESCAPE);
+                                     EXPECT_TRUE(vo::test::PumpUntil([dialog] { return !dialog->IsShown(); }));
+                                 });
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(vo::test::PumpUntil([&] { return driver.Count() == 1; }));
+    EXPECT_EQ(Utterances().back(), "\nCancelled.\n\nBack to menu General Shortcuts;\n"
+                                   " The selection is 5, text, Describe context: F2.\n");
+    EXPECT_EQ(ListText(4), "Describe context: F2");
 }
 
 TEST_F(ShortcutSettingsKeysTest, TheEditedShortcutIsInForceAfterARestart)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample's "Speech Settings" walked with real key presses, speaking
 // through the eSpeak handler into the fake engine: the speed raised on the
 // main voice is heard in the very utterance that announces it and in every
@@ -162,10 +163,18 @@ TEST_F(SpeechEngineKeysTest, ChoosingAnEngineIsHeardBeforeTheChannelMenuComesBac
     Press(WXK_RETURN,
           "\nMenu Choice;\n There are 5 items: \n Item 1, eSpeak (selected).\n Item 2, Cepstral.\n"
           " Item 3, espeak-ng (built in).\n Item 4, Speech Dispatcher.\n Item 5, Cancel.\n");
+    // Each utterance lasts 400 ms from here: the choice is heard to its end
+    // before the engine is set and says so.
+    m_script.Then([] { return true; }, [this] { m_engine.SetSleepMs(400); });
     Press(WXK_RETURN, vo::test::Lines{"\nActivating 1, eSpeak.\n",
                                       "\nSelected speech engine eSpeak\nBack to menu Main voice settings;\n"
                                       " The selection is 1, choice, Speech engine: eSpeak.\n"});
     Run();
     EXPECT_EQ(Title(), "Main voice settings");
     EXPECT_EQ(app.GetViewManager().GetSpeech().GetTextToSpeech(0, false).GetEngine(), "eSpeak");
+    const std::vector<vo::test::FakeEngineRun> runs = m_engine.Runs();
+    ASSERT_GE(runs.size(), 2u);
+    const vo::test::FakeEngineRun& activating = runs[runs.size() - 2];
+    ASSERT_EQ(activating.args.back(), "\nActivating 1, eSpeak.\n");
+    EXPECT_GE(runs.back().startNs - activating.startNs, 400'000'000LL) << "the choice was cut off";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom pronunciation editor as a real dialog: filling, the sorted
 // insert and its refusals, removing, typing a replacement, the say buttons,
 // and saving the list when the dialog closes.

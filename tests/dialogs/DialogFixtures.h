@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engines and helpers for the speech dialog tests: an engine whose
 // capabilities and start-up a test decides, a facade with the eSpeak handler
 // running the fake engine, and clicking a dialog's buttons.

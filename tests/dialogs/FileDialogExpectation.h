@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the toolkit's file and folder dialogs in tests with a chosen path,
 // chosen in the shown dialog as a user would choose it.
 #pragma once
@@ -12,6 +13,8 @@
 #include <wx/testing.h>
 
 #include <dlfcn.h>
+
+#include <type_traits>
 
 namespace vo::test
 {
@@ -45,13 +48,20 @@ inline void Choose(wxDirDialog* dialog, const wxString& path)
 template <class Dialog> class ExpectPath : public wxExpectModalBase<Dialog, ExpectPath<Dialog>>
 {
 public:
-    explicit ExpectPath(const wxString& path, wxString* title = nullptr) : m_path(path), m_title(title) {}
+    // wildcard (file dialogs) receives the filter the dialog was given.
+    explicit ExpectPath(const wxString& path, wxString* title = nullptr, wxString* wildcard = nullptr)
+        : m_path(path), m_title(title), m_wildcard(wildcard)
+    {
+    }
 
 protected:
     int OnInvoked(Dialog* dialog) const override
     {
         if (m_title)
             *m_title = dialog->GetMessage();
+        if constexpr (std::is_same_v<Dialog, wxFileDialog>)
+            if (m_wildcard)
+                *m_wildcard = dialog->GetWildcard();
         dialog->SetPath(wxDirExists(m_path) ? wxFileName(m_path).GetPath() : m_path);
         dialog->Show();
         const bool chosen = PumpUntil(
@@ -69,6 +79,7 @@ protected:
 private:
     wxString m_path;
     wxString* m_title;
+    wxString* m_wildcard;
 };
 
 } // namespace vo::test

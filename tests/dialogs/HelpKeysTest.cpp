@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 on a control of a self-voiced dialog: the help is spoken and shown,
 // and the next focus change takes the popup away.
 #include "dialogs/VoHelpProvider.h"

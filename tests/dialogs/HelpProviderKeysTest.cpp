@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Context help by F1: the help text is spoken at once and shown in one small
 // HTML tooltip above the window, found on the parents when the window has
 // none; a second request replaces the tooltip and a focus change closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help provider: where a help text is found, what is spoken, where the
 // popup goes and that there is only ever one.
 #include "dialogs/VoHelpProvider.h"

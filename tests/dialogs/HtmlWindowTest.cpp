@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links of the speech dialogs' HTML window: which go to the browser, which
 // stay inside, which are ignored, and what a click does with each.
 #include "dialogs/wxTTSHtmlWindow.h"

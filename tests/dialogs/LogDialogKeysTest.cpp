@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log target and its voiced dialog as heard: the count sentence and each
 // message read, the details list, and saving the messages to a file the user
 // chooses, including a folder that cannot be written.
@@ -167,6 +168,28 @@ TEST_P(LogDialogCases, SaysHowManyReadsEachAndListsThemOnOneLineEach)
     EXPECT_EQ(m_title, c.title);
     EXPECT_TRUE(m_log->HasMessages());
     EXPECT_EQ(m_log->GetMessages(), wxArrayString(1, wxString("Logged while the dialog is up.")));
+    m_log->Clear();
+}
+
+// F1 speaks the help of the focused control: the list's own, and the
+// dialog's for a control that has none.
+TEST_F(LogDialogKeysTest, F1OnTheListSpeaksItsHelpAndTheDialogsWhereAControlHasNone)
+{
+    wxLogError("The file could not be read.");
+    FlushWith(
+        [&](VoLogDialog& dialog)
+        {
+            Said();
+            FocusOn(dialog.GetListCtrl());
+            EXPECT_EQ(Say(WXK_F1),
+                      "\nThe messages, each with the time it was logged. Save writes them to a file.");
+            // The Save button has no help of its own.
+            EXPECT_EQ(Say(WXK_TAB), "\nbutton. Save.\n");
+            EXPECT_EQ(
+                Say(WXK_F1),
+                "\nThe messages the program logged since this window was last shown. Return closes it.");
+            CloseWith(WXK_ESCAPE);
+        });
     m_log->Clear();
 }
 

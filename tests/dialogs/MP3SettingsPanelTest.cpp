@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MP3 settings panel on its dialog: defaults, the bit-rate transfer both
 // ways (a rate the list lacks included), the program and the WAV deletion
 // switch, Browse, and creation by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voiced message box as heard: its announcement for each kind and set of
 // buttons, each button's help, and the answer each closing key gives.
 #include "dialogs/VoMessageDialog.h"
@@ -226,6 +227,44 @@ TEST_F(MessageDialogKeysTest, MessageBoxGivesTheAnswerAsAStyleBit)
                                CloseWith(row.key);
                            });
         EXPECT_EQ(VoMessageBox(kMessage, "Saving", row.style), row.answer);
+    }
+}
+
+// The announcement names the buttons: a plain letter chooses one as its Alt
+// form does, and every way out says which way it went.
+TEST_F(MessageDialogKeysTest, PlainLettersAndEscapeChooseAButtonAndSayWhich)
+{
+    const struct
+    {
+        long style;
+        int key;
+        int result;
+        const char* said;
+    } rows[] = {
+        {wxYES | wxNO, 'n', wxID_NO, "\npressed button No"},
+        {wxYES | wxNO | wxCANCEL, 'y', wxID_YES, "\npressed button Yes"},
+        {wxYES | VoMESSAGE_YES_TO_ALL, 'a', wxID_YESTOALL, "\npressed button Yes to All"},
+        {wxNO | VoMESSAGE_NO_TO_ALL, 't', wxID_NOTOALL, "\npressed button No to All"},
+        {wxOK | wxCANCEL, 'o', wxID_OK, "\npressed button OK"},
+        {wxOK | wxCANCEL, 'c', wxID_CANCEL, "\npressed button Cancel"},
+        {wxYES | wxNO | wxCANCEL, WXK_ESCAPE, wxID_CANCEL, "\npressed button Cancel"},
+        {wxYES | wxNO, WXK_ESCAPE, wxID_CANCEL, "\ncancelled"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::string(1, char(row.key)) + " on style " + std::to_string(row.style));
+        VoMessageDialog dialog(nullptr, kMessage, "Saving", row.style | wxICON_QUESTION);
+        const int result = RunModal(dialog,
+                                    [&]
+                                    {
+                                        Said();
+                                        // A letter no button starts with does nothing.
+                                        EXPECT_TRUE(SaysNothing('q'));
+                                        EXPECT_TRUE(dialog.IsShown());
+                                        CloseWith(row.key);
+                                    });
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(Said(), std::vector<std::string>{row.said});
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-voiced message dialog: icon, buttons, focus and announcement for
 // each style, the results VoMessageBox maps, and the display-next-time box.
 #include "dialogs/VoMessageDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech settings panel and the pronunciation editor driven by real key
 // presses: the panel's mnemonic opens the editor as a real modal dialog, a
 // word is added through the nested question and its replacement typed, and

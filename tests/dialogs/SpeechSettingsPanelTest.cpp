@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech settings panel on a real dialog: filling from the engine, the
 // transfers, engine changes (a failing one included), enabling by
 // capability, both Browse buttons, Test, Reset, the pronunciation editor and
@@ -302,9 +303,13 @@ TEST_F(SpeechSettingsPanelTest, BrowsingForTheProgramNextToEspeakDataFillsTheVoi
     wxTTSSpeechSettingsPanel* panel = Open();
     EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 0u);
     EXPECT_EQ(panel->GetVoiceBox()->GetValue(), wxT("en-gb-x-rp"));
-    wxString title;
-    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_PROGRAM), ExpectPath<wxFileDialog>(program, &title));
+    wxString title, wildcard;
+    wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_PROGRAM),
+                  ExpectPath<wxFileDialog>(program, &title, &wildcard));
     EXPECT_EQ(title, wxT("Choose a command"));
+    // Every file: GTK's "*.*" lists only names holding a dot, and engine
+    // programs have none (speak, espeak-ng, swift).
+    EXPECT_EQ(wildcard, wxT("*"));
     EXPECT_EQ(panel->GetProgramText()->GetValue(), program);
     EXPECT_EQ(m_espeak->GetProgramLocation(), program);
     EXPECT_EQ(panel->GetDataText()->GetValue(), root + wxT("/espeak-data/voices"));

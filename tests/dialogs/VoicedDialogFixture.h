@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real self-voiced dialogs driven by key presses: a view manager of the
 // test's own with speech on and the fake engine on both channels, the
 // framework's help provider installed, and a way to run a dialog modally

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the example program vorna-hello on an X server of its own with the
 // fixture engine on both voices, drives it by key presses and checks every
 // sentence it speaks. The program is the one built in the tree, or the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choice and colour items: templates, validators both ways, the modal choice
 // and the choice event it sends, and the colour list with its database.
 #include "ItemTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder menu and the folder and file items on a real folder tree that
 // the test builds: which items each folder's menu holds and in what order,
 // the places to start from, the walk to the current value, new folders, and
@@ -370,6 +371,54 @@ TEST_F(FolderMenuTest, NewFolderIsMadeListedAndSelectedOrTheUserIsToldWhyNot)
         EXPECT_EQ(told, "Sorry, the folder " + m_root +
                             "/locked/new could not be made (Permission denied). "
                             "Select this item to continue.");
+    }
+}
+
+// Browsing into a folder that cannot be read, or one removed since its menu
+// was built, tells why in an alert and leaves the user where they were.
+TEST_F(FolderMenuTest, AnUnreadableOrVanishedFolderIsToldAndTheUserStaysWhereTheyWere)
+{
+    Start();
+    auto modal = Folders(0);
+    VoMenu* menu = modal->BuildMenu(Root(), "tree", "tree", Root());
+    m_delta->SetSubMenu(menu);
+    m_controller->ShowMenu(menu, m_delta, nullptr, 0);
+    VoMenuItem* spaces = menu->FindItem(wxS("a dir with spaces"));
+    ASSERT_NE(spaces, nullptr);
+    ASSERT_TRUE(m_controller->ActivateItem(spaces));
+    ASSERT_EQ(m_controller->GetCurrentMenu(), spaces->GetSubMenu()) << "read while it is there";
+    m_controller->ShowMenu(menu, m_delta, nullptr, 0);
+    ASSERT_EQ(rmdir(In("a dir with spaces").fn_str()), 0);
+
+    struct Case
+    {
+        const char* folder;
+        std::string told;
+    };
+    std::vector<Case> cases = {
+        {"a dir with spaces",
+         "Sorry, the folder " + m_root + "/a dir with spaces is gone. Select this item to continue."}};
+    if (geteuid() != 0)
+        cases.push_back(
+            {"locked", "Sorry, the folder " + m_root +
+                           "/locked cannot be read (Permission denied). Select this item to continue."});
+    for (const Case& c : cases)
+    {
+        VoMenuItem* item = menu->FindItem(wxString::FromUTF8(c.folder));
+        ASSERT_NE(item, nullptr) << c.folder;
+        std::string told;
+        Inside(
+            [&]
+            {
+                VoMenu* alert = m_controller->GetCurrentMenu();
+                told = alert->GetDescription().utf8_string();
+                EXPECT_EQ(Labels(alert), (std::vector<std::string>{"The folder was not opened"}));
+                Choose(wxS("MAINITEM"));
+            });
+        m_controller->ActivateItem(item);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(m_controller->GetCurrentMenu(), menu) << c.folder;
+        EXPECT_EQ(item->GetSubMenu(), nullptr) << "nothing kept of " << c.folder;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller's world for the item kinds, and a recorder for the command
 // events that items send up the menu tree.
 #pragma once

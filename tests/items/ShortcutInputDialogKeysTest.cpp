@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut input dialog shown for real and driven by key presses: what
 // is heard after each key, the clashes, how the dialog ends, and the repeat
 // after a silence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut settings menus as a model: the categories and their entries,
 // what the entries show, and what an edit and a reset change in the table,
 // the menu bar and the window's accelerators, also with a translated

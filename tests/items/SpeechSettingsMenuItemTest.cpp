@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech settings item in the controller's world, speaking through the
 // eSpeak handler into the fake engine: the menu it builds, each change heard
 // in the next utterance's arguments, a failing engine, the multiple-voices
@@ -312,6 +313,11 @@ TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
     auto* voices = VoCastIfKindOf<VoChoiceMenuItem>(Item("VOICE_MAIN"));
     ASSERT_TRUE(voices);
     EXPECT_EQ(voices->GetIds(), service->GetAvailableVoices());
+
+    // Back to the user's own default, whose identifier is empty.
+    Choose("OUTPUTMODULE_MAIN", "VALUE0");
+    EXPECT_EQ(service->GetPropertyString(wxT("Output module")), wxT(""));
+    EXPECT_EQ(Item("OUTPUTMODULE_MAIN")->GetLabel(), wxT("Output module: User default"));
 
     Choose("SPEECHENGINE_MAIN", "eSpeak");
     EXPECT_FALSE(m_controller->GetCurrentMenu()->FindItem(wxT("OUTPUTMODULE_MAIN")));

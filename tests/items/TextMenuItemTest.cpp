@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text items and the text input dialog without key presses: templates, the
 // validator, which confirmed values change the item and send the text event,
 // and how the dialog is built and voiced.
@@ -141,7 +142,11 @@ TEST_F(TextItemTest, DialogSaysThePromptThenTheValueWhenItInitialises)
     dialog.InitDialog();
     EXPECT_EQ(dialog.GetTextCtrl()->GetValue(), "abc");
     EXPECT_TRUE(m_recorder->m_spoken.empty()) << "queued, not spoken at once";
-    EXPECT_EQ(Spoken(), (std::vector<std::string>{"\nType here.\nabc.\n"}));
+    EXPECT_EQ(Spoken(), (std::vector<std::string>{"\nType here.\nabc.\nSelected: typing replaces it.\n"}));
+    long from = -1, to = -1;
+    dialog.GetTextCtrl()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 3) << "the whole value is selected, so typing replaces it";
 
     // At verbosity 1 the two are not said.
     m_viewManager.GetSpeech().GetPolicy().SetVerbosity(1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toggle and range items: states and labels, what reaches the variable, the
 // events they send, the range submenu at its bounds and the number dialog
 // with its out-of-range alert.

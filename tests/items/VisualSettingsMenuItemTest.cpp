@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visual settings item: its submenu, the text size validator both ways,
 // and choices in it reaching the visual settings and the windows.
 #include "ItemTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech queued while an event is handled is spoken as soon as the event
 // loop is back, without waiting for the toolkit's idle events, and still as
 // one utterance with everything that belongs with it.

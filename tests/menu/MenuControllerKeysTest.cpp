@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real key presses in the menu list inside the container: what the engine
 // program (the fake engine standing in for espeak) is started with after
 // each key, and where the controller ends up.

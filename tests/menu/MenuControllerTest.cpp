@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu controller walking a small tree: which menu is current, what the
 // list and title show, and the speech events it sends with their flags,
 // hints, menus, items and verbosity, down to the sentences the engine gets.

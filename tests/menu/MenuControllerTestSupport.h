@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small world for the menu controller and the menu list: a view manager
 // whose speech goes into a recording engine, a frame holding a menu list,
 // a title and a description field, a controller that notes every speech

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu list: rows from items, the remembered row, fonts and colours of
 // rows, the single column's width, and activation deferred to idle time.
 #include "menu/MenuControllerTestSupport.h"

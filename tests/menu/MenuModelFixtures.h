@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small kinds of the tests' own for the menu tree: objects that count their
 // lives, and a value item whose templates expand "%VALUE%".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal menus on the controller's world: what the alert and choice menus
 // hold, the nested loop driven from inside (as the user's choice would come),
 // what comes back after each one ends, nested in any order, and the refusals.

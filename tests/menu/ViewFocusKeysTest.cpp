@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View behaviour that depends on the keyboard focus, which windows of tests
 // running side by side on one display would take from each other.
 #include "menu/VoContainerCtrl.h"

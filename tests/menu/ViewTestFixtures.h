@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Views of the tests' own that record what the view manager asks of them,
 // and a speech handler that records the events it is offered.
 #pragma once

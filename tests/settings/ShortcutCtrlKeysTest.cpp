@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut capture field driven by real key presses: modifiers toggle
 // one press at a time, other keys replace the key, the text is always the
 // spoken form, and Tab, Return and Escape are never taken as the key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An engine of the tests' own that records every utterance handed to it and
 // lets a test decide whether it is speaking or paused, and a speech object
 // with one such engine selected on each channel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cepstral engine in the speech front end: registered on both channels
 // with settings of its own per channel, and, where its program is missing,
 // the default engine speaking for it, told once, with the choice kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping, pausing and resuming speech on the two channels.
 #include "SpeechFixtures.h"
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engines of the speech front end where a sound server runs: a new user
 // gets the built-in engine and hears the interface through it; a stored
 // choice is kept; speech-dispatcher is chosen like any other engine.
 #include "SpeechFixtures.h"
 #include "speech/VoSpeech.h"
 #include "support/ChildRun.h"
+#include "support/OwnSpeechDispatcher.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
 #include "tts/wxTTSEspeakLibHandler.h"
@@ -48,79 +50,6 @@ int OurStreams()
     return count;
 }
 
-// A speech-dispatcher of the test's own, playing into the test sound server,
-// that the test can kill without taking the shared one away from the other
-// audio tests.
-class OwnSpeechDispatcher
-{
-public:
-    explicit OwnSpeechDispatcher(const wxString& dir) : m_dir(dir)
-    {
-        const wxString logs = m_dir + wxT("/logs");
-        wxFileName::Mkdir(logs, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const wxString socket = m_dir + wxT("/speechd.sock");
-        const wxString pidFile = m_dir + wxT("/speechd.pid");
-        // As the shared one is started: a home of its own; the sound server
-        // comes with PULSE_SERVER.
-        wxExecuteEnv env;
-        wxGetEnvMap(&env.env);
-        env.env[wxT("HOME")] = m_dir;
-        env.env[wxT("XDG_RUNTIME_DIR")] = m_dir;
-        env.env[wxT("XDG_CONFIG_HOME")] = m_dir + wxT("/config");
-        const wxChar* argv[] = {wxT("speech-dispatcher"),
-                                wxT("-s"),
-                                wxT("-t"),
-                                wxT("0"),
-                                wxT("-c"),
-                                wxT("unix_socket"),
-                                wxT("-S"),
-                                socket.wc_str(),
-                                wxT("-P"),
-                                pidFile.wc_str(),
-                                wxT("-L"),
-                                logs.wc_str(),
-                                nullptr};
-        // Its own process group, so that killing it takes its output
-        // modules too.
-        m_pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
-        m_address = wxT("unix_socket:") + socket;
-        m_ready = m_pid > 0 && WaitUntil(
-                                   [&]
-                                   {
-                                       wxStructStat st;
-                                       return wxStat(socket, &st) == 0 && wxFileName::GetSize(pidFile) > 0;
-                                   },
-                                   10000);
-    }
-    ~OwnSpeechDispatcher()
-    {
-        Kill();
-        wxRemoveFile(m_dir);
-        wxRmdir(wxFileName(m_dir).GetPath());
-    }
-
-    bool IsReady() const { return m_ready; }
-    const wxString& GetAddress() const { return m_address; }
-
-    // Kills the server and its modules at once, as a crash would, and
-    // leaves a file where its socket folder was, so that it cannot be
-    // started there again.
-    void Kill()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(-static_cast<pid_t>(m_pid), SIGKILL);
-        m_pid = 0;
-        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
-        wxFFile(m_dir, "w").Write(wxT("no server here"));
-    }
-
-private:
-    wxString m_dir, m_address;
-    long m_pid = 0;
-    bool m_ready = false;
-};
-
 class SpeechEnginesAudioTest : public testing::Test
 {
 protected:
@@ -135,15 +64,20 @@ protected:
 
     // Says a sentence on the main channel the way the interface does and
     // waits until it has been heard out.
-    bool HearSentence(VoSpeech& speech)
+    // With waitForEnd false it returns once the sound starts, leaving the
+    // text speaking.
+    bool HearSentence(VoSpeech& speech, const wxString& text = wxT("Selecting 3, toggle, Speech is on."),
+                      bool waitForEnd = true, int timeoutMs = 5000)
     {
         const size_t start = m_recorder.Count();
         speech.GetPolicy().EnableSpeech(true);
-        speech.Say(wxT("Selecting 3, toggle, Speech is on."));
+        speech.Say(text);
         speech.Flush();
         wxTextToSpeech& tts = speech.GetTextToSpeech(VoCHANNEL_MAIN);
-        const bool heard = PumpUntil([&] { return !FindSound(m_recorder.Samples(), start).Empty(); }, 5000);
-        PumpUntil([&] { return !tts.IsSpeaking(); }, 10000);
+        const bool heard =
+            PumpUntil([&] { return !FindSound(m_recorder.Samples(), start).Empty(); }, timeoutMs);
+        if (waitForEnd)
+            PumpUntil([&] { return !tts.IsSpeaking(); }, 10000);
         return heard;
     }
 
@@ -156,6 +90,21 @@ TEST_F(SpeechEnginesAudioTest, ANewUserHearsTheBuiltInEngine)
     for (int c = 0; c < 2; ++c)
         EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxTTSEspeakLibHandler::EngineName);
     EXPECT_EQ(OurStreams(), 2) << "one stream per channel";
+    EXPECT_TRUE(HearSentence(speech));
+}
+
+// Switching a voice to another engine while the program runs gives the
+// built-in engine's stream back, as a stored choice does at start; coming
+// back opens it again.
+TEST_F(SpeechEnginesAudioTest, AnEngineSwitchedAwayFromAtRunTimeClosesItsStream)
+{
+    VoSpeech speech;
+    ASSERT_EQ(OurStreams(), 2);
+    wxTextToSpeech& main = speech.GetTextToSpeech(VoCHANNEL_MAIN, false);
+    ASSERT_TRUE(main.SetEngine(wxT("eSpeak")));
+    EXPECT_TRUE(WaitUntil([] { return OurStreams() == 1; }, 3000)) << OurStreams() << " streams";
+    ASSERT_TRUE(main.SetEngine(wxTTSEspeakLibHandler::EngineName));
+    EXPECT_TRUE(WaitUntil([] { return OurStreams() == 2; }, 3000)) << OurStreams() << " streams";
     EXPECT_TRUE(HearSentence(speech));
 }
 
@@ -176,14 +125,12 @@ TEST_F(SpeechEnginesAudioTest, StoredChoicesAreKeptAndHeard)
     EXPECT_TRUE(HearSentence(speech));
 }
 
-// The server dies while the program runs: the next utterance is heard
-// through the default engine, the user is told once, and the choice is kept.
+// The server dies while the program runs, in the middle of an utterance:
+// the next utterance is heard through the default engine within a second,
+// the user is told once, and the choice is kept.
 TEST_F(SpeechEnginesAudioTest, ALostSpeechDispatcherGivesWayToTheDefaultEngineOnce)
 {
-    // A short path: a socket's name holds at most 107 bytes.
-    char dir[] = "/tmp/vorna-speechd-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(dir));
-    OwnSpeechDispatcher server(wxString::FromUTF8(dir) + wxT("/server"));
+    OwnSpeechDispatcher server;
     ASSERT_TRUE(server.IsReady());
     wxSetEnv(wxT("SPEECHD_ADDRESS"), server.GetAddress());
     {
@@ -199,9 +146,16 @@ TEST_F(SpeechEnginesAudioTest, ALostSpeechDispatcherGivesWayToTheDefaultEngineOn
     ASSERT_EQ(tts.GetEngine(), wxTTSSpeechDispatcherHandler::EngineName);
     ASSERT_TRUE(HearSentence(speech));
 
+    // Killed in the middle of an utterance: the next one is heard through
+    // the default engine within a second.
+    ASSERT_TRUE(HearSentence(speech,
+                             wxT("A long text that is still being spoken when the server goes away, for "
+                                 "it goes on and on for several seconds."),
+                             false));
     server.Kill();
     LogRecorder log;
-    EXPECT_TRUE(HearSentence(speech));
+    EXPECT_TRUE(HearSentence(speech, wxT("Selecting 3, toggle, Speech is on."), true, 1000))
+        << "the window was held or nothing was heard";
     EXPECT_EQ(tts.GetEngine(), wxTTSEspeakLibHandler::EngineName);
     EXPECT_EQ(speech.GetSpeechSettings(VoCHANNEL_MAIN, false).m_engine,
               wxTTSSpeechDispatcherHandler::EngineName);

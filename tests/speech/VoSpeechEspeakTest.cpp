@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One flush through the real eSpeak program: the events of the flush become
 // one engine process that is given all their lines at once.
 #include "speech/VoSpeech.h"

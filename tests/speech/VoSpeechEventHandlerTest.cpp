@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard wording of speech events: what is said for each event name at
 // each verbosity, after each kind of navigation, for menus of each shape.
 #include "SpeechFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Queueing, purging, flushing and batching of speech events: what reaches
 // each channel's engine, and as how many utterances.
 #include "SpeechFixtures.h"

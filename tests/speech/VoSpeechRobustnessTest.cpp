@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech front end in the cases that once lost speech or memory: a
 // handler that leaves the chain while it handles an event, a text longer
 // than one program argument may be, settings out of range, and a machine

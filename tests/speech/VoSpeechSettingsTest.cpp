@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engines of the two channels and their settings in the configuration store.
 #include "SpeechFixtures.h"
 
@@ -174,6 +175,9 @@ TEST(SpeechEngines, SpeechDispatcherNotRunningFallsBackToTheDefaultEngine)
     }
     wxLog::FlushActive();
     ASSERT_EQ(log.m_messages.size(), 1u); // the built-in engine was told at construction
+    // The user's own choice cannot speak: a warning, as when it is lost
+    // while the program runs.
+    EXPECT_EQ(log.m_levels[0], wxLOG_Warning);
     EXPECT_TRUE(log.m_messages[0].StartsWith(
         wxT("Speaking through espeak-ng (built in): Speech Dispatcher cannot be used (")))
         << log.m_messages[0];

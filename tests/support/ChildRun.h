@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a helper program (espeak-ng, xmllint) to its end for a test, without
 // a shell and without the toolkit's child-process machinery, whose end
 // detection hinges on SIGCHLD and its event loop (under ThreadSanitizer the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner of helper programs: exact arguments, the child's status and
 // output, and no way for the child to hang the test.
 #include "support/ChildRun.h"

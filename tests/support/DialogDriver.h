@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a real modal dialog from inside its own loop. While one of these
 // lives, the next modal dialog of the class (or derived from it) that is
 // shown runs for real: once it is up and active the driver runs inside its

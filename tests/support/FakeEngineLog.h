@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls tests/fixtures/FakeEngine through its environment and reads back
 // the records it and the swift stand-in leave: the exact argv, standard
 // input (or input file) and start time of each run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harness itself: the fake engine records exactly what it was given, and
 // modal dialogs that no expectation answers fail the test instead of hanging.
 #include "support/FakeEngineLog.h"

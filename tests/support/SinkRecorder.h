@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records what the audio tests' private sound server plays: the monitor of
 // its null sink "out", at 22,050 Hz mono (the sink's own format, so the
 // samples are exactly those played), in 2 ms blocks, on a thread of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every Vorna test executable. It starts the toolkit on the X
 // display (Xvfb in CI), gives each test a HOME of its own, turns toolkit
 // assertions into test failures and ends any modal dialog that no test

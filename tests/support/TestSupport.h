@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers for Vorna's tests: pumping the toolkit's event loop until
 // something holds, a HOME of the test's own, and the fake speech engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells what a program said from its own record in this process: the speech
 // object's count of utterances handed to an engine and its queue. Only the
 // text of an utterance known to have gone out is read from the fake engine's

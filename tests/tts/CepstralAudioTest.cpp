@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cepstral handler heard on the test sound server through the swift
 // stand-in, which plays there with espeak-ng: what is heard is the words at
 // the handler's rate, volume and pitch, and a stop silences it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cepstral handler against the swift stand-in: the exact arguments it
 // gives the program (every value one argument, whatever it holds), the input
 // it prepares, its voices folder, and WAV files rendered through the

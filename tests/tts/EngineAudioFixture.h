@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One engine handler on a facade of its own, heard on the test sound
 // server: the shared set-up of the engines' audio tests.
 #pragma once

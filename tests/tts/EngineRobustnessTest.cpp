@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engines that would lose speech in the hard cases: a program that writes a
 // lot while it runs, a wrapper whose helper keeps the output pipes open,
 // texts longer than one argument may be, a machine with espeak-ng under
@@ -201,22 +202,29 @@ TEST(EngineLongText, AnyLengthReachesTheEngineWhole)
     e.tts.SetTransformer(nullptr);
 }
 
-// A text holding NUL characters is spoken whole, with spaces in their place,
-// whatever the input format.
-TEST(EngineText, NulCharacterBecomesASpace)
+// A text holding NUL or other control characters, in itself or in a
+// replacement of the pronunciation list, is spoken whole, with spaces in
+// their place, whatever the input format; tabs and line ends stay.
+TEST(EngineText, NulAndControlCharactersBecomeSpaces)
 {
+    wxTTSTransformer transformer;
+    transformer.AddWord(wxT("def"), wxString(L"d\0e\x1b", 4));
     for (const char* format : {"Text", "SSML"})
     {
         SCOPED_TRACE(format);
         FakeEngine engine;
         Engine e;
+        e.tts.SetTransformer(&transformer);
         e.tts.SetProperty("Input format", wxString(format));
-        const wchar_t raw[] = L"abc\0def\0\0ghi";
+        const wchar_t raw[] = L"abc\0def\0\x07ghi\tjkl";
         ASSERT_TRUE(e.tts.Speak(wxString(raw, WXSIZEOF(raw) - 1), wxTTS_SPEAK_ASYNC));
         ASSERT_TRUE(engine.WaitForRuns(1));
-        EXPECT_EQ(engine.Runs()[0].args.back(), "abc def  ghi");
+        EXPECT_EQ(engine.Runs()[0].args.back(), "abc d e   ghi\tjkl");
         PumpUntil([&] { return !e.tts.IsSpeaking(); });
+        e.tts.SetTransformer(nullptr);
     }
+    // The list itself keeps the replacement as it was given.
+    EXPECT_EQ(transformer.GetReplacements()[0], wxString(L"d\0e\x1b", 4));
 }
 
 // Stored speeds, volumes and pitches far out of range reach the engine as

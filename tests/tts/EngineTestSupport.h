@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the engine tests: the fixture engine scripts, an environment
 // variable set for one test, and a log target that keeps what is logged.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eSpeak handler: the exact arguments it gives the program, the
 // transformation it asks for, the voices folder and its scan, and speech by
 // the real espeak-ng program into WAV files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in espeak-ng engine heard on the test sound server: what it plays
 // is espeak-ng's own rendering of the text, a stop silences it, a pause holds
 // it, and speed and voice change what is heard.
@@ -190,6 +191,36 @@ TEST_F(EspeakLibAudioTest, StopSilencesAtOnceAndTheNextUtteranceStartsClean)
     ASSERT_GT(next.size(), 6 * kBlock);
     const std::vector<short> onset(next.begin() + long(kBlock), next.begin() + long(6 * kBlock));
     EXPECT_FALSE(FindSound(onset).Empty()) << "the utterance opens with an isolated click";
+}
+
+// The last words when the program closes: the utterance just started plays
+// to its end before the engine is stopped; one longer than the allowance is
+// cut when the allowance runs out.
+TEST_F(EspeakLibAudioTest, LetFinishPlaysTheUtteranceOutWithinTheAllowance)
+{
+    size_t start = m_recorder.Count();
+    ASSERT_TRUE(m_handler->Speak(kSentence, wxTTS_SPEAK_ASYNC));
+    m_handler->LetFinish(3000);
+    EXPECT_FALSE(m_handler->IsSpeaking());
+    m_handler->Stop();
+    m_recorder.RecordFor(200);
+    const std::vector<short> heard = Voiced(m_recorder.Samples(), start);
+    const std::vector<short> expected = Voiced(Program(kSentence));
+    EXPECT_NEAR(double(heard.size()), double(expected.size()), 0.02 * expected.size())
+        << "the sentence was cut before its end";
+
+    start = m_recorder.Count();
+    ASSERT_TRUE(m_handler->Speak(kLong, wxTTS_SPEAK_ASYNC));
+    const auto began = std::chrono::steady_clock::now();
+    m_handler->LetFinish(500);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    EXPECT_TRUE(m_handler->IsSpeaking());
+    m_handler->Stop();
+    m_recorder.RecordFor(200);
+    EXPECT_GE(waited.count(), 490);
+    EXPECT_LT(waited.count(), 1500);
+    EXPECT_LT(FindSound(m_recorder.Samples(), start).Length(), size_t(kAudioRate)) << "not cut at the allowance";
 }
 
 TEST_F(EspeakLibAudioTest, PauseHoldsTheSpeechAndResumeGoesOnFromThere)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in espeak-ng engine without a sound server (as every test but
 // the audio tests runs): what it offers, the text it hands the library, its
 // WAV files, and its refusal to start where nothing can be heard.

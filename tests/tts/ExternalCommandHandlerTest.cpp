@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running engine programs: exact arguments, output lines, the end of the
 // process, stopping, missing programs and the blocking modes. The eSpeak
 // handler serves as the concrete command builder, pointed at the fake engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML turned into plain text, SSML and SAPI XML for speech.
 #include "tts/wxTTSTransformer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML tokenizer and its entity table.
 #include "tts/wxTTSSimpleHtmlParser.h"
 

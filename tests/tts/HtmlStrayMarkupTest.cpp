@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML with a "<" that starts no tag, or a quote left open in a tag: every
 // word of the text survives in plain text, SSML and SAPI XML, and the markup
 // stays well-formed.

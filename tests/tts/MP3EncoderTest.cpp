@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MP3 encoding: the encoder's command line (options, tags, bit rate, extra
 // options) as the program receives it, hostile tag texts and file names as
 // single arguments, output lines, exit status and Stop; the batch's refusals,

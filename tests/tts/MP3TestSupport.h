@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the MP3 tests: the encoder and tag reader programs, small
 // encoder scripts, WAV files and reading tags and lengths back.
 #pragma once

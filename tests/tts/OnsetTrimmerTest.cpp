@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiet opening of an utterance is shortened to a short lead, and
 // nothing after it is touched: what passes is the rendering from a few
 // samples before its first loud one on.

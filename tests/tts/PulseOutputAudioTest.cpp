@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's playback stream on the test sound server, under the thread use
 // the built-in engine gives it: the synthesis thread writes while the GUI
 // thread opens the stream again (as it does when the server went away).
@@ -12,6 +13,7 @@
 #include <wx/filename.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,66 @@ TEST(PulseOutputAudio, ReopeningWhileTheSynthesisThreadWritesIsSafeAndPlaysOn)
     EXPECT_TRUE(out.IsPlaying());
     done = true;
     synthesis.join();
+}
+
+// Synthesis far faster than playback: the writer is held back while the
+// queue is full, so what it has handed over stays within the queue's bound
+// and the server's buffer ahead of what has been played. A stop frees a
+// waiting writer at once, and so does a close.
+TEST(PulseOutputAudio, TheWriterWaitsForPlaybackAndAStopOrCloseReleasesIt)
+{
+    ASSERT_FALSE(TestSoundServer().empty())
+        << "run through ctest: the audio tests need the test sound server";
+    wxTTSPulseOutput out;
+    wxString why;
+    ASSERT_TRUE(out.Open(kAudioRate, wxT("vorna-test"), &why)) << why;
+
+    std::vector<short> chunk(kAudioRate / 100);
+    for (size_t i = 0; i < chunk.size(); ++i)
+        chunk[i] = (i / 25) % 2 ? 8000 : -8000;
+    for (const bool byClose : {false, true})
+    {
+        SCOPED_TRACE(byClose ? "close" : "stop");
+        if (byClose)
+        {
+            ASSERT_TRUE(out.Open(kAudioRate, wxT("vorna-test"), &why)) << why;
+        }
+        out.Begin(7);
+        std::atomic<size_t> accepted{0};
+        std::atomic<bool> refused{false};
+        const auto start = std::chrono::steady_clock::now();
+        std::thread synthesis(
+            [&]
+            {
+                // An hour of sound, were it all taken.
+                for (int i = 0; i < 360000 && !refused; ++i)
+                {
+                    if (out.Write(7, chunk.data(), chunk.size()))
+                        accepted += chunk.size();
+                    else
+                        refused = true;
+                }
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double elapsedMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double aheadMs = 1000.0 * double(accepted.load()) / kAudioRate - elapsedMs;
+        EXPECT_LT(aheadMs, wxTTSPulseOutput::QueueLimitMs + wxTTSPulseOutput::TargetLatencyMs + 100)
+            << "the writer was not held back";
+        EXPECT_GT(accepted.load(), size_t(kAudioRate / 10)) << "the writer was held back from the start";
+        EXPECT_FALSE(refused.load());
+
+        const auto released = std::chrono::steady_clock::now();
+        if (byClose)
+            out.Close();
+        else
+            out.Stop();
+        synthesis.join();
+        const double releaseMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - released).count();
+        EXPECT_LT(releaseMs, 1000.0);
+        EXPECT_TRUE(refused.load());
+    }
 }
 
 namespace

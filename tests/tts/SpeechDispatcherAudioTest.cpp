@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech-dispatcher engine heard on the test sound server, through the
 // speech-dispatcher started beside it with the system's configuration (its
 // espeak-ng output module): a sentence is heard at the loudness of the other
 // engines, a stop silences it, speed and voice change what is heard.
 #include "EngineAudioFixture.h"
+#include "support/ChildRun.h"
+#include "support/OwnSpeechDispatcher.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
@@ -13,7 +16,11 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <signal.h>
 
 using namespace vo::test;
 
@@ -124,6 +131,229 @@ TEST_F(SpeechDispatcherAudioTest, StopSilencesItsOwnSpeech)
     const SoundSpan tail = FindSound(m_recorder.Samples(), stoppedAt);
     // Audio already sent still plays out (about 40 ms here), no more.
     EXPECT_LT(tail.last, stoppedAt + 250 * kAudioRate / 1000) << "sound went on after the stop";
+}
+
+} // namespace
+
+namespace
+{
+
+const wxString kThreeSentences =
+    wxT("The first sentence is here, and it goes on for quite a while before it ends. The second sentence "
+        "follows it and is rather long as well. The third sentence ends the text.");
+
+// The handler on a speech-dispatcher of the test's own, which the test may
+// wedge, stop or kill; the recording covers the test.
+class SpeechDispatcherOwnServerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestSoundServer().empty())
+            << "run through ctest: the audio tests need the test sound server";
+        ASSERT_TRUE(m_server.IsReady());
+        wxSetEnv(wxT("SPEECHD_ADDRESS"), m_server.GetAddress());
+        ASSERT_TRUE(m_handler.Init()) << m_handler.GetInitError();
+        wxString why;
+        ASSERT_TRUE(m_recorder.Start(&why)) << why;
+    }
+    void TearDown() override
+    {
+        m_server.Signal(SIGCONT);
+        m_recorder.Stop();
+    }
+
+    bool HeardSince(size_t from) const { return !FindSound(m_recorder.Samples(), from).Empty(); }
+    bool WaitForSoundSince(size_t from, int timeoutMs) const
+    {
+        return WaitUntil([&] { return HeardSince(from); }, timeoutMs);
+    }
+
+    // Starts the long text and lets it be heard for a while.
+    void SpeakAndListen(int ms)
+    {
+        const size_t from = m_recorder.Count();
+        ASSERT_TRUE(m_handler.Speak(kThreeSentences, wxTTS_SPEAK_ASYNC));
+        ASSERT_TRUE(WaitForSoundSince(from, 5000)) << "the text was not heard";
+        m_recorder.RecordFor(ms);
+    }
+
+    // Nothing is heard from from on, once what was already sent has played
+    // out (about 40 ms here).
+    void ExpectSilentAfter(size_t from, int waitMs)
+    {
+        m_recorder.RecordFor(waitMs);
+        const SoundSpan tail = FindSound(m_recorder.Samples(), from);
+        EXPECT_LT(tail.last, from + 250 * kAudioRate / 1000) << "sound went on";
+    }
+
+    // The server is not left paused or busy for other programs: another
+    // client's message is heard, and its client waits for its end.
+    void ExpectAnotherClientIsHeard()
+    {
+        const size_t from = m_recorder.Count();
+        EXPECT_EQ(RunChild({wxT("spd-say"), wxT("-w"), wxT("test")}, wxString(), 10000), 0)
+            << "another client's message timed out";
+        m_recorder.RecordFor(100);
+        EXPECT_TRUE(HeardSince(from)) << "another client was not heard";
+    }
+
+    OwnSpeechDispatcher m_server;
+    wxTTSSpeechDispatcherHandler m_handler;
+    SinkRecorder m_recorder;
+};
+
+// Pause silences at once (the server's own pause would wait for the end of
+// the sentence and then hold every client); Resume speaks the text again.
+TEST_F(SpeechDispatcherOwnServerTest, PauseSilencesAtOnceAndResumeSpeaksTheTextAgain)
+{
+    SpeakAndListen(600);
+    const size_t pausedAt = m_recorder.Count();
+    EXPECT_TRUE(m_handler.Pause());
+    EXPECT_TRUE(m_handler.IsPaused());
+    EXPECT_TRUE(m_handler.IsSpeaking()) << "a paused utterance is not over";
+    ExpectSilentAfter(pausedAt, 1500);
+
+    const size_t resumedAt = m_recorder.Count();
+    EXPECT_TRUE(m_handler.Resume());
+    EXPECT_FALSE(m_handler.IsPaused());
+    EXPECT_TRUE(WaitForSoundSince(resumedAt, 3000)) << "nothing was heard after Resume";
+    EXPECT_TRUE(WaitUntil([&] { return !m_handler.IsSpeaking(); }, 30000)) << "the utterance never ended";
+    // All of it: as long as the text spoken without a pause.
+    const SoundSpan resumed = FindSound(m_recorder.Samples(), resumedAt);
+    EXPECT_GT(resumed.Length(), size_t(5 * kAudioRate));
+    ExpectAnotherClientIsHeard();
+}
+
+// After any of these the next utterance is heard, the handler's speech ends
+// and another program is heard.
+TEST_F(SpeechDispatcherOwnServerTest, NoSequenceLeavesTheServerPausedForAnyone)
+{
+    enum Step
+    {
+        PAUSE,
+        RESUME,
+        STOP,
+        SPEAK,
+        ENGINE_CHANGE
+    };
+    const std::vector<std::vector<Step>> sequences = {
+        {PAUSE, STOP},  {PAUSE, SPEAK},         {PAUSE, RESUME, STOP}, {PAUSE, PAUSE, RESUME, PAUSE, STOP},
+        {STOP, RESUME}, {PAUSE, ENGINE_CHANGE},
+    };
+    for (const std::vector<Step>& sequence : sequences)
+    {
+        std::string name;
+        for (Step step : sequence)
+            name += std::string(name.empty() ? "" : ", ") + (step == PAUSE    ? "pause"
+                                                             : step == RESUME ? "resume"
+                                                             : step == STOP   ? "stop"
+                                                             : step == SPEAK  ? "speak"
+                                                                              : "engine change");
+        SCOPED_TRACE(name);
+        SpeakAndListen(300);
+        for (Step step : sequence)
+        {
+            switch (step)
+            {
+            case PAUSE:
+                EXPECT_TRUE(m_handler.Pause());
+                break;
+            case RESUME:
+                m_handler.Resume();
+                break;
+            case STOP:
+            {
+                const size_t stoppedAt = m_recorder.Count();
+                EXPECT_TRUE(m_handler.Stop());
+                EXPECT_FALSE(m_handler.IsSpeaking());
+                EXPECT_FALSE(m_handler.IsPaused());
+                ExpectSilentAfter(stoppedAt, 400);
+                break;
+            }
+            case SPEAK:
+                EXPECT_TRUE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+                break;
+            case ENGINE_CHANGE:
+                // What the facade does to an engine it leaves.
+                EXPECT_TRUE(m_handler.Uninit());
+                break;
+            }
+            m_recorder.RecordFor(50);
+        }
+        const size_t from = m_recorder.Count();
+        EXPECT_TRUE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+        EXPECT_TRUE(WaitForSoundSince(from, 3000)) << "the next utterance was not heard";
+        EXPECT_TRUE(WaitUntil([&] { return !m_handler.IsSpeaking(); }, 10000)) << "it never ended";
+        ExpectAnotherClientIsHeard();
+    }
+}
+
+// The voices listed are those of the output module chosen, asked at once as
+// the settings panel and menu do (the server hears of a module only when
+// told): not the default module's thousands, nor cached under the new name.
+TEST_F(SpeechDispatcherOwnServerTest, TheVoiceListIsTheChosenModules)
+{
+    // The server's fallback module, loaded in every set-up though it is not
+    // listed among the modules.
+    m_handler.SetProperty(wxT("Output module"), wxT("dummy"));
+    const wxArrayString voices = m_handler.GetAvailableVoices();
+    EXPECT_EQ(voices.size(), 1u) << "the default module's list";
+    EXPECT_EQ(voices.Index(wxT("dummy")), 0);
+    // Back on the default module (without listing its thousands), its
+    // speech is heard.
+    m_handler.SetProperty(wxT("Output module"), wxString());
+    const size_t from = m_recorder.Count();
+    EXPECT_TRUE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+    EXPECT_TRUE(WaitForSoundSince(from, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !m_handler.IsSpeaking(); }, 10000));
+}
+
+// A server killed in the middle of an utterance, or one that stops
+// answering: the next utterance fails within a second (the caller then
+// speaks through another engine) and the handler's speech is over.
+TEST_F(SpeechDispatcherOwnServerTest, AServerThatDiesOrHangsNeverHoldsTheCaller)
+{
+    for (const int signal : {SIGSTOP, SIGKILL})
+    {
+        SCOPED_TRACE(signal == SIGSTOP ? "stopped" : "killed");
+        if (signal == SIGKILL)
+        {
+            // A connection of its own again, to a server of its own.
+            m_server.Signal(SIGCONT);
+            EXPECT_TRUE(m_handler.Stop());
+        }
+        SpeakAndListen(300);
+        if (signal == SIGKILL)
+            m_server.Kill();
+        else
+            m_server.Signal(SIGSTOP);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(ms, 1000.0);
+        EXPECT_FALSE(m_handler.IsSpeaking());
+        EXPECT_EQ(m_handler.GetInitError(), wxT("the connection to speech-dispatcher was lost"));
+        if (signal == SIGSTOP)
+        {
+            // Answering again, the server is reached by the next utterance.
+            m_server.Signal(SIGCONT);
+            const size_t from = m_recorder.Count();
+            EXPECT_TRUE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+            EXPECT_TRUE(WaitForSoundSince(from, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return !m_handler.IsSpeaking(); }, 10000));
+        }
+    }
+    // Every later call returns at once too.
+    const auto start = std::chrono::steady_clock::now();
+    m_handler.GetAvailableModules();
+    m_handler.Stop();
+    m_handler.Pause();
+    EXPECT_FALSE(m_handler.Speak(kSentence, wxTTS_SPEAK_ASYNC));
+    const double laterMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(laterMs, 1000.0);
 }
 
 } // namespace

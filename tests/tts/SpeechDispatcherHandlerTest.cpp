@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech-dispatcher engine where none runs (every test but the audio
 // tests): what it offers, and its refusal to start.
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handler base: the property store, percent conversion, transformation
 // flags and the transformed input file.
 #include "tts/wxTTSHandler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facade: handler registry, engine selection, forwarding with no engine,
 // the settings record's Apply, and the path and XML utilities.
 #include "tts/wxTTSHandler.h"
@@ -167,6 +168,26 @@ TEST(TextToSpeech, ChoosingAnotherEngineSilencesTheOldOne)
     second->m_paused = true;
     ASSERT_TRUE(tts.SetEngine(wxT("First")));
     EXPECT_EQ(second->m_stops, 1) << "a paused engine is ended too";
+}
+
+TEST(TextToSpeech, TheEngineGivenUpLetsGoOfItsResourcesAndTakesThemBackWhenChosenAgain)
+{
+    wxArrayString uninits; // outlives the facade, which closes every engine
+    wxTextToSpeech tts;
+    auto* first = new ScriptedHandler(wxT("First"));
+    auto* second = new ScriptedHandler(wxT("Second"));
+    first->m_uninitLog = second->m_uninitLog = &uninits;
+    tts.AddHandler(first);
+    tts.AddHandler(second);
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    EXPECT_TRUE(uninits.empty()) << "the engine kept is not closed";
+    ASSERT_TRUE(tts.SetEngine(wxT("Second")));
+    EXPECT_EQ(uninits, wxArrayString(1, wxT("First")));
+    ASSERT_TRUE(tts.SetEngine(wxT("First")));
+    EXPECT_EQ(first->m_inits, 3) << "opened again when chosen again";
+    EXPECT_EQ(uninits.size(), 2u);
+    EXPECT_EQ(uninits.Last(), wxT("Second"));
 }
 
 TEST(TextToSpeech, WithoutEngineEverythingHasItsHarmlessResult)

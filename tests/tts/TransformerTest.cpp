@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pronunciation list, whole-word substitution, the pronunciation file
 // and the transformation of whole files.
 #include "tts/wxTTSTransformer.h"
@@ -9,6 +10,7 @@
 #include <ostream>
 
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -326,6 +328,82 @@ TEST(PronunciationFile, SaveReplacesTheFileInsteadOfTruncatingIt)
     ASSERT_EQ(0, ::stat(path.fn_str(), &st));
     EXPECT_EQ(0640u, st.st_mode & 07777u); // the user's permissions carry over
     EXPECT_EQ(1u, FilesStartingWith(wxT("pronunciation.txt")).GetCount()); // no temporary left
+}
+
+// An edit rewrites only what it changed: lines the list does not take as
+// entries stay where they were, entries not edited stay byte for byte (line
+// ends and all), a removed entry's line goes and an added entry follows the
+// one before it in the list.
+TEST(PronunciationFile, SaveKeepsEveryLineItDidNotEditInPlace)
+{
+    const wxString path = WriteBytes(wxT("pronunciation.txt"), "# my list\r\n"
+                                                               "nocomma\n"
+                                                               "empty,\n"
+                                                               ",noword\n"
+                                                               "GUI,gooey\r\n"
+                                                               "mr,mister\n"
+                                                               "# animals\n"
+                                                               "zoo,zoe");
+    wxTTSTransformer t;
+    ASSERT_TRUE(t.LoadFile(path));
+    ASSERT_EQ(t.GetCount(), 3u);
+    ASSERT_TRUE(t.SaveFile(path));
+    EXPECT_EQ(ReadFileBytes(path), "# my list\r\nnocomma\nempty,\n,noword\nGUI,gooey\r\nmr,mister\n"
+                                   "# animals\nzoo,zoe");
+
+    t.SetReplacement(1, wxT("mister x")); // mr
+    t.RemoveWord(0);                      // gui
+    t.InsertWord(wxT("aa"), wxT("double a"), 0);
+    t.InsertWord(wxT("yak"), wxT("yack"), 2); // after mr, before zoo
+    t.AddWord(wxT("zz"), wxT("zed zed"));
+    ASSERT_TRUE(t.SaveFile(path));
+    EXPECT_EQ(ReadFileBytes(path), "# my list\r\nnocomma\nempty,\n,noword\naa,double a\nmr,mister x\n"
+                                   "yak,yack\n# animals\nzoo,zoe\nzz,zed zed\n");
+
+    // The saved file is the one the next edit starts from.
+    t.RemoveWord(0); // aa
+    ASSERT_TRUE(t.SaveFile(path));
+    EXPECT_EQ(ReadFileBytes(path), "# my list\r\nnocomma\nempty,\n,noword\nmr,mister x\n"
+                                   "yak,yack\n# animals\nzoo,zoe\nzz,zed zed\n");
+}
+
+// Each line is decoded on its own: a UTF-8 line beside a Latin-1 one reads
+// as what it says, and both are written back as they were.
+TEST(PronunciationFile, LinesInDifferentEncodingsReadRightAndStayAsTheyWere)
+{
+    const std::string latin1 = "caf\xE9,kafay\n", utf8 = "na\xC3\xAFve,nigh eve\n";
+    const wxString path = WriteBytes(wxT("pronunciation.txt"), latin1 + utf8 + "zoo,zoe\n");
+    wxTTSTransformer t;
+    ASSERT_TRUE(t.LoadFile(path));
+    ASSERT_EQ(t.GetCount(), 3u);
+    EXPECT_EQ(Utf8(t.GetWords()[0]), "caf\xC3\xA9");
+    EXPECT_EQ(Utf8(t.GetWords()[1]), "na\xC3\xAFve");
+    t.SetReplacement(2, wxT("zu"));
+    ASSERT_TRUE(t.SaveFile(path));
+    EXPECT_EQ(ReadFileBytes(path), latin1 + utf8 + "zoo,zu\n");
+}
+
+// A list kept in a folder of dotfiles and linked into place stays linked:
+// the save goes to the file at the end of the chain of links.
+TEST(PronunciationFile, SaveWritesThroughSymbolicLinks)
+{
+    const wxString home = vo::test::TestHome();
+    ASSERT_TRUE(wxFileName::Mkdir(home + wxT("/dotfiles/speech"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString real = home + wxT("/dotfiles/speech/pronunciation.txt");
+    WriteBytes(wxT("dotfiles/speech/pronunciation.txt"), "# mine\nold,list\n");
+    // pronunciation.txt -> dotfiles/link.txt -> speech/pronunciation.txt
+    ASSERT_EQ(0, ::symlink("speech/pronunciation.txt", (home + wxT("/dotfiles/link.txt")).fn_str()));
+    const wxString path = PathInHome(wxT("pronunciation.txt"));
+    ASSERT_EQ(0, ::symlink("dotfiles/link.txt", path.fn_str()));
+
+    wxTTSTransformer t;
+    ASSERT_TRUE(t.LoadFile(path));
+    t.SetReplacement(0, wxT("new"));
+    ASSERT_TRUE(t.SaveFile(path));
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(path.fn_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    EXPECT_EQ(ReadFileBytes(real), "# mine\nold,new\n");
 }
 
 TEST(PronunciationFile, ANewFileGetsTheUsersDefaultPermissions)

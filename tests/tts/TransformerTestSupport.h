@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small file and XML helpers shared by the transformer and HTML tests.
 #pragma once
 

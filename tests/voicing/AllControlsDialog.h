@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A self-voiced dialog holding one control of every adapted kind, each named
 // by the static text before it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-voicing manager: which adapter each kind of window gets, and that
 // removing them leaves every window's handler chain as it was, also with two
 // managers on one tree, adapters of other owners and windows that go.

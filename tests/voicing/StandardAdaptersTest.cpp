@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the stock control adapters at their edges, and the change
 // handlers' id check.
 #include "voicing/VoAdapter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary view's reading buttons pressed with real keys on a fixed text:
 // what the content voice is asked to say for each, where the caret goes, and
 // how the stop and pause buttons follow the content channel.

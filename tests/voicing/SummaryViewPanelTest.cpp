@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary panel's reading buttons: what they read, where the caret goes,
 // and how the stop and pause buttons follow the content channel.
 #include "voicing/VoStandardAdapters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text control by word, sentence and paragraph: what is spoken for
 // each caret position and command, where the caret goes, and the
 // description of the caret's place.

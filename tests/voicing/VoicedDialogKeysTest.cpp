@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A self-voiced dialog holding one control of every adapted kind, driven by
 // real key presses: what the engine is asked to say on focus, on each change,
 // for each describe command, for typed characters and for text reading.
@@ -100,6 +101,18 @@ TEST_F(VoicedDialogKeysTest, TabThroughEveryControlSaysItsKindNameAndState)
         else
             SaysNothing(WXK_TAB);
     }
+}
+
+// Tab into a list box with nothing selected: the toolkit selects the first
+// row as the focus arrives, which is no change the user made; the focus
+// sentence says the list, and the change text comes only with a move.
+TEST_F(VoicedDialogKeysTest, TabIntoAListWithoutSelectionSaysTheListNotAChange)
+{
+    Open();
+    m_dialog->colours->SetSelection(wxNOT_FOUND);
+    FocusOn(m_dialog->red);
+    EXPECT_EQ(Say(WXK_TAB), "\nlist box. Colours: There are 4 items. Selection is 1: Red.\n");
+    EXPECT_EQ(Say(WXK_DOWN), "\nselected item 2");
 }
 
 TEST_F(VoicedDialogKeysTest, EachChangeIsAnnounced)

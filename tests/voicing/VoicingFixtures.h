@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view manager of the test's own with its speech on, the stock speech
 // commands bound to their default keys, and either the fake engine on both
 // channels (what an engine is really asked to say) or a recording speech

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of vorna-sample. wxGetApp() is defined with the application
 // class, so only the creation function and main are set up here.
 #include "app/VoSampleApp.h"
