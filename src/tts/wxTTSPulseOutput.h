@@ -40,7 +40,7 @@ public:
     static constexpr int StartMs = 10;
     // How long a stream with nothing to play stays running before it is
     // corked: the next words of someone moving through a menu come sooner.
-    static constexpr int IdleCorkMs = 3000;
+    static constexpr int IdleCorkMs = 2000;
     // Longest wait for the server while opening.
     static constexpr int OpenTimeoutMs = 2000;
     // The most sound queued here beyond the server's buffer: synthesis runs
