@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SampleDialog.h"
 
+#include "menu/VoViewManager.h"
+#include "settings/VoVisualSettings.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -146,7 +149,7 @@ void SampleDialog::CreateControls()
     grid->Add(link, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     b->Add(Label(basic, _("A spin control:")), 0, kLRT, 5);
-    wxSpinCtrl* spin = new wxSpinCtrl(basic, ID_SPINCTRL, wxT("0"), wxDefaultPosition, wxSize(80, -1),
+    wxSpinCtrl* spin = new wxSpinCtrl(basic, ID_SPINCTRL, wxT("0"), wxDefaultPosition, wxDefaultSize,
                                       wxSP_ARROW_KEYS, 0, 100, 0, wxT("wxSpinCtrl"));
     spin->SetHelpText(_("More spin than the Labour party. OK, perhaps that's not possible."));
     b->Add(spin, 0, wxALL, 5);
@@ -215,6 +218,21 @@ void SampleDialog::CreateControls()
     text->SetFocus();
 
     m_selfVoicing.Adapt(this, 0);
+    // The rich text keeps the style it was written in: it takes the font
+    // (and so the text size) the adapters gave the control, and the field
+    // colours of the visual settings.
+    if (VoViewManager* manager = VoViewManager::Get())
+    {
+        const VoVisualSettings& visual = manager->GetVisualSettings();
+        wxRichTextAttr style = rich->GetBasicStyle();
+        style.SetFont(rich->GetFont());
+        style.SetTextColour(visual.GetTextColour());
+        style.SetBackgroundColour(visual.GetWindowColour());
+        rich->SetBackgroundColour(visual.GetWindowColour());
+        rich->SetBasicStyle(style);
+        rich->SetStyle(wxRichTextRange(0, rich->GetLastPosition()), style);
+        rich->Invalidate();
+    }
     m_opening.Start(this, m_selfVoicing.GetSpeech());
 }
 

@@ -6,6 +6,7 @@
 #include "app/SampleMP3Dialog.h"
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
+#include "application/VoLoopUnwinder.h"
 #include "dialogs/VoMessageDialog.h"
 #include "items/VoChoiceMenuItem.h"
 #include "items/VoFolderMenuItem.h"
@@ -29,6 +30,8 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
+#include <wx/wrapsizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/vo.xpm"
@@ -114,7 +117,8 @@ void SampleMainFrame::CreateControls()
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(panelSizer);
 
-    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    // At large text sizes the row goes on below rather than past the edge.
+    wxWrapSizer* buttonRow = new wxWrapSizer(wxHORIZONTAL);
     panelSizer->Add(buttonRow, 0, wxEXPAND);
     const struct
     {
@@ -133,6 +137,10 @@ void SampleMainFrame::CreateControls()
     m_containerCtrl =
         new VoContainerCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     panelSizer->Add(m_containerCtrl, 1, wxEXPAND);
+    // The frame's own sizer, so that the frame knows what its content needs.
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    SetSizer(frameSizer);
 
     VoSampleApp& app = wxGetApp();
     // The same table as menu labels and as the frame's own accelerators; the
@@ -412,9 +420,10 @@ void SampleMainFrame::OnTestMP3Encoding(wxCommandEvent&)
 
 void SampleMainFrame::OnTestMessageDialog(wxCommandEvent&)
 {
-    VoMessageBox(_("This is an example of the message dialog, that works in much the same way as the standard "
-                   "message box."),
-                 _("Testing Message Dialog"), wxYES | wxNO | wxOK | wxCANCEL | VoMESSAGE_NO_TO_ALL, this);
+    VoMessageBox(
+        _("This is an example of the message dialog, that works in much the same way as the standard "
+          "message box."),
+        _("Testing Message Dialog"), wxYES | wxNO | wxOK | wxCANCEL | VoMESSAGE_NO_TO_ALL, this);
 }
 
 void SampleMainFrame::OnTestLogDialog(wxCommandEvent&)
@@ -455,8 +464,30 @@ void SampleMainFrame::OnClose(wxCloseEvent& event)
     VoViewManager& viewManager = GetViewManager();
     if (viewManager.GetModalDepth() > 0 && event.CanVeto())
     {
-        VoMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK, this);
+        VoMessageBox(_("Sorry, cannot quit because a menu choice needs to be made."), _("Message"), wxOK,
+                     this);
         event.Veto();
+        return;
+    }
+    // A dialog (or a loop inside one) still runs with this window under it:
+    // it ends first, and the close is done after, from the main loop.
+    if (VoLoopUnwinder::InNestedLoop())
+    {
+        const bool force = !event.CanVeto();
+        if (event.CanVeto())
+            event.Veto();
+        VoLoopUnwinder& unwinder = wxGetApp().GetLoopUnwinder();
+        // An ending already under way closes this window itself.
+        if (!unwinder.IsEnding())
+        {
+            wxWeakRef<SampleMainFrame> self(this);
+            unwinder.EndNestedLoopsThen(
+                [self, force]
+                {
+                    if (self)
+                        self->Close(force);
+                });
+        }
         return;
     }
 

@@ -14,7 +14,10 @@
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSExternalCommandHandler.h"
 
+#include <vorna/version.h>
+
 #include <wx/accel.h>
+#include <wx/cmdline.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
@@ -70,9 +73,17 @@ VoSampleApp::VoSampleApp()
 
 bool VoSampleApp::OnInit()
 {
-    // First, so that every text from here on is in the user's language; a
-    // voice the user has not chosen follows that language.
+    // First, so that every text from here on (the usage too) is in the
+    // user's language; a voice the user has not chosen follows that language.
     m_viewManager.GetSpeech().SetInterfaceLanguage(VoTranslations::Load());
+
+    // Then help, the version or a bad option end the start here, before the
+    // settings, the lock or any window are touched.
+    m_commandLineStatus = -1;
+    if (!wxApp::OnInit() && m_commandLineStatus < 0)
+        m_commandLineStatus = 2;
+    if (m_commandLineStatus >= 0)
+        return true; // OnRun ends at once with that status
 
     // The default Unix layout puts the configuration file at the path of the
     // user data folder; XDG keeps it in ~/.config instead.
@@ -97,6 +108,10 @@ bool VoSampleApp::OnInit()
     // and help texts are kept, spoken and shown by the framework's provider.
     if (!dynamic_cast<VoLogGui*>(wxLog::GetActiveTarget()))
         delete wxLog::SetActiveTarget(new VoLogGui);
+    // --verbose: every message also goes to standard error, where the one
+    // who started the program from a terminal reads it at once.
+    if (wxLog::GetVerbose() && !m_stderrLog)
+        m_stderrLog = new wxLogChain(new wxLogStderr);
     if (VoHelpProvider* provider = dynamic_cast<VoHelpProvider*>(wxHelpProvider::Get()))
         provider->SetSpeech(&m_viewManager.GetSpeech());
     else
@@ -133,6 +148,12 @@ bool VoSampleApp::OnInit()
     // Said at every verbosity: the user's own settings are not in force.
     if (m_settingsUnreadable)
         speech.Say(_("The settings could not be read; defaults are in use."), VoSPEECH_KEEP, 1);
+    // Said at every verbosity too: the user's own key is not in force.
+    for (const wxString& name : m_shortcutManager.GetRefused())
+        speech.Say(wxString::Format(_("The stored shortcut for %s is a key the menus need; the usual key is "
+                                      "in use."),
+                                    wxGetTranslation(name)),
+                   VoSPEECH_KEEP, 1);
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
     return true;
@@ -149,6 +170,8 @@ SampleMainFrame* VoSampleApp::GetMainFrame()
 
 int VoSampleApp::OnRun()
 {
+    if (m_commandLineStatus >= 0)
+        return m_commandLineStatus;
     if (m_secondInstance)
         return 0;
     return wxApp::OnRun();
@@ -156,8 +179,9 @@ int VoSampleApp::OnRun()
 
 int VoSampleApp::OnExit()
 {
+    m_loopUnwinder.Cancel();
     VoSessionSignals::Uninstall();
-    if (m_secondInstance)
+    if (m_commandLineStatus >= 0 || m_secondInstance)
         return wxApp::OnExit();
     SaveSettings();
     EndSpeech(m_stopEnginesAtExit);
@@ -165,7 +189,65 @@ int VoSampleApp::OnExit()
     m_viewManager.Clear();
     // Only now may another start take over the settings.
     m_singleInstance.Release();
+    // The log dialog becomes the active target again, for the toolkit to
+    // delete.
+    delete m_stderrLog;
+    m_stderrLog = nullptr;
     return wxApp::OnExit();
+}
+
+// ---------------------------------------------------------------------------
+// The command line.
+
+namespace
+{
+
+const char* const kVersionOption = "version";
+
+void PrintTo(FILE* stream, const wxString& text)
+{
+    std::fputs(static_cast<const char*>(text.utf8_str()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void VoSampleApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    // The toolkit's own: -h/--help and --verbose.
+    wxApp::OnInitCmdLine(parser);
+    parser.AddSwitch(wxEmptyString, kVersionOption, _("print the version number and exit"));
+    parser.SetLogo(wxString::Format(_("vorna-sample %s: the self-voicing sample program of the Vorna "
+                                      "framework.\n--verbose also shows information messages, such as "
+                                      "which speech engine is used instead of the chosen one, in the log "
+                                      "and on standard error."),
+                                    VORNA_VERSION_STRING));
+}
+
+bool VoSampleApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (parser.Found(kVersionOption))
+    {
+        PrintTo(stdout, wxString::Format(wxT("vorna-sample %s\n"), VORNA_VERSION_STRING));
+        m_commandLineStatus = 0;
+        return false;
+    }
+    // Sets the log's verbosity from --verbose.
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool VoSampleApp::OnCmdLineHelp(wxCmdLineParser& parser)
+{
+    PrintTo(stdout, parser.GetUsageString());
+    m_commandLineStatus = 0;
+    return false;
+}
+
+bool VoSampleApp::OnCmdLineError(wxCmdLineParser& parser)
+{
+    PrintTo(stderr, parser.GetUsageString());
+    m_commandLineStatus = 2;
+    return false;
 }
 
 void VoSampleApp::DefineShortcuts()
@@ -233,6 +315,10 @@ bool VoSampleApp::LoadSettings()
     m_viewManager.GetSpeech().LoadSettings(config);
     m_viewManager.GetVisualSettings().Load(config);
     m_shortcutManager.Load(config);
+    for (const wxString& name : m_shortcutManager.GetRefused())
+        ReportProblem(wxString::Format("the shortcut stored for \"%s\" is a key the menus need; its stock "
+                                       "key is in use.",
+                                       name));
     m_mp3Settings.Load(config);
 
     // A missing key leaves the member as it is.
@@ -320,17 +406,39 @@ bool VoSampleApp::ClaimSingleInstance()
 {
     if (m_singleInstance.Claim(wxStandardPaths::Get().GetUserDataDir()))
         return true;
+    // Even an instance that cannot be reached may be ending: its lock comes
+    // free then.
     const bool nudged = m_singleInstance.NudgeOther();
-    ReportProblem(nudged ? wxString("already running; its window has been brought to the front.")
-                         : wxString("already running, but it could not be reached."));
+    const long other = m_singleInstance.GetOtherPid();
+    switch (m_singleInstance.WaitForAnswer(kNudgeAnswerMs))
+    {
+    case VoSingleInstance::ANSWERED:
+        ReportProblem("already running; its window has been brought to the front.");
+        return false;
+    case VoSingleInstance::TAKEN_OVER:
+        return true;
+    case VoSingleInstance::NO_ANSWER:
+        break;
+    }
+    ReportProblem(wxString::Format(nudged
+                                       ? "already running (process %ld), but it does not answer; end it and "
+                                         "start again."
+                                       : "already running (process %ld), but it could not be reached.",
+                                   other));
     return false;
 }
 
 void VoSampleApp::ShowAfterSecondStart()
 {
     SampleMainFrame* frame = GetMainFrame();
-    if (!frame)
+    if (!frame || m_stopEnginesAtExit || m_loopUnwinder.IsEnding())
+    {
+        // No window to show: the other start takes over once this one has
+        // gone (an instance left without a window would never go).
+        if (!frame)
+            EndOnRequest();
         return;
+    }
     if (frame->IsIconized())
         frame->Iconize(false);
     frame->Show();
@@ -339,6 +447,7 @@ void VoSampleApp::ShowAfterSecondStart()
             frame->GetContainerCtrl() ? frame->GetContainerCtrl()->GetMenuListCtrl() : nullptr)
         list->SetFocus();
     m_viewManager.GetSpeech().Say(_("The program is already running."), 0, 1);
+    m_singleInstance.AnswerNudge();
 }
 
 void VoSampleApp::FitFrameToScreen(wxTopLevelWindow& frame)
@@ -379,13 +488,16 @@ void VoSampleApp::EndOnRequest()
     if (m_settingsLoaded)
         SaveSettings();
     EndSpeech(true);
-    for (wxWindow* window : wxTopLevelWindows)
-        if (wxDialog* dialog = dynamic_cast<wxDialog*>(window))
-            if (dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-    if (frame)
-        frame->Close(true);
-    ExitMainLoop();
+    // The code waiting in a modal menu or dialog must return before the
+    // window it uses goes; a loop left running would keep the process
+    // alive for good.
+    m_loopUnwinder.EndNestedLoopsThen(
+        [this]
+        {
+            if (SampleMainFrame* frame = GetMainFrame())
+                frame->Close(true);
+            ExitMainLoop();
+        });
 }
 
 void VoSampleApp::EndWithoutDisplay()

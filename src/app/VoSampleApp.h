@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/SampleMP3Dialog.h"
+#include "application/VoLoopUnwinder.h"
 #include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
@@ -14,6 +15,7 @@
 #include <wx/string.h>
 
 class SampleMainFrame;
+class wxLogChain;
 class wxTopLevelWindow;
 
 class VoSampleApp : public wxApp
@@ -24,6 +26,15 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+
+    // The command line: --help, --version and --verbose (the toolkit's own
+    // parser). Help and version are printed on standard output; an unknown
+    // option prints the usage on standard error. Either way the program
+    // then ends without opening a window (status 0, or 2 for a bad option).
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
 
     // Adds the stock commands with their default keys; runs before
     // LoadSettings so that stored keys override them.
@@ -46,13 +57,18 @@ public:
     // False when another instance runs (it has been asked to come to the
     // front); this start then ends without touching the settings.
     bool ClaimSingleInstance();
-    // The other start's nudge: the window comes to the front and says so.
+    // The other start's nudge: the window comes to the front and says so,
+    // and the other start is told. Without a window (ending, or left
+    // without one) this instance does not answer and ends, so the other
+    // start takes over once it has gone.
     void ShowAfterSecondStart();
     // At least the smallest size at which title, menu list and description
     // stay usable, at most the screen, and on a screen; the corrected
     // geometry is what gets saved.
     void FitFrameToScreen(wxTopLevelWindow& frame);
-    // SIGTERM, SIGHUP, SIGINT: saves, stops the engines and ends the loop.
+    // SIGTERM, SIGHUP, SIGINT: saves, stops the engines, ends whatever
+    // modal menu, dialog or other loop runs, then closes the window and
+    // ends the main loop.
     void EndOnRequest();
     // The X connection is gone: saves and stops the engines (the process
     // ends right after; no window can be touched).
@@ -63,11 +79,15 @@ public:
 
     static const wxSize kMinFrameSize;
     static const int kLastWordsMs = 3000;
+    // How long a second start waits for the first one's answer or end:
+    // longer than the first one's last words.
+    static const int kNudgeAnswerMs = 6000;
 
     VoViewManager& GetViewManager() { return m_viewManager; }
     // The program's main window; none before it is made or once it closes.
     static SampleMainFrame* GetMainFrame();
     wxShortcutManager& GetShortcutManager() { return m_shortcutManager; }
+    VoLoopUnwinder& GetLoopUnwinder() { return m_loopUnwinder; }
 
     // First, so that it is destroyed last: everything else may still speak
     // or reach the controller through it while going.
@@ -95,9 +115,16 @@ public:
     bool m_stopEnginesAtExit = false;
     // This start found another instance running and only nudged it.
     bool m_secondInstance = false;
+    // The command line asked only for help or the version, or was wrong:
+    // the status to end with at once, or -1 to run.
+    int m_commandLineStatus = -1;
 
 private:
     VoSingleInstance m_singleInstance;
+    VoLoopUnwinder m_loopUnwinder;
+    // With --verbose: passes every message to standard error as well as to
+    // the log dialog.
+    wxLogChain* m_stderrLog = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(VoSampleApp);
 };

@@ -73,6 +73,9 @@ void VoSessionSignals::Uninstall()
         return;
     for (int sig : {SIGTERM, SIGHUP, SIGINT, VoSingleInstance::NudgeSignal})
         wxTheApp->SetSignalHandler(sig, SIG_DFL);
+    // A nudge's default action ends the process: one that arrives while
+    // this instance ends (saving, its last words) must not cut that short.
+    std::signal(VoSingleInstance::NudgeSignal, SIG_IGN);
     XSetIOErrorHandler(g_previousIOErrorHandler);
     g_previousIOErrorHandler = nullptr;
     g_installed = false;

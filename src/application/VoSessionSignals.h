@@ -16,6 +16,7 @@ public:
     // be touched then).
     static void Install(std::function<void()> onEndRequest, std::function<void()> onNudge,
                         std::function<void()> onDisplayLost);
-    // Back to the defaults (tests start and end the application many times).
+    // Back to the defaults (tests start and end the application many times),
+    // except that a nudge is ignored from now on.
     static void Uninstall();
 };

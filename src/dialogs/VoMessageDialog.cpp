@@ -6,10 +6,14 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/textwrapper.h>
 #include <wx/valgen.h>
+
+#include <algorithm>
 
 #include "dialogs/exclamation.xpm"
 #include "dialogs/info.xpm"
@@ -46,6 +50,36 @@ bool VoMessageDialog::Create(wxWindow* parent, const wxString& message, const wx
     CreateControls();
     return true;
 }
+
+namespace
+{
+
+// Counts the lines a text wraps to.
+class LineCounter : public wxTextWrapper
+{
+public:
+    int m_lines = 0;
+
+protected:
+    void OnOutputLine(const wxString&) override { ++m_lines; }
+};
+
+// The message field sized to show the whole message at the text size in
+// use: about forty characters wide, as high as the lines it wraps to, up to
+// half the screen (a longer message scrolls).
+void SizeToMessage(wxTextCtrl* text, const wxString& message)
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const int width = std::min(std::max(300, 40 * text->GetCharWidth()), screen.width * 2 / 3);
+    LineCounter counter;
+    // Room for the field's margins and a scroll bar.
+    counter.Wrap(text, message, width - 4 * text->GetCharWidth());
+    const int lines = std::max(counter.m_lines, 2);
+    const int height = std::min((lines + 1) * text->GetCharHeight(), screen.height / 2);
+    text->SetMinSize(wxSize(width, std::max(80, height)));
+}
+
+} // namespace
 
 void VoMessageDialog::CreateControls()
 {
@@ -123,6 +157,8 @@ void VoMessageDialog::CreateControls()
         }
 
     m_selfVoicing.Adapt(this, 0);
+    // The adapters gave the message its font.
+    SizeToMessage(text, m_message);
     m_opening.Start(this, m_selfVoicing.GetSpeech());
 
     m_announcement = MakeAnnouncement();

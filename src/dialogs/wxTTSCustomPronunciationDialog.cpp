@@ -6,6 +6,7 @@
 #include "tts/wxTTSTransformer.h"
 #include "tts/wxTextToSpeech.h"
 #include "voicing/VoAdapter.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -67,6 +68,7 @@ bool wxTTSCustomPronunciationDialog::Create(wxTTSTransformer* transformer, wxWin
     if (!wxDialog::Create(parent, id, title, pos, size, style, wxT("dialog")))
         return false;
     CreateControls();
+    VoApplyVisualSettingsTo(this);
     // A size asked for is kept, as far as the controls fit into it.
     SetMinSize(GetSizer()->ComputeFittingWindowSize(this));
     if (size == wxDefaultSize)

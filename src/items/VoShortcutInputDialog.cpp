@@ -3,6 +3,7 @@
 
 #include "settings/wxShortcutCtrl.h"
 #include "speech/VoSpeech.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -97,6 +98,7 @@ void VoShortcutInputDialog::CreateControls(const wxString& message)
     m_shortcutCtrl->SetFocus();
 
     GetSizer()->Fit(this);
+    VoApplyVisualSettingsTo(this);
     Centre(wxBOTH);
 }
 
@@ -111,7 +113,9 @@ void VoShortcutInputDialog::Announce(bool withMessage)
     const wxShortcutItem chosen = m_shortcutCtrl->m_shortcut;
 
     wxString clashText;
-    if (m_shortcutManager)
+    if (wxIsReservedShortcut(chosen.m_flags, chosen.m_keyCode))
+        clashText = wxGetReservedShortcutReason(chosen.m_flags, chosen.m_keyCode) + wxT("\n");
+    else if (m_shortcutManager)
     {
         const wxShortcutItemArray clashes = m_shortcutManager->FindClashes(chosen, m_shortcut.m_id);
         if (!clashes.empty())
@@ -165,7 +169,23 @@ void VoShortcutInputDialog::OnRepeatTimer(wxTimerEvent&)
 
 void VoShortcutInputDialog::OnOK(wxCommandEvent&)
 {
+    // A key the menus need would be taken from every menu and dialog: the
+    // dialog stays open and the old shortcut stays in force.
+    const wxShortcutItem& chosen = m_shortcutCtrl->m_shortcut;
+    if (wxIsReservedShortcut(chosen.m_flags, chosen.m_keyCode))
+    {
+        if (m_speech)
+        {
+            m_speech->Say(wxGetReservedShortcutReason(chosen.m_flags, chosen.m_keyCode) + wxT("\n"), 0, 2);
+            m_speech->Say(wxString::Format(_("The shortcut stays %s.\n"),
+                                           wxGetSpokenShortcutText(m_shortcut.m_flags, m_shortcut.m_keyCode)),
+                          0, 2);
+        }
+        m_lastSpokenTime = Now();
+        m_shortcutCtrl->SetFocus();
+        return;
+    }
     // A clashing shortcut is accepted: the clash field only informs.
-    m_shortcut.Copy(m_shortcutCtrl->m_shortcut);
+    m_shortcut.Copy(chosen);
     EndModal(wxID_OK);
 }

@@ -3,7 +3,8 @@
 // time: a prompt, the capture field, a field listing the commands the
 // combination clashes with, and OK and Cancel. Every key is announced with
 // its clashes, and after eight seconds of silence the dialog repeats the
-// current shortcut.
+// current shortcut. Return or keypad Enter confirms; a key the menus and
+// dialogs need is refused.
 #pragma once
 
 #include "items/VoTextInputDialog.h"
@@ -61,6 +62,7 @@ protected:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnText(wxCommandEvent& event);
     void OnRepeatTimer(wxTimerEvent& event);
+    // Refuses a shortcut the menus need (wxIsReservedShortcut), saying why.
     void OnOK(wxCommandEvent& event);
 
 private:

@@ -3,6 +3,7 @@
 
 #include "speech/VoSpeech.h"
 #include "voicing/VoTextCtrl.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -41,6 +42,7 @@ bool VoTextInputDialog::Create(wxWindow* parent, const wxString& message, const 
     m_value = value;
     m_textCtrl->SetFocus();
     GetSizer()->Fit(this);
+    VoApplyVisualSettingsTo(this);
     Centre(wxBOTH);
     return true;
 }

@@ -7,7 +7,11 @@
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
+#include "settings/VoVisualSettings.h"
+#include "speech/VoSpeech.h"
+#include "speech/VoSpeechEvent.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/xrc/xmlres.h>
@@ -48,13 +52,55 @@ VoMenuItem* VoVisualSettingsMenuItem::Clone() const
     return item;
 }
 
-void VoVisualSettingsMenuItem::OnChoice(wxCommandEvent&)
+wxString VoVisualSettingsMenuItem::GetContrastWarning(const VoVisualSettings& settings, int changed)
 {
+    const wxColour text = settings.GetTextColour();
+    wxString pairs;
+    const auto check = [&](int flags, const wxString& name, const wxColour& background) {
+        if (!(changed & flags))
+            return;
+        const double ratio = VoContrastRatio(text, background);
+        if (ratio >= VoMIN_TEXT_CONTRAST)
+            return;
+        if (!pairs.empty())
+            pairs << _(" and ");
+        pairs << wxString::Format(_("on the %s colour is %.1f to 1"), name, ratio);
+    };
+    check(VoVISUAL_TEXT_COLOUR | VoVISUAL_WINDOW_COLOUR, _("window"), settings.GetWindowColour());
+    check(VoVISUAL_TEXT_COLOUR | VoVISUAL_PANEL_COLOUR, _("panel"), settings.GetPanelColour());
+    if (pairs.empty())
+        return pairs;
+    return wxString::Format(_("Warning: the text may be hard to read. Its contrast %s; 4.5 to 1 or more "
+                              "reads well."),
+                            pairs);
+}
+
+void VoVisualSettingsMenuItem::OnChoice(wxCommandEvent& event)
+{
+    VoViewManager* viewManager = VoViewManager::Get();
+    if (!viewManager)
+        return;
     // Every setting, not only the changed one: the windows that nothing has
     // styled yet must not keep system colours beside the chosen ones.
-    if (VoViewManager* viewManager = VoViewManager::Get())
-        viewManager->ApplyVisualSettings(nullptr, VoVISUAL_TEXT_SIZE | VoVISUAL_TEXT_COLOUR |
-                                                      VoVISUAL_WINDOW_COLOUR | VoVISUAL_PANEL_COLOUR);
+    viewManager->ApplyVisualSettings(nullptr, VoVISUAL_TEXT_SIZE | VoVISUAL_TEXT_COLOUR | VoVISUAL_WINDOW_COLOUR |
+                                                  VoVISUAL_PANEL_COLOUR);
+    int changed = 0;
+    if (event.GetId() == XRCID("TEXTCOLOUR"))
+        changed = VoVISUAL_TEXT_COLOUR;
+    else if (event.GetId() == XRCID("WINDOWCOLOUR"))
+        changed = VoVISUAL_WINDOW_COLOUR;
+    else if (event.GetId() == XRCID("PANELCOLOUR"))
+        changed = VoVISUAL_PANEL_COLOUR;
+    // The choice is kept: the user may know better, or be on the way to a
+    // pair that reads.
+    // Said after the menu has told what was chosen: queued once this event
+    // (and the return to the menu it ends) is done.
+    const wxString warning = GetContrastWarning(viewManager->GetVisualSettings(), changed);
+    if (!warning.empty() && wxTheApp)
+        wxTheApp->CallAfter([warning] {
+            if (VoViewManager* manager = VoViewManager::Get())
+                manager->GetSpeech().Say(warning, VoSPEECH_KEEP, 1);
+        });
 }
 
 VoActivator* VoVisualSettingsActivator::Clone() const

@@ -10,6 +10,7 @@
 #include "menu/VoValidator.h"
 
 class VoSpeech;
+class VoVisualSettings;
 class VoMenuController;
 
 class VoVisualSettingsMenuItem : public VoMenuItem
@@ -21,6 +22,11 @@ public:
 
     VoSpeech* GetSpeech() const { return m_speech; }
     VoMenuController* GetController() const { return m_controller; }
+
+    // What is said after a colour change (changed: the VoVISUAL_* bit of the
+    // colour chosen) when the text colour reads below VoMIN_TEXT_CONTRAST on
+    // the window or panel colour it is drawn on; empty when it reads well.
+    static wxString GetContrastWarning(const VoVisualSettings& settings, int changed);
 
 protected:
     // A choice of the submenu changed.

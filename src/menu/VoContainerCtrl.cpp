@@ -31,6 +31,7 @@ wxBEGIN_EVENT_TABLE(VoContainerCtrl, wxPanel)
     EVT_SYS_COLOUR_CHANGED(VoContainerCtrl::OnSysColourChanged)
     EVT_IDLE(VoContainerCtrl::OnIdle)
     EVT_LIST_KEY_DOWN(wxID_ANY, VoContainerCtrl::OnListKeyDown)
+    EVT_CHAR_HOOK(VoContainerCtrl::OnCharHook)
     EVT_BUTTON(VoContainerCtrl::ID_UP_BUTTON, VoContainerCtrl::OnUpButton)
     EVT_UPDATE_UI(VoContainerCtrl::ID_UP_BUTTON, VoContainerCtrl::OnUpdateUpButton)
     EVT_BUTTON(VoContainerCtrl::ID_HOME_BUTTON, VoContainerCtrl::OnHomeButton)
@@ -56,6 +57,15 @@ VoContainerCtrl::~VoContainerCtrl()
     {
         if (viewManager->GetContainerCtrl() == this)
             viewManager->SetContainerCtrl(nullptr);
+        // Its controls go with it; nothing may reach them afterwards.
+        if (viewManager->GetViewPagerCtrl() == m_viewPagerCtrl)
+            viewManager->SetViewPagerCtrl(nullptr);
+        if (viewManager->GetTitleCtrl() == m_titleCtrl)
+            viewManager->SetTitleCtrl(nullptr);
+        if (viewManager->GetDescriptionCtrl() == m_descriptionCtrl)
+            viewManager->SetDescriptionCtrl(nullptr);
+        if (viewManager->GetMenuListCtrl() == m_menuListCtrl)
+            viewManager->SetMenuListCtrl(nullptr);
     }
     VoMenu::DeletePendingMenus();
 }
@@ -237,8 +247,19 @@ namespace
 
 void ApplyToWindow(wxWindow* window, const VoVisualSettings& settings)
 {
-    // A button keeps its themed face, and so the text colour that goes with it.
-    if (!VoCastIfKindOf<wxButton>(window))
+    // Every field of the container in the chosen size, the description too.
+    wxFont font = window->GetFont();
+    if (font.IsOk() && font.GetPointSize() != settings.GetTextSize())
+    {
+        font.SetPointSize(settings.GetTextSize());
+        window->SetFont(font);
+    }
+    // A button keeps its themed face, and so the text colour that goes with
+    // it. A label is drawn on its panel: in a colour that reads there.
+    if (VoCastIfKindOf<wxStaticText>(window) && window->GetParent())
+        window->SetForegroundColour(
+            settings.GetReadableTextColour(window->GetParent()->GetBackgroundColour()));
+    else if (!VoCastIfKindOf<wxButton>(window))
         window->SetForegroundColour(settings.GetTextColour());
     if (wxTextCtrl* text = VoCastIfKindOf<wxTextCtrl>(window))
     {
@@ -316,6 +337,20 @@ void VoContainerCtrl::OnListKeyDown(wxListEvent& event)
     }
     else
         event.Skip();
+}
+
+void VoContainerCtrl::OnCharHook(wxKeyEvent& event)
+{
+    VoViewManager* viewManager = m_menuController ? m_menuController->GetViewManager() : nullptr;
+    const bool plainTab =
+        event.GetKeyCode() == WXK_TAB && (event.GetModifiers() & ~wxMOD_SHIFT) == wxMOD_NONE;
+    if (!plainTab || !viewManager || viewManager->GetModalDepth() <= 0 || !m_menuListCtrl)
+    {
+        event.Skip();
+        return;
+    }
+    m_menuListCtrl->SetFocus();
+    m_menuController->DescribeContext(3);
 }
 
 void VoContainerCtrl::OnUpButton(wxCommandEvent&)

@@ -86,6 +86,11 @@ protected:
     void OnIdleUpdateTimer(wxTimerEvent& event);
     // Escape in the menu list goes up.
     void OnListKeyDown(wxListEvent& event);
+    // While a modal menu runs, Tab and Shift+Tab stay in the menu list and
+    // say the menu again: leaving the list would leave the user where
+    // Escape, Return and the arrows reach nothing, with the menu still
+    // waiting for its answer.
+    void OnCharHook(wxKeyEvent& event);
     // The Up button goes up.
     void OnUpButton(wxCommandEvent& event);
     // Enables the Up button when the controller can go up.

@@ -10,6 +10,7 @@
 #include "speech/VoSpeech.h"
 #include "speech/VoSpeechEvent.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
@@ -99,7 +100,7 @@ void VoMenuController::SetTopMenu(VoMenu* menu)
 
 bool VoMenuController::ActivateItem(VoMenuItem* item)
 {
-    if (!item || !item->IsEnabled())
+    if (!item || !item->IsEnabled() || IsDisplayGone())
         return false;
 
     EmitSpeechEvent(wxS("ACTIVATEITEM"), 0, VoSPEECH_PURGE);
@@ -169,6 +170,8 @@ bool VoMenuController::DescribeCurrentItem(int verbosity)
 
 bool VoMenuController::GoUp()
 {
+    if (IsDisplayGone())
+        return false;
     SetFocusToMenu();
 
     if (!CanGoUp())
@@ -194,6 +197,8 @@ bool VoMenuController::GoUp()
 
 bool VoMenuController::GoHome()
 {
+    if (IsDisplayGone())
+        return false;
     SetFocusToMenu();
 
     if (!CanGoHome())
@@ -498,6 +503,19 @@ bool VoStandardMenuController::ApplyVisualSettings(int flags)
     if (m_currentMenu)
         m_menuListCtrl->ShowMenuItems(m_currentMenu);
     return true;
+}
+
+bool VoStandardMenuController::IsDisplayGone() const
+{
+    const VoMenuListCtrl* list = m_menuListCtrl.get();
+    if (!list)
+        return m_hadMenuList;
+    if (list->IsBeingDeleted())
+        return true;
+    // A top-level window that is closing waits for idle time to be deleted.
+    const wxWindow* top = wxGetTopLevelParent(const_cast<VoMenuListCtrl*>(list));
+    return top && (top->IsBeingDeleted() ||
+                   (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(top))));
 }
 
 bool VoStandardMenuController::OnIdle()

@@ -61,6 +61,10 @@ public:
     // Whether GoHome would move: there is a home menu and no modal menu is
     // open.
     virtual bool CanGoHome();
+    // True once the windows that show the menus are gone or being
+    // destroyed: moves are refused then (a dialog that outlives the main
+    // window must not reach its freed controls). False in the base.
+    virtual bool IsDisplayGone() const { return false; }
 
     // Display operations, done by the controller that knows the controls. Shows
     // menu in the list with the focus there and says "REFRESHMENU" (hint: how
@@ -175,6 +179,7 @@ public:
     bool SetTitle(const wxString& title) override;
     bool SetFocusToMenu() override;
     bool ApplyVisualSettings(int flags) override;
+    bool IsDisplayGone() const override;
     // Runs the list's pending activation first.
     bool OnIdle() override;
     bool HasIdleWork() const override;
@@ -182,7 +187,11 @@ public:
     // The list the menus are shown in, or null once it has been destroyed.
     VoMenuListCtrl* GetMenuListCtrl() const { return m_menuListCtrl; }
     // Points at the menu list (a weak reference: the window owns it).
-    void SetMenuListCtrl(VoMenuListCtrl* ctrl) { m_menuListCtrl = ctrl; }
+    void SetMenuListCtrl(VoMenuListCtrl* ctrl)
+    {
+        m_menuListCtrl = ctrl;
+        m_hadMenuList = ctrl != nullptr;
+    }
     // The field the menu titles are shown in, or null once it has been
     // destroyed.
     wxTextCtrl* GetTitleCtrl() const { return m_titleCtrl; }
@@ -194,6 +203,9 @@ private:
     // view manager deletes after the frame has gone.
     wxWeakRef<VoMenuListCtrl> m_menuListCtrl;
     wxWeakRef<wxTextCtrl> m_titleCtrl;
+    // A list was given: its absence now means it is gone, not that this
+    // controller works without one.
+    bool m_hadMenuList = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoStandardMenuController);
     wxDECLARE_NO_COPY_CLASS(VoStandardMenuController);

@@ -6,9 +6,13 @@
 #include "menu/VoMenuItem.h"
 #include "menu/VoViewManager.h"
 #include "settings/VoVisualSettings.h"
+#include "voicing/VoWindowFit.h"
 
+#include <wx/evtloop.h>
 #include <wx/font.h>
 #include <wx/settings.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoMenuListCtrl, wxListCtrl);
 
@@ -56,6 +60,7 @@ void VoMenuListCtrl::ClearPendingActivation()
 {
     m_pendingActivation = -1;
     m_pendingMenu = nullptr;
+    m_pendingLoop = nullptr;
 }
 
 bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
@@ -88,7 +93,34 @@ bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
         // The selection notification writes the row back into the menu.
         SelectRow(selection);
     }
+    FitRows();
     return true;
+}
+
+void VoMenuListCtrl::FitRows()
+{
+    if (m_programMinWidth == -2)
+        m_programMinWidth = GetMinSize().x;
+    int widest = 0;
+    for (long row = 0; row < GetItemCount(); ++row)
+    {
+        wxFont font = GetItemFont(row);
+        if (!font.IsOk())
+            font = GetFont();
+        int width = 0;
+        int height = 0;
+        GetTextExtent(GetItemText(row), &width, &height, nullptr, nullptr, &font);
+        widest = std::max(widest, width);
+    }
+    // The margins the list draws beside a row's text, its border, and a
+    // vertical scroll bar for a long menu.
+    const int need = widest + 2 * GetCharWidth() + (GetSize().x - GetClientSize().x) +
+                     wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int width = std::max(m_programMinWidth, need);
+    if (width == GetMinSize().x)
+        return;
+    SetMinSize(wxSize(width, GetMinSize().y));
+    VoFitToContent(this);
 }
 
 long VoMenuListCtrl::FindRow(VoMenuItem* item) const
@@ -119,6 +151,7 @@ bool VoMenuListCtrl::UpdateMenuItem(VoMenu* menu, VoMenuItem* item)
     info.SetId(row);
     SetItemAttributes(info, item);
     SetItem(info);
+    FitRows();
     return true;
 }
 
@@ -209,7 +242,8 @@ bool VoMenuListCtrl::ProcessPendingActivation()
 {
     if (m_pendingActivation == -1 || !m_menuController || !m_menu)
         return true;
-    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount())
+    if (m_pendingMenu != m_menu || static_cast<size_t>(m_pendingActivation) >= m_menu->GetItemCount() ||
+        m_pendingLoop != wxEventLoopBase::GetActive())
     {
         ClearPendingActivation();
         return true;
@@ -224,6 +258,16 @@ bool VoMenuListCtrl::ProcessPendingActivation()
 
 bool VoMenuListCtrl::ApplyVisualSettings(int flags, const VoVisualSettings& settings)
 {
+    // The rows are as high as the list's own font: it takes the rows' size.
+    if (flags & VoVISUAL_TEXT_SIZE)
+    {
+        wxFont font = GetFont().IsOk() ? GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        if (font.GetPointSize() != settings.GetTextSize())
+        {
+            font.SetPointSize(settings.GetTextSize());
+            SetFont(font);
+        }
+    }
     if (flags & VoVISUAL_WINDOW_COLOUR)
         SetBackgroundColour(settings.GetWindowColour());
     if (flags & VoVISUAL_TEXT_COLOUR)
@@ -257,6 +301,7 @@ void VoMenuListCtrl::OnItemActivated(wxListEvent& event)
     const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     m_pendingActivation = static_cast<int>(row);
     m_pendingMenu = row >= 0 ? m_menu : nullptr;
+    m_pendingLoop = wxEventLoopBase::GetActive();
 }
 
 void VoMenuListCtrl::OnSize(wxSizeEvent& event)

@@ -9,6 +9,7 @@
 
 #include <unordered_map>
 
+class wxEventLoopBase;
 class VoMenu;
 class VoMenuItem;
 class VoMenuController;
@@ -47,7 +48,11 @@ public:
     // The item of the selected row, or null.
     virtual VoMenuItem* GetSelectedMenuItem();
     // Activates the row stored by the last Enter, if it still shows the same
-    // menu and the item is enabled. Called at idle time by the controller.
+    // menu, the item is enabled and the event loop that was running at the
+    // Enter runs again as the innermost one: a modal dialog or menu opened
+    // since would otherwise have the activation (say "Exit") run inside its
+    // own loop, against windows it still uses; the activation is dropped
+    // then. Called at idle time by the controller.
     virtual bool ProcessPendingActivation();
     // List background (window colour, 0x4) and foreground (text colour, 0x2).
     virtual bool ApplyVisualSettings(int flags, const VoVisualSettings& settings);
@@ -80,6 +85,9 @@ private:
     void ClearPendingActivation();
     // The row showing item, or -1.
     long FindRow(VoMenuItem* item) const;
+    // Widens the list to its longest row, its window with it as far as the
+    // screen allows: a row cut short would hide its value.
+    void FitRows();
 
     VoMenuController* m_menuController = nullptr;
     VoMenu* m_menu = nullptr;
@@ -87,9 +95,13 @@ private:
     // The menu shown when the row was stored; a row number alone would
     // activate whatever sits at that row of a menu shown since.
     VoMenu* m_pendingMenu = nullptr;
+    // The loop that ran when the row was stored; only compared, never used.
+    const wxEventLoopBase* m_pendingLoop = nullptr;
     // Row of each item as shown, so that redrawing one row stays cheap in
     // long menus; checked against the menu before use.
     std::unordered_map<const VoMenuItem*, long> m_rowOfItem;
+    // The minimum width the program gave the list, before FitRows.
+    int m_programMinWidth = -2;
 
     wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
     wxDECLARE_EVENT_TABLE();

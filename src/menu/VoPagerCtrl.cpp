@@ -288,7 +288,8 @@ wxSize VoPagerCtrl::DoGetBestSize() const
     else
         for (wxWindow* page : m_pages)
             best.IncTo(page->GetBestSize());
-    best = CalcSizeFromPage(best);
+    // The whole control: the page and the border around it.
+    best = ClientToWindowSize(CalcSizeFromPage(best));
     CacheBestSize(best);
     return best;
 }

@@ -5,8 +5,22 @@
 #include <wx/font.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
+
+double Linear(unsigned char channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(const wxColour& colour)
+{
+    return 0.2126 * Linear(colour.Red()) + 0.7152 * Linear(colour.Green()) + 0.0722 * Linear(colour.Blue());
+}
 
 wxColour OrSystem(const wxColour& colour, wxSystemColour fallback)
 {
@@ -83,4 +97,19 @@ bool VoVisualSettings::Save(wxConfigBase& config)
     config.Write("VisualSettings/WindowColour", ColourText(m_windowColour));
     config.Write("VisualSettings/PanelColour", ColourText(m_panelColour));
     return true;
+}
+
+double VoContrastRatio(const wxColour& a, const wxColour& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+wxColour VoVisualSettings::GetReadableTextColour(const wxColour& background) const
+{
+    const wxColour text = GetTextColour();
+    if (!background.IsOk() || VoContrastRatio(text, background) >= VoMIN_TEXT_CONTRAST)
+        return text;
+    return VoContrastRatio(*wxBLACK, background) >= VoContrastRatio(*wxWHITE, background) ? *wxBLACK : *wxWHITE;
 }

@@ -18,6 +18,14 @@ enum
     VoVISUAL_PANEL_COLOUR = 0x8
 };
 
+// Contrast of two colours as WCAG 2 measures it, from 1 (the same) to 21
+// (black on white): (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
+double VoContrastRatio(const wxColour& a, const wxColour& b);
+
+// Text below this contrast with its background is hard to read (WCAG AA for
+// body text).
+constexpr double VoMIN_TEXT_CONTRAST = 4.5;
+
 class VoVisualSettings : public wxObject
 {
 public:
@@ -31,6 +39,10 @@ public:
     wxColour GetPanelColour() const;
     wxColour GetDisabledTextColour() const;
     wxColour GetDisabledBackgroundColour() const;
+    // The colour for text drawn straight on background (labels on a panel):
+    // the text colour when it reads on that background, otherwise black or
+    // white, whichever contrasts more, so that no label vanishes.
+    wxColour GetReadableTextColour(const wxColour& background) const;
 
     void SetTextSize(int size) { m_textSize = size; }
     void SetTextColour(const wxColour& colour) { m_textColour = colour; }

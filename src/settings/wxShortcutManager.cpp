@@ -183,6 +183,50 @@ wxString wxGetSpokenShortcutText(int flags, int keyCode)
     return text;
 }
 
+bool wxIsReservedShortcut(int flags, int keyCode)
+{
+    // Shift does not free Tab: Shift+Tab moves back.
+    if (flags & (wxACCEL_ALT | wxACCEL_CTRL))
+        return false;
+    switch (keyCode)
+    {
+    case WXK_TAB:
+    case WXK_NUMPAD_TAB:
+        return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_ESCAPE:
+    case WXK_LEFT:
+    case WXK_RIGHT:
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+    case WXK_SPACE:
+    case WXK_NUMPAD_LEFT:
+    case WXK_NUMPAD_RIGHT:
+    case WXK_NUMPAD_UP:
+    case WXK_NUMPAD_DOWN:
+    case WXK_NUMPAD_HOME:
+    case WXK_NUMPAD_END:
+    case WXK_NUMPAD_PAGEUP:
+    case WXK_NUMPAD_PAGEDOWN:
+    case WXK_NUMPAD_SPACE:
+    case WXK_ALT:
+        return (flags & wxACCEL_SHIFT) == 0;
+    default:
+        return false;
+    }
+}
+
+wxString wxGetReservedShortcutReason(int flags, int keyCode)
+{
+    return wxString::Format(_("%s cannot be a shortcut: menus and dialogs need it. Add Control or Alt."),
+                            wxGetSpokenShortcutText(flags, keyCode));
+}
+
 wxString wxGetMenuShortcutText(int flags, int keyCode)
 {
     // Only the separators after the modifiers turn into "+": the key itself
@@ -293,6 +337,7 @@ bool wxShortcutManager::Save(wxConfigBase& config)
 bool wxShortcutManager::Load(wxConfigBase& config)
 {
     StoreDefaults();
+    m_refused.clear();
     for (const auto& item : m_items)
     {
         const wxString prefix = "Shortcuts/" + item->m_name;
@@ -303,10 +348,21 @@ bool wxShortcutManager::Load(wxConfigBase& config)
         if (config.Read(prefix + "-Description", &description))
             item->m_description = description;
         long value = 0;
+        int flags = item->m_flags;
+        int keyCode = item->m_keyCode;
         if (config.Read(prefix + "-Flags", &value))
-            item->m_flags = static_cast<int>(value);
+            flags = static_cast<int>(value);
         if (config.Read(prefix + "-KeyCode", &value))
-            item->m_keyCode = static_cast<int>(value);
+            keyCode = static_cast<int>(value);
+        // A hand-edited file could otherwise take Return or the arrows
+        // away from every menu, with no way left to reach the reset.
+        if (wxIsReservedShortcut(flags, keyCode))
+        {
+            m_refused.Add(item->m_name);
+            continue;
+        }
+        item->m_flags = flags;
+        item->m_keyCode = keyCode;
     }
     return true;
 }

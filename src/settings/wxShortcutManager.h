@@ -5,6 +5,7 @@
 // for speech.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
@@ -79,6 +80,16 @@ wxString wxGetMenuShortcutText(int flags, int keyCode);
 // WXK_SPECIAL1 to WXK_SPECIAL20, the named keys and letters and digits.
 bool IsValidShortcutKey(int keyCode);
 
+// True for the keys the menus and dialogs themselves need, pressed without
+// Alt or Control: Return, keypad Enter, Escape, the arrows, Tab and
+// Shift+Tab, Home, End, Page Up, Page Down, Space (and their keypad forms)
+// and Alt alone. A command on one of them would take it away from every
+// menu and dialog and could lock the user out, so none may have one.
+bool wxIsReservedShortcut(int flags, int keyCode);
+
+// The spoken reason a reserved shortcut is refused.
+wxString wxGetReservedShortcutReason(int flags, int keyCode);
+
 // The name shown for a named key code (untranslated), or empty when the code
 // is not in the table of named keys. The first name listed for a code wins.
 wxString wxGetShortcutKeyName(int keyCode);
@@ -110,8 +121,12 @@ public:
     // "-KeyCode" for every item.
     virtual bool Save(wxConfigBase& config);
     // Records the current table as the defaults, then reads every item's
-    // entries; a missing entry leaves its field alone.
+    // entries; a missing entry leaves its field alone. A stored key that is
+    // reserved (wxIsReservedShortcut) is not used: that item keeps its
+    // current key and modifiers and its name is listed in GetRefused().
     virtual bool Load(wxConfigBase& config);
+    // The names of the items whose stored key the last Load refused.
+    const wxArrayString& GetRefused() const { return m_refused; }
     virtual bool StoreDefaults();
     // Writes the default values back into the table's own item objects, so
     // pointers that editors hold to them stay valid.
@@ -138,6 +153,7 @@ private:
 
     ItemList m_items;
     ItemList m_defaultItems;
+    wxArrayString m_refused;
 
     wxDECLARE_DYNAMIC_CLASS(wxShortcutManager);
 };

@@ -22,6 +22,21 @@
 #include <thread>
 #include <vector>
 
+// LeakSanitizer is told to ignore what libspeechd allocates while it
+// connects: a failed autospawn loses the text of its error inside the
+// library, out of this program's reach. Ignoring it here needs no symbols
+// of the system libraries, which a suppression by function name does.
+#if defined(__SANITIZE_ADDRESS__)
+#define VO_HAVE_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VO_HAVE_LSAN 1
+#endif
+#endif
+#ifdef VO_HAVE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 wxIMPLEMENT_DYNAMIC_CLASS(wxTTSSpeechDispatcherHandler, wxTTSHandler);
 
 const wxChar* const wxTTSSpeechDispatcherHandler::EngineName = wxT("Speech Dispatcher");
@@ -259,7 +274,13 @@ bool wxTTSSpeechDispatcherHandler::Init()
             // The address the user's set-up gives (SPEECHD_ADDRESS or the
             // default socket); the server starts itself where that is
             // configured.
-            SPDConnection* c = spd_open2("Vorna", "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+            SPDConnection* c = nullptr;
+            {
+#ifdef VO_HAVE_LSAN
+                __lsan::ScopedDisabler libraryLeaks;
+#endif
+                c = spd_open2("Vorna", "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+            }
             if (error)
                 opened->error = error;
             std::free(error);

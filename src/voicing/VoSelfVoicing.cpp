@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicing/VoSelfVoicing.h"
+#include "voicing/VoWindowFit.h"
 
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
@@ -56,6 +57,9 @@ bool VoSelfVoicing::Adapt(wxWindow* window, int flags)
         AdaptWindow(child, true);
     if ((flags & 0x1) && m_shortcutManager)
         m_shortcutManager->SetAcceleratorTable(m_window);
+    // The adapters gave the windows the chosen text size: room for it.
+    if (m_window->IsTopLevel())
+        VoFitToContent(m_window);
     m_adapted = true;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "settings/wxShortcutManager.h"
 #include "speech/VoSpeechEvent.h"
 #include "speech/VoSpeechEventHandler.h"
+#include "voicing/VoWindowFit.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -299,6 +300,13 @@ bool VoDialogAdapter::ApplyColours()
     return true;
 }
 
+bool VoDialogAdapter::UpdateLayout(int flags)
+{
+    // Children were given the new font before this: the window grows to
+    // what they need now.
+    return (flags & VoVISUAL_TEXT_SIZE) && VoFitToContent(GetWindow());
+}
+
 void VoDialogAdapter::OnInitDialog(wxInitDialogEvent& event)
 {
     event.Skip();
@@ -479,12 +487,18 @@ bool VoPanelAdapter::ApplyColours()
 namespace
 {
 
+// Labels, check boxes and radio buttons draw their text straight on the
+// panel they sit on: the text colour where it reads on that panel, a colour
+// that does where it would vanish.
 bool ApplyForeground(wxWindow* window)
 {
     VoViewManager* manager = VoViewManager::Get();
     if (!manager || !window)
         return false;
-    window->SetForegroundColour(manager->GetVisualSettings().GetTextColour());
+    const VoVisualSettings& settings = manager->GetVisualSettings();
+    wxWindow* parent = window->GetParent();
+    window->SetForegroundColour(parent ? settings.GetReadableTextColour(parent->GetBackgroundColour())
+                                       : settings.GetTextColour());
     return true;
 }
 
@@ -1000,6 +1014,24 @@ void VoSliderAdapter::OnSlider(wxCommandEvent& event)
 
 // HTML window
 
+bool VoHtmlWindowAdapter::ApplyTextSize()
+{
+    wxHtmlWindow* html = WindowAs<wxHtmlWindow>();
+    VoViewManager* manager = VoViewManager::Get();
+    if (!html || !manager)
+        return false;
+    // A page is drawn in the window's standard fonts, not in its own font.
+    html->SetStandardFonts(manager->GetVisualSettings().GetTextSize());
+    return true;
+}
+
+bool VoHtmlWindowAdapter::ApplyColours()
+{
+    // A page brings its own colours (black text unless it says otherwise):
+    // on a background of the user's choosing it could vanish.
+    return GetWindow() != nullptr;
+}
+
 wxString VoHtmlWindowAdapter::GetKindName() const
 {
     return WindowAs<wxHtmlWindow>() ? _("HTML window") : wxString();
@@ -1059,6 +1091,14 @@ wxString VoNotebookAdapter::GetContentText(bool brief) const
                                  book->GetPageText(selection));
     text.Trim(false);
     return text;
+}
+
+bool VoNotebookAdapter::ApplyColours()
+{
+    // The tabs keep the theme's colours: the theme dims the tabs not chosen,
+    // and dimmed text on a dark background the user chose would vanish.
+    // The pages take the colours as panels.
+    return GetWindow() != nullptr;
 }
 
 void VoNotebookAdapter::OnPageChanged(wxBookCtrlEvent& event)

@@ -26,6 +26,7 @@ public:
     wxString GetStateText(bool brief) const override;
     wxString GetContentText(bool brief) const override;
     bool ApplyColours() override;
+    bool UpdateLayout(int flags) override;
 
 protected:
     // The sentence before the list of controls.
@@ -333,6 +334,8 @@ public:
     wxString GetKindName() const override;
     wxString GetStateText(bool brief) const override;
     wxString GetContentText(bool brief) const override;
+    bool ApplyTextSize() override;
+    bool ApplyColours() override;
 
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VoHtmlWindowAdapter);
@@ -347,6 +350,7 @@ public:
     wxString GetKindName() const override;
     wxString GetStateText(bool brief) const override;
     wxString GetContentText(bool brief) const override;
+    bool ApplyColours() override;
 
 protected:
     void OnPageChanged(wxBookCtrlEvent& event);

@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoSummaryViewPanel, wxPanel);
 
@@ -50,8 +51,12 @@ bool VoSummaryViewPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
     if (!wxPanel::Create(parent, id, pos, size, style, wxT("panel")))
         return false;
     CreateControls();
+    // Sized, not limited: a fixed minimum (the size asked for at creation
+    // too) would keep what the buttons needed at the font they were made
+    // with.
+    SetMinSize(wxDefaultSize);
     if (GetSizer())
-        GetSizer()->SetSizeHints(this);
+        GetSizer()->Fit(this);
     Centre();
     return true;
 }
@@ -68,8 +73,9 @@ void VoSummaryViewPanel::CreateControls()
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
     m_innerSizer->Add(m_textCtrl, 1, wxGROW | wxALL, 5);
 
-    m_buttonSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_innerSizer->Add(m_buttonSizer, 0, wxALIGN_CENTER_HORIZONTAL);
+    // Wraps at large text sizes instead of squeezing the buttons.
+    m_buttonSizer = new wxWrapSizer(wxHORIZONTAL);
+    m_innerSizer->Add(m_buttonSizer, 0, wxEXPAND);
 
     m_speakAllButton = new wxButton(this, ID_SPEAK_ALL, _("Speak &All"));
     m_speakAllButton->SetHelpText(_("Speaks all of the text."));
@@ -77,25 +83,25 @@ void VoSummaryViewPanel::CreateControls()
 
     m_speakFromCursorButton = new wxButton(this, ID_SPEAK_FROM_CURSOR, _("Speak from &Cursor"));
     m_speakFromCursorButton->SetHelpText(_("Speaks only from the cursor position."));
-    m_buttonSizer->Add(m_speakFromCursorButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
+    m_buttonSizer->Add(m_speakFromCursorButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     m_stopButton = new wxButton(this, ID_STOP, _("S&top"));
     m_stopButton->SetHelpText(_("Stops speaking."));
-    m_buttonSizer->Add(m_stopButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
+    m_buttonSizer->Add(m_stopButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     wxButton* pauseButton = new wxButton(this, ID_PAUSE, _("Paus&e"));
     pauseButton->SetHelpText(_("Pauses speaking."));
-    m_buttonSizer->Add(pauseButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
+    m_buttonSizer->Add(pauseButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     m_previousButton =
         new wxButton(this, ID_PREVIOUS_SENTENCE, _("<<"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_previousButton->SetHelpText(_("Reads the previous sentence."));
-    m_buttonSizer->Add(m_previousButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);
+    m_buttonSizer->Add(m_previousButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     m_nextButton =
         new wxButton(this, ID_NEXT_SENTENCE, _(">>"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_nextButton->SetHelpText(_("Reads the next sentence."));
-    m_buttonSizer->Add(m_nextButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
+    m_buttonSizer->Add(m_nextButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     m_nextAdapter = new VoButtonAdapter;
     m_nextAdapter->SetName(_("Next sentence"));

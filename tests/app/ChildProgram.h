@@ -44,9 +44,10 @@ public:
     }
 
     // Starts args[0] with the test's environment changed by env (an empty
-    // value removes the variable); standard output and error go to output.
+    // value removes the variable); standard output and error go to output,
+    // or standard error to errorOutput when one is given.
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-               const std::string& output, bool asNobody = false)
+               const std::string& output, bool asNobody = false, const std::string& errorOutput = {})
     {
         std::map<std::string, std::string> all;
         for (char** e = environ; *e; ++e)
@@ -77,11 +78,18 @@ public:
         const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out < 0)
             return false;
+        const int err =
+            errorOutput.empty() ? out : open(errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (err < 0)
+        {
+            ::close(out);
+            return false;
+        }
         m_pid = fork();
         if (m_pid == 0)
         {
             dup2(out, 1);
-            dup2(out, 2);
+            dup2(err, 2);
             const int devNull = open("/dev/null", O_RDONLY);
             dup2(devNull, 0);
             if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
@@ -90,6 +98,8 @@ public:
             _exit(127);
         }
         ::close(out);
+        if (err != out)
+            ::close(err);
         return m_pid > 0;
     }
 

@@ -165,14 +165,22 @@ TEST_F(FolderVisualKeysTest, VisualSettingsShowAtOnceAreSavedAndComeBackAtTheNex
     Press(WXK_DOWN, "\nSelecting 3, Black.\n");
     Press(WXK_RETURN,
           Lines{"\nActivating 3, Black.\n",
-                "\nBack to menu Visual Settings;\n The selection is 3, choice, Window colour: Black.\n"});
+                "\nBack to menu Visual Settings;\n The selection is 3, choice, Window colour: Black.\n",
+                // The default text colour is black too; the choice is kept all the same.
+                "\nWarning: the text may be hard to read. Its contrast on the window colour is 1.0 to 1; "
+                "4.5 to 1 or more reads well."});
     Press(WXK_UP, "\nSelecting 2, choice, Text colour: Default.\n");
     PressStartingWith(WXK_RETURN, "\nMenu Choice;\n");
     Press(WXK_END, "\nSelecting 72, Cancel.\n");
     Press(WXK_UP);
     Press(WXK_UP);
     Press(WXK_UP, "\nSelecting 69, White.\n");
-    Press(WXK_RETURN);
+    // White reads on the black windows, not on the light default panels.
+    Press(WXK_RETURN,
+          Lines{"\nActivating 69, White.\n",
+                "\nBack to menu Visual Settings;\n The selection is 2, choice, Text colour: White.\n",
+                "\nWarning: the text may be hard to read. Its contrast on the panel colour is 1.1 to 1; "
+                "4.5 to 1 or more reads well."});
     Run();
 
     VoVisualSettings& settings = app.GetViewManager().GetVisualSettings();

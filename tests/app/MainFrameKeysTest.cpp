@@ -403,8 +403,8 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
     manager.GetVisualSettings().SetTextSize(17);
     manager.GetVisualSettings().SetTextColour(wxColour(255, 0, 0));
     manager.GetSpeech().GetSpeechSettings(0, false).m_speed = 71;
-    m_frame->SetSize(700, 420);
-    ASSERT_TRUE(vo::test::PumpUntil([&] { return m_frame->GetSize() == wxSize(700, 420); }));
+    m_frame->SetSize(900, 640);
+    ASSERT_TRUE(vo::test::PumpUntil([&] { return m_frame->GetSize() == wxSize(900, 640); }));
     CloseAndExit();
 
     {
@@ -412,7 +412,7 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
         EXPECT_EQ(store.ReadLong("VisualSettings/TextSize", 0), 17);
         EXPECT_EQ(store.Read("VisualSettings/TextColour", ""), "#FF0000");
         EXPECT_EQ(store.ReadLong("SpeechMain/Speed", 0), 71);
-        EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 700);
+        EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 900);
         EXPECT_EQ(store.ReadLong("WindowSize/Status", -1), 2);
     }
 
@@ -424,7 +424,7 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
     EXPECT_EQ(manager.GetVisualSettings().GetTextSize(), 17);
     EXPECT_EQ(manager.GetVisualSettings().GetTextColour(), wxColour(255, 0, 0));
     EXPECT_EQ(manager.GetSpeech().GetSpeechSettings(0, false).m_speed, 71);
-    EXPECT_EQ(m_frame->GetSize(), wxSize(700, 420));
+    EXPECT_EQ(m_frame->GetSize(), wxSize(900, 640));
 }
 
 // Without a window manager nothing is ever maximized, so this frame says so
@@ -558,6 +558,46 @@ TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMe
         EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
         Utterances(0);
     }
+}
+
+TEST_F(SampleDialogsKeysTest, ADialogThatOutlivesTheMainWindowReachesNoneOfItsControls)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    EnterDialogTests();
+    VoMenu* dialogTests = Controller()->GetCurrentMenu();
+
+    // "Test a log dialog", then "Exit" before the log is shown: the main
+    // window goes while the log dialog (which has no parent) is up, and
+    // Control+H in it must not go home in controls that are gone.
+    SampleMainFrame* frame = m_frame;
+    VoViewManager& manager = app.GetViewManager();
+    vo::test::DialogDriver drive(wxCLASSINFO(VoLogDialog),
+                                 [&](wxDialog& dialog)
+                                 {
+                                     ASSERT_TRUE(
+                                         vo::test::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
+                                     EXPECT_EQ(manager.GetViewPagerCtrl(), nullptr);
+                                     EXPECT_EQ(manager.GetContainerCtrl(), nullptr);
+                                     Utterances(0);
+                                     SendKey('H', wxMOD_CONTROL);
+                                     vo::test::PumpFor(300);
+                                     EXPECT_EQ(manager.FindView(wxCLASSINFO(VoSummaryView)), nullptr)
+                                         << "a view was made in a freed pager";
+                                     EXPECT_EQ(Controller()->GetCurrentMenu(), dialogTests);
+                                     // The dialog itself still answers.
+                                     m_sim.Char(WXK_RETURN);
+                                     EXPECT_TRUE(vo::test::PumpUntil([&] { return !dialog.IsModal(); }));
+                                 });
+    for (int id : {int(SampleMainFrame::ID_TEST_LOG_DIALOG), int(wxID_EXIT)})
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+    }
+    EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+    EXPECT_TRUE(vo::test::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+    app.OnExit();
+    m_frame = nullptr;
 }
 
 TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)

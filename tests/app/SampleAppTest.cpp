@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VoSampleApp.h"
 
-#include "support/TestSupport.h"
 #include "AppStateGuard.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -166,26 +166,26 @@ TEST_F(SampleAppTest, GeometryAndStatusRoundTrip)
         wxConfig store = OpenStore();
         store.Write("WindowSize/X", 30);
         store.Write("WindowSize/Y", 40);
-        store.Write("WindowSize/Width", 640);
-        store.Write("WindowSize/Height", 420);
+        store.Write("WindowSize/Width", 860);
+        store.Write("WindowSize/Height", 560);
         store.Write("WindowSize/Status", 2);
     }
     wxFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(app.m_frameRect, wxRect(30, 40, 640, 420));
-    EXPECT_EQ(frame->GetSize(), wxSize(640, 420));
+    EXPECT_EQ(app.m_frameRect, wxRect(30, 40, 860, 560));
+    EXPECT_EQ(frame->GetSize(), wxSize(860, 560));
 
-    frame->SetSize(700, 420);
-    ASSERT_TRUE(vo::test::PumpUntil([&] { return frame->GetSize() == wxSize(700, 420); }));
+    frame->SetSize(920, 560);
+    ASSERT_TRUE(vo::test::PumpUntil([&] { return frame->GetSize() == wxSize(920, 560); }));
     const wxPoint position = frame->GetPosition();
     CloseAndExit(frame);
-    EXPECT_EQ(app.m_frameRect, wxRect(position, wxSize(700, 420)));
+    EXPECT_EQ(app.m_frameRect, wxRect(position, wxSize(920, 560)));
 
     // what was saved comes back on the next start
     app.m_frameRect = wxRect(1, 2, 3, 4);
     app.m_frameStatus = 7;
     app.LoadSettings();
-    EXPECT_EQ(app.m_frameRect, wxRect(position, wxSize(700, 420)));
+    EXPECT_EQ(app.m_frameRect, wxRect(position, wxSize(920, 560)));
     EXPECT_EQ(app.m_frameStatus, 2);
 
     app.m_frameStatus = 0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sample program itself, run as a child on an X server of its own with
-// the fake engine: how it ends when the system asks (SIGTERM, SIGHUP, the X
-// server going away), how its last words are heard, and what a second
-// start does.
+// the fake engine: how it ends when the system asks (SIGTERM, SIGHUP,
+// SIGINT, the X server going away), also with a modal menu or dialog open,
+// how its last words are heard, what a second start does, and a choice of
+// "Exit" followed at once by a dialog.
 #include "ChildProgram.h"
 #include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -18,6 +20,14 @@ namespace
 {
 
 const char* const kTitle = "Accessibility Framework Sample";
+
+// A second for a program asked to end; the sanitizer build spends half of
+// that on its leak check at the exit alone, and more on a busy machine.
+#ifdef __SANITIZE_ADDRESS__
+const long kEndBudgetMs = 3000;
+#else
+const long kEndBudgetMs = 1000;
+#endif
 
 class SessionEndTest : public testing::Test
 {
@@ -72,6 +82,20 @@ protected:
         wxArrayString output, errors;
         wxExecute("env DISPLAY=" + display + " xdotool " + args, output, errors, wxEXEC_SYNC);
         return output.empty() ? std::string() : output.back().utf8_string();
+    }
+
+    // The window titled title (the whole title), once it exists.
+    static std::string WaitForWindow(const std::string& display, const std::string& title)
+    {
+        std::string window;
+        vo::test::PumpUntil(
+            [&]
+            {
+                window = XDoTool(display, "search --name '^" + title + "$'");
+                return !window.empty();
+            },
+            10000);
+        return window;
     }
 
     bool EngineFinished(long pid) const
@@ -188,6 +212,95 @@ TEST_F(SessionEndTest, SecondStartBringsTheFirstToTheFront)
 
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0);
+}
+
+TEST_F(SessionEndTest, ASignalEndsTheProgramWithinASecondWhateverModalMenuOrDialogIsOpen)
+{
+    // The keys from the home menu, and words of what they open once it is up.
+    const struct
+    {
+        const char* name;
+        const char* keys;
+        const char* shown;
+        int signal; // 0: the X server goes away
+        int status;
+    } cases[] = {
+        {"folder menu, SIGTERM", "Return Down Down Return", "Home folder", SIGTERM, 0},
+        {"choice menu, then its alert, SIGINT", "Return Return", "This is the first choice", SIGINT, 0},
+        {"question of Reset shortcuts, SIGHUP", "Down Down Down Down Return Down Down Return",
+         "Choose this to reset the shortcuts", SIGHUP, 0},
+        {"text dialog, SIGTERM", "Return Down Down Down Down Return", "This is just a test", SIGTERM, 0},
+        {"folder menu, lost X connection", "Return Down Down Return", "Home folder", 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        m_engine.Clear();
+        auto display = std::make_unique<vo::test::PrivateDisplay>();
+        ASSERT_FALSE(display->Name().empty());
+        vo::test::ChildProgram sample;
+        ASSERT_TRUE(StartSample(sample, display->Name(), 0));
+        vo::test::FakeEngineRun run;
+        ASSERT_TRUE(WaitForSpeech("Welcome to the Vorna sample!", run));
+        const std::string window = WaitForWindow(display->Name(), kTitle);
+        ASSERT_FALSE(window.empty());
+        XDoTool(display->Name(), "windowfocus --sync " + window + " key --delay 200 " + c.keys);
+        ASSERT_TRUE(WaitForSpeech(c.shown, run)) << vo::test::FileBytes(m_home + "/sample.out");
+
+        wxStopWatch watch;
+        if (c.signal)
+            sample.Signal(c.signal);
+        else
+            display->Stop();
+        const int status = sample.Wait(5000);
+        const long ms = watch.Time();
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n"
+                                       << vo::test::FileBytes(m_home + "/sample.out");
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_LT(ms, kEndBudgetMs) << "the program took " << ms << " ms to end";
+        EXPECT_NE(vo::test::FileBytes(m_config).find("[WindowSize]"), std::string::npos);
+
+        // The next start is a start like any other.
+        if (!c.signal)
+            display = std::make_unique<vo::test::PrivateDisplay>();
+        m_engine.Clear();
+        vo::test::ChildProgram next;
+        ASSERT_TRUE(StartSample(next, display->Name(), 0, "next.out"));
+        EXPECT_TRUE(WaitForSpeech("Welcome to the Vorna sample!", run))
+            << vo::test::FileBytes(m_home + "/next.out");
+        EXPECT_FALSE(WaitForWindow(display->Name(), kTitle).empty());
+        next.Signal(SIGTERM);
+        EXPECT_EQ(next.Wait(), 0);
+    }
+}
+
+TEST_F(SessionEndTest, ExitChosenThenPreferencesAtOnceLeavesTheProgramRunningAndWhole)
+{
+    vo::test::PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    vo::test::ChildProgram sample;
+    ASSERT_TRUE(StartSample(sample, display.Name(), 0));
+    vo::test::FakeEngineRun run;
+    ASSERT_TRUE(WaitForSpeech("Welcome to the Vorna sample!", run));
+    const std::string window = WaitForWindow(display.Name(), kTitle);
+    ASSERT_FALSE(window.empty());
+    // No pause: "Exit" is still waiting for idle time when Preferences opens.
+    XDoTool(display.Name(), "windowfocus --sync " + window + " key --delay 0 End Return ctrl+t");
+    const std::string dialog = WaitForWindow(display.Name(), "Preferences");
+    ASSERT_FALSE(dialog.empty()) << vo::test::FileBytes(m_home + "/sample.out");
+    vo::test::PumpFor(500);
+    ASSERT_TRUE(vo::test::ProcessAlive(sample.Pid())) << vo::test::FileBytes(m_home + "/sample.out");
+
+    // The dialog still answers, and the main window is there behind it.
+    XDoTool(display.Name(), "windowfocus --sync " + dialog + " key Escape");
+    EXPECT_TRUE(vo::test::PumpUntil(
+        [&] { return XDoTool(display.Name(), "search --name '^Preferences$'").empty(); }, 5000));
+    EXPECT_FALSE(WaitForWindow(display.Name(), kTitle).empty());
+    EXPECT_TRUE(vo::test::ProcessAlive(sample.Pid()));
+    sample.Signal(SIGTERM);
+    EXPECT_EQ(sample.Wait(), 0) << vo::test::FileBytes(m_home + "/sample.out");
+    EXPECT_NE(vo::test::FileBytes(m_config).find("[Shortcuts]"), std::string::npos);
 }
 
 } // namespace

@@ -134,17 +134,17 @@ TEST_F(SettingsFileTest, SymbolicLinkIsWrittenThrough)
 {
     const std::string dotfiles = vo::test::TestHome().utf8_string() + "/dotfiles";
     ASSERT_EQ(mkdir(dotfiles.c_str(), 0700), 0);
-    vo::test::WriteBytes(dotfiles + "/vorna.conf", "[WindowSize]\nWidth=640\nHeight=480\n");
+    vo::test::WriteBytes(dotfiles + "/vorna.conf", "[WindowSize]\nWidth=860\nHeight=560\n");
     ASSERT_EQ(symlink("../dotfiles/vorna.conf", m_file.c_str()), 0);
 
     StartAndExit();
-    EXPECT_EQ(app.m_frameRect.GetSize(), wxSize(640, 480)) << "read through the link";
+    EXPECT_EQ(app.m_frameRect.GetSize(), wxSize(860, 560)) << "read through the link";
     struct stat st;
     ASSERT_EQ(lstat(m_file.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
     const std::string target = vo::test::FileBytes(dotfiles + "/vorna.conf");
     EXPECT_NE(target.find("[Shortcuts]"), std::string::npos) << target;
-    EXPECT_NE(target.find("Width=640"), std::string::npos);
+    EXPECT_NE(target.find("Width=860"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, StoredTextsAreNotExpanded)

@@ -21,7 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/accel.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
@@ -43,7 +47,7 @@ protected:
         m_frame = VoSampleApp::GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(vo::test::RaiseAndWaitActive(m_frame));
-        Utterances();
+        m_startTexts = Utterances();
     }
 
     void CloseAndExit()
@@ -86,6 +90,9 @@ protected:
         event.m_altDown = (flags & wxACCEL_ALT) != 0;
         return m_frame->GetAcceleratorTable()->GetCommand(event);
     }
+    // What was heard from the start until speech was quiet.
+    std::vector<std::string> m_startTexts;
+
     std::string ListText(long row)
     {
         return std::string(m_frame->GetContainerCtrl()->GetMenuListCtrl()->GetItemText(row).utf8_str());
@@ -267,6 +274,59 @@ TEST_F(ShortcutSettingsKeysTest, EscapeInTheShortcutDialogIsHeardAsCancelled)
     EXPECT_EQ(ListText(4), "Describe context: F2");
 }
 
+TEST_F(ShortcutSettingsKeysTest, TabStaysInTheResetQuestionAndEscapeStillLeavesIt)
+{
+    Start();
+    for (int i = 0; i < 4; ++i)
+        Say(WXK_DOWN);
+    Say(WXK_RETURN);
+    Say(WXK_DOWN);
+    Say(WXK_DOWN);
+    VoMenuListCtrl* list = m_frame->GetContainerCtrl()->GetMenuListCtrl();
+    std::vector<std::string> tabs;
+    wxStopWatch escaped;
+    InModalMenu("Reset shortcuts",
+                [&]
+                {
+                    Utterances();
+                    tabs.push_back(Say(WXK_TAB));
+                    for (int i = 0; i < 4; ++i)
+                        tabs.push_back(Say(WXK_TAB, i % 2 ? wxMOD_SHIFT : wxMOD_NONE));
+                    EXPECT_TRUE(vo::test::HasFocusWithin(list));
+                    m_sim.Char(WXK_ESCAPE);
+                    escaped.Start();
+                });
+    // Runs once the question has ended, or inside it if Escape did not end
+    // it within a second.
+    m_script.Then(
+        [&]
+        {
+            VoMenu* menu = Controller()->GetCurrentMenu();
+            return !(menu && menu->IsModal()) || escaped.Time() > 1000;
+        },
+        [&]
+        {
+            VoMenu* menu = Controller()->GetCurrentMenu();
+            if (menu && menu->IsModal())
+            {
+                ADD_FAILURE() << "Escape did not end the question";
+                list->SetFocus();
+                m_sim.Char(WXK_ESCAPE);
+            }
+        });
+    ASSERT_TRUE(RunSteps(WXK_RETURN));
+    ASSERT_EQ(tabs.size(), 5u);
+    for (const std::string& tab : tabs)
+        EXPECT_EQ(tab, "\nMenu Reset shortcuts;\n There are 2 items: \n"
+                       " Item 1, Choose this to reset the shortcuts (selected).\n"
+                       " Item 2, Cancel.\n");
+    EXPECT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Shortcut Settings");
+    EXPECT_EQ(Depth(), 0);
+    // And the keys of an ordinary menu work again.
+    EXPECT_EQ(Say('H', wxMOD_CONTROL).rfind("\nMenu Main Menu;\n", 0), 0u);
+    CloseAndExit();
+}
+
 TEST_F(ShortcutSettingsKeysTest, TheEditedShortcutIsInForceAfterARestart)
 {
     Start();
@@ -278,6 +338,47 @@ TEST_F(ShortcutSettingsKeysTest, TheEditedShortcutIsInForceAfterARestart)
     EXPECT_TRUE(MenuLabel("DESCRIBECONTEXT").EndsWith("\tCtrl+Shift+F5")) << MenuLabel("DESCRIBECONTEXT");
     EXPECT_EQ(Say(WXK_F5, wxMOD_CONTROL | wxMOD_SHIFT).rfind("\nMenu Main Menu;\n", 0), 0u);
     EXPECT_TRUE(Silent(WXK_F2));
+}
+
+TEST_F(ShortcutSettingsKeysTest, StoredShortcutsOnKeysTheMenusNeedAreRefusedAndTheMenusStillWork)
+{
+    // Edited by hand: "Stop speaking" on Return and "Describe context" on
+    // Down would leave no way to choose any item; "Go home" on F6 is fine.
+    const wxString file = vo::test::TestHome() + "/.config/Vorna Simple Sample.conf";
+    ASSERT_TRUE(wxFileName::Mkdir(vo::test::TestHome() + "/.config", 0700, wxPATH_MKDIR_FULL));
+    {
+        wxConfig store("Vorna Simple Sample", "Quorvane Software");
+        store.Write("Shortcuts/Stop speaking-KeyCode", static_cast<long>(WXK_RETURN));
+        store.Write("Shortcuts/Stop speaking-Flags", 0L);
+        store.Write("Shortcuts/Describe context-KeyCode", static_cast<long>(WXK_DOWN));
+        store.Write("Shortcuts/Go home-KeyCode", static_cast<long>(WXK_F6));
+        store.Write("Shortcuts/Go home-Flags", 0L);
+    }
+    Start();
+    std::string start;
+    for (const std::string& text : m_startTexts)
+        start += text;
+    for (const char* name : {"Stop speaking", "Describe context"})
+        EXPECT_NE(start.find(std::string("The stored shortcut for ") + name +
+                             " is a key the menus need; the usual key is in use."),
+                  std::string::npos)
+            << start;
+
+    EXPECT_EQ(CommandFor(0, WXK_RETURN), -1);
+    EXPECT_EQ(CommandFor(0, WXK_DOWN), -1);
+    EXPECT_EQ(CommandFor(wxACCEL_CTRL, 'G'), XRCID("STOPSPEECH"));
+    EXPECT_EQ(CommandFor(0, WXK_F2), XRCID("DESCRIBECONTEXT"));
+    EXPECT_EQ(CommandFor(0, WXK_F6), XRCID("GO HOME")) << "the rest of the file is used";
+
+    // Down moves and Return enters, as in any menu.
+    EXPECT_EQ(Say(WXK_DOWN), "\nSelecting 2, Dialog tests.\n");
+    Say(WXK_UP);
+    EXPECT_EQ(Say(WXK_RETURN).rfind("\nMenu Menu item tests;\n", 0), 0u);
+    EXPECT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Menu item tests");
+    EXPECT_EQ(Say(WXK_F6).rfind("\nMenu Main Menu;\n", 0), 0u);
+    CloseAndExit();
+    vo::test::ResetConfig();
+    wxRemoveFile(file);
 }
 
 } // namespace

@@ -162,6 +162,70 @@ TEST_F(ShortcutInputDialogKeysTest, TabLeavesTheFieldWithoutChangingTheShortcut)
     EXPECT_EQ(result, wxID_CANCEL);
 }
 
+TEST_F(ShortcutInputDialogKeysTest, KeysTheMenusNeedAreRefusedWithTheReasonAndTheOldShortcutStays)
+{
+    // Each key, with no modifier, would take the key from every menu and
+    // dialog; the dialog says so as the key is pressed and again on Return,
+    // and stays open.
+    const struct
+    {
+        int keyCode;
+        const char* spoken;
+    } cases[] = {
+        {WXK_DOWN, "DOWN"}, {WXK_HOME, "HOME"}, {WXK_PAGEDOWN, "PGDN"}, {WXK_SPACE, "SPACE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.spoken);
+        m_seen = Spoken().size();
+        const std::string reason =
+            std::string(c.spoken) + " cannot be a shortcut: menus and dialogs need it. Add Control or Alt.\n";
+        const int result = ShowDialog(
+            [&](VoShortcutInputDialog* dialog)
+            {
+                Heard();
+                EXPECT_EQ(Press(c.keyCode), std::string("\n") + c.spoken + ".\n\n" + reason);
+                EXPECT_EQ(ClashText(), reason);
+                EXPECT_EQ(Press(WXK_RETURN), "\n" + reason + "\nThe shortcut stays G.\n");
+                vo::test::PumpFor(100);
+                EXPECT_TRUE(dialog->IsShown()) << "the refused shortcut closed the dialog";
+                PressToEnd(WXK_ESCAPE);
+            });
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_EQ(m_result, *m_manager.GetItem(1));
+    }
+
+    // With Control the same key is a shortcut like any other, and the
+    // keypad's Enter confirms it.
+    m_seen = Spoken().size();
+    const int result = ShowDialog(
+        [&](VoShortcutInputDialog*)
+        {
+            Heard();
+            Press(WXK_DOWN);
+            EXPECT_EQ(Press(WXK_CONTROL), "\nControl + DOWN.\n");
+            EXPECT_EQ(ClashText(), "");
+            PressToEnd(WXK_NUMPAD_ENTER);
+        });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(m_result.m_flags, wxACCEL_CTRL);
+    EXPECT_EQ(m_result.m_keyCode, WXK_DOWN);
+}
+
+TEST_F(ShortcutInputDialogKeysTest, KeypadEnterConfirmsAsReturnDoes)
+{
+    const int result = ShowDialog(
+        [&](VoShortcutInputDialog*)
+        {
+            Heard();
+            EXPECT_EQ(Press(WXK_F6), "\nF6.\n");
+            PressToEnd(WXK_NUMPAD_ENTER);
+        });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(m_result.m_keyCode, WXK_F6);
+    EXPECT_EQ(m_result.m_flags, 0);
+}
+
 TEST_F(ShortcutInputDialogKeysTest, EightSecondsOfSilenceRepeatTheShortcutButSpeechKeepsItQuiet)
 {
     long now = 1000;

@@ -105,4 +105,42 @@ TEST_F(VisualSettingsItemTest, ColourChoicesReachTheSettingsAndTheWindowsAtOnce)
     EXPECT_EQ(menu->GetItem(2)->GetLabel(), "Window colour: Default");
 }
 
+// The warning after a colour choice names each pair that reads below 4.5:1
+// and only the pairs the changed colour belongs to.
+TEST(VisualSettingsContrastWarningTest, NamesEachPairBelowTheLineThatTheChangeTouches)
+{
+    const struct
+    {
+        const char* text;
+        const char* window;
+        const char* panel;
+        int changed;
+        const char* warning;
+    } cases[] = {
+        {"#FFFFFF", "#000000", "#000000", VoVISUAL_TEXT_COLOUR, ""},
+        {"#FFFFFF", "#000000", "#F6F5F4", VoVISUAL_WINDOW_COLOUR, ""},
+        {"#FFFFFF", "#000000", "#F6F5F4", VoVISUAL_PANEL_COLOUR,
+         "Warning: the text may be hard to read. Its contrast on the panel colour is 1.1 to 1; 4.5 to 1 or "
+         "more reads well."},
+        {"#FFFF00", "#FFFFFF", "#FFFFFF", VoVISUAL_TEXT_COLOUR,
+         "Warning: the text may be hard to read. Its contrast on the window colour is 1.1 to 1 and on the "
+         "panel colour is 1.1 to 1; 4.5 to 1 or more reads well."},
+        {"#FF0000", "#FFFFFF", "#000000", VoVISUAL_WINDOW_COLOUR,
+         "Warning: the text may be hard to read. Its contrast on the window colour is 4.0 to 1; 4.5 to 1 or "
+         "more reads well."},
+        {"#767676", "#FFFFFF", "#FFFFFF", VoVISUAL_TEXT_COLOUR, ""},
+        {"#000000", "#000000", "#000000", VoVISUAL_TEXT_SIZE, ""},
+    };
+    for (const auto& c : cases)
+    {
+        VoVisualSettings settings;
+        settings.SetTextColour(wxColour(c.text));
+        settings.SetWindowColour(wxColour(c.window));
+        settings.SetPanelColour(wxColour(c.panel));
+        EXPECT_EQ(VoVisualSettingsMenuItem::GetContrastWarning(settings, c.changed).utf8_string(), c.warning)
+            << c.text << " on " << c.window << " / " << c.panel;
+    }
+}
+
 } // namespace
+

@@ -263,10 +263,13 @@ TEST_F(PagerCtrlTest, BestSizeIsTheLargestPageOrTheCurrentOneWhenFitting)
     b->SetMinSize(wxSize(50, 90));
     m_pager->AddPage(a, "A", true);
     m_pager->AddPage(b, "B");
-    EXPECT_EQ(m_pager->GetBestSize(), wxSize(120, 90));
+    // The border around the pages too: a pager at its best size shows its
+    // page whole.
+    const wxSize border = m_pager->GetSize() - m_pager->GetClientSize();
+    EXPECT_EQ(m_pager->GetBestSize(), wxSize(120, 90) + border);
     m_pager->SetFitToCurrentPage(true);
     m_pager->InvalidateBestSize();
-    EXPECT_EQ(m_pager->GetBestSize(), wxSize(120, 30));
+    EXPECT_EQ(m_pager->GetBestSize(), wxSize(120, 30) + border);
 }
 
 // Help asked for the pager itself goes to the selected page; with no page

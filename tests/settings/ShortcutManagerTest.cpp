@@ -188,6 +188,80 @@ TEST_F(ShortcutManagerTest, LoadOverridesStoredFieldsAndKeepsTheRest)
     EXPECT_TRUE(manager.GetDefaultItem(1)->m_enabled);
 }
 
+TEST(ReservedShortcut, TheKeysMenusAndDialogsNeedAreRefusedWithoutControlOrAlt)
+{
+    const struct
+    {
+        int flags;
+        int keyCode;
+        bool reserved;
+    } cases[] = {
+        {0, WXK_RETURN, true},
+        {0, WXK_NUMPAD_ENTER, true},
+        {0, WXK_ESCAPE, true},
+        {0, WXK_UP, true},
+        {0, WXK_DOWN, true},
+        {0, WXK_LEFT, true},
+        {0, WXK_RIGHT, true},
+        {0, WXK_NUMPAD_DOWN, true},
+        {0, WXK_TAB, true},
+        {wxACCEL_SHIFT, WXK_TAB, true},
+        {0, WXK_HOME, true},
+        {0, WXK_END, true},
+        {0, WXK_PAGEUP, true},
+        {0, WXK_PAGEDOWN, true},
+        {0, WXK_SPACE, true},
+        {0, WXK_ALT, true},
+        {wxACCEL_SHIFT, WXK_RETURN, false},
+        {wxACCEL_SHIFT, WXK_DOWN, false}, // selects in text, not needed to move
+        {wxACCEL_CTRL, WXK_RETURN, false},
+        {wxACCEL_CTRL, WXK_DOWN, false},
+        {wxACCEL_ALT, WXK_END, false},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, false},
+        {wxACCEL_ALT, WXK_SPACE, false},
+        {0, WXK_F2, false},
+        {0, 'A', false},
+        {0, WXK_DELETE, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wxIsReservedShortcut(c.flags, c.keyCode), c.reserved)
+            << wxGetSpokenShortcutText(c.flags, c.keyCode);
+    EXPECT_EQ(wxGetReservedShortcutReason(0, WXK_DOWN),
+              "DOWN cannot be a shortcut: menus and dialogs need it. Add Control or Alt.");
+}
+
+TEST_F(ShortcutManagerTest, LoadRefusesReservedKeysAndKeepsTheStockOnes)
+{
+    auto config = MakeConfig();
+    // Return for "Go up" and Down for "Describe": the menus would lose
+    // both; "Go home" moves to a usable key and must still be read.
+    config->Write("Shortcuts/Go up-KeyCode", static_cast<long>(WXK_RETURN));
+    config->Write("Shortcuts/Go up-Flags", 0L);
+    config->Write("Shortcuts/Go up-Description", "Edited");
+    config->Write("Shortcuts/Describe-KeyCode", static_cast<long>(WXK_DOWN));
+    config->Write("Shortcuts/Go home-KeyCode", static_cast<long>(WXK_F6));
+    config->Write("Shortcuts/Go home-Flags", 0L);
+
+    manager.Load(*config);
+    const wxShortcutItem& goUp = *manager.Find(101);
+    EXPECT_EQ(goUp.m_keyCode, 'U');
+    EXPECT_EQ(goUp.m_flags, wxACCEL_CTRL);
+    EXPECT_EQ(goUp.m_description, "Edited") << "the rest of the entry is still used";
+    EXPECT_EQ(manager.Find(103)->m_keyCode, WXK_F2);
+    EXPECT_EQ(manager.Find(103)->m_flags, 0);
+    EXPECT_EQ(manager.Find(102)->m_keyCode, WXK_F6);
+    EXPECT_EQ(manager.Find(102)->m_flags, 0);
+    ASSERT_EQ(manager.GetRefused().size(), 2u);
+    EXPECT_EQ(manager.GetRefused()[0], "Go up");
+    EXPECT_EQ(manager.GetRefused()[1], "Describe");
+
+    // A second load without the faults forgets them.
+    wxFileConfig clean(wxString(), wxString(), vo::test::TestHome() + "/clean.conf", wxString(),
+                       wxCONFIG_USE_LOCAL_FILE);
+    manager.Load(clean);
+    EXPECT_TRUE(manager.GetRefused().empty());
+}
+
 TEST_F(ShortcutManagerTest, RestoreDefaultsKeepsItemIdentity)
 {
     auto config = MakeConfig();

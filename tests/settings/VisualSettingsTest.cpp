@@ -122,4 +122,56 @@ TEST(VisualSettingsTest, SaveWritesHtmlFormOrEmptyAndRoundTrips)
     EXPECT_FALSE(loaded.m_windowColour.IsOk());
 }
 
+// Pairs the colour menus offer, against figures worked out by hand from the
+// WCAG formula; the 4.5:1 line falls between #767676 and #777777 on white.
+TEST(VisualSettingsTest, ContrastRatiosFollowTheWcagFormula)
+{
+    const struct
+    {
+        const char* text;
+        const char* background;
+        double ratio;
+    } cases[] = {
+        {"#000000", "#FFFFFF", 21.0},  {"#FFFFFF", "#000000", 21.0}, {"#767676", "#FFFFFF", 4.542},
+        {"#777777", "#FFFFFF", 4.478}, {"#FF0000", "#FFFFFF", 3.998}, {"#000080", "#FFFF00", 14.909},
+        {"#FFFFFF", "#F6F5F4", 1.089}, {"#FFFF00", "#FFFFFF", 1.074}, {"#0000FF", "#000000", 2.444},
+        {"#123456", "#123456", 1.0},
+    };
+    for (const auto& c : cases)
+    {
+        const double ratio = VoContrastRatio(wxColour(c.text), wxColour(c.background));
+        EXPECT_NEAR(ratio, c.ratio, 0.001) << c.text << " on " << c.background;
+        EXPECT_EQ(ratio >= VoMIN_TEXT_CONTRAST, c.ratio >= 4.5) << c.text << " on " << c.background;
+    }
+}
+
+// A label on its panel keeps the chosen text colour while it reads there and
+// otherwise takes black or white, whichever reads better.
+TEST(VisualSettingsTest, ReadableTextColourFallsBackOnlyWhereTheTextColourWouldVanish)
+{
+    const struct
+    {
+        const char* text;
+        const char* panel;
+        const char* shown;
+    } cases[] = {
+        {"#FFFFFF", "#000000", "#FFFFFF"}, // reads: kept
+        {"#FFFFFF", "#F6F5F4", "#000000"}, // white on the light default panel
+        {"#000000", "#000080", "#FFFFFF"}, // black on navy
+        {"#FFFF00", "#000080", "#FFFF00"}, // yellow on navy reads
+        {"#767676", "#FFFFFF", "#767676"}, // just above the line
+        {"#777777", "#FFFFFF", "#000000"}, // just below it
+    };
+    for (const auto& c : cases)
+    {
+        VoVisualSettings settings;
+        settings.SetTextColour(wxColour(c.text));
+        EXPECT_EQ(settings.GetReadableTextColour(wxColour(c.panel)), wxColour(c.shown))
+            << c.text << " on " << c.panel;
+    }
+    VoVisualSettings settings;
+    settings.SetTextColour(*wxRED);
+    EXPECT_EQ(settings.GetReadableTextColour(wxColour()), *wxRED) << "no background known: the text colour";
+}
+
 } // namespace
