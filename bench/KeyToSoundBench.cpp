@@ -11,7 +11,8 @@
 // The clock starts when the key event reaches the program (an event filter,
 // before any window sees it), not at the key simulator, which pauses after
 // each key. "untrimmed" is the built-in engine playing espeak-ng's quiet
-// onset as rendered. Starts the private sound server (and its
+// onset as rendered. "KeyToSoundAfterSilence": the first sound after 1, 10
+// and 60 s of silence. Starts the private sound server (and its
 // speech-dispatcher) itself unless PULSE_SERVER is set. Needs a display:
 // run under xvfb-run -a. VO_BENCH_ROUNDS overrides the 60 rounds.
 #include "BenchSample.h"
@@ -36,6 +37,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -237,6 +239,70 @@ void BM_KeyToSound(benchmark::State& state)
     }
 }
 
+// Down or Up in the main menu after 1 s, 10 s and 60 s of silence, with the
+// built-in engine, to the first sound of the item spoken: the stream it
+// plays on rests while nothing plays and must not make the next words late.
+// The silences take turns within each round; VO_BENCH_SILENCE_ROUNDS
+// overrides the 3 rounds.
+void BM_KeyToSoundAfterSilence(benchmark::State& state)
+{
+    SinkRecorder recorder;
+    if (!StartRecording(recorder, state))
+        return;
+    Timeline timeline(recorder);
+    VoViewManager& viewManager = wxGetApp().GetViewManager();
+    if (!Select(viewManager.GetSpeech(), {"builtin", wxTTSEspeakLibHandler::EngineName, true}))
+    {
+        state.SkipWithError("the built-in engine does not start");
+        return;
+    }
+    const char* env = std::getenv("VO_BENCH_SILENCE_ROUNDS");
+    const int rounds = env && std::atoi(env) > 0 ? std::atoi(env) : 3;
+    wxUIActionSimulator sim;
+    bool down = false;
+    std::map<int, std::vector<double>> first;
+    int lost = 0;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            std::vector<int> silences = {1, 10, 60};
+            std::rotate(silences.begin(), silences.begin() + round % 3, silences.end());
+            for (int silence : silences)
+            {
+                viewManager.StopSpeaking();
+                Pump(silence * 1000);
+                timeline.Update();
+                Clock::time_point key;
+                if (!Press(sim, (down = !down) ? WXK_DOWN : WXK_UP, wxMOD_NONE, key))
+                {
+                    ++lost;
+                    continue;
+                }
+                const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(key), 2000);
+                timeline.Update();
+                if (heard)
+                    first[silence].push_back(Ms(timeline.TimeOf(heard) - key));
+                else
+                    ++lost;
+                Pump(300);
+            }
+        }
+    }
+    viewManager.StopSpeaking();
+    if (lost)
+        std::fprintf(stderr, "%d key presses did not arrive or were not heard within 2 s\n", lost);
+    for (auto& [silence, values] : first)
+    {
+        std::sort(values.begin(), values.end());
+        state.counters["after_" + std::to_string(silence) + "s_ms"] = Median(values);
+        std::fprintf(stderr,
+                     "builtin   after %2d s of silence: key event -> first sound median %.2f ms, min %.2f, "
+                     "max %.2f (n=%zu)\n",
+                     silence, Median(values), values.front(), values.back(), values.size());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +334,9 @@ int main(int argc, char** argv)
     Pump(1000); // the start-up speech
 
     benchmark::RegisterBenchmark("KeyToSound", BM_KeyToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KeyToSoundAfterSilence", BM_KeyToSoundAfterSilence)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

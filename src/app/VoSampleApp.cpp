@@ -121,10 +121,18 @@ bool VoSampleApp::OnInit()
     LoadSettings();
     LoadPronunciations();
 
-    SampleMainFrame* frame = new SampleMainFrame(
-        nullptr, wxID_ANY, _("Accessibility Framework Sample"), m_frameRect.GetPosition(),
-        m_frameRect.GetSize(),
-        wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION);
+    // Beside a screen reader the program's speech queues with the screen
+    // reader's instead of sounding over it.
+    m_toldSharedSpeech = false;
+    m_screenReader.Start();
+    const bool shared =
+        m_viewManager.GetSpeech().SetScreenReaderRunning(m_screenReader.IsScreenReaderRunning());
+    m_screenReader.SetListener([this](bool running) { OnScreenReader(running); });
+
+    SampleMainFrame* frame = new SampleMainFrame(nullptr, wxID_ANY, _("Accessibility Framework Sample"),
+                                                 m_frameRect.GetPosition(), m_frameRect.GetSize(),
+                                                 wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
+                                                     wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION);
     FitFrameToScreen(*frame);
 
     if (m_frameStatus == 0)
@@ -154,9 +162,30 @@ bool VoSampleApp::OnInit()
                                       "in use."),
                                     wxGetTranslation(name)),
                    VoSPEECH_KEEP, 1);
+    if (shared)
+        TellSharedSpeech();
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
     return true;
+}
+
+void VoSampleApp::TellSharedSpeech()
+{
+    if (m_toldSharedSpeech)
+        return;
+    m_toldSharedSpeech = true;
+    // Said at every verbosity: the user hears another engine than the one
+    // set.
+    m_viewManager.GetSpeech().Say(_("A screen reader is running: this program speaks through Speech "
+                                    "Dispatcher, so that the two take turns. To use another engine, "
+                                    "choose it in Speech Settings."),
+                                  VoSPEECH_KEEP, 1);
+}
+
+void VoSampleApp::OnScreenReader(bool running)
+{
+    if (m_viewManager.GetSpeech().SetScreenReaderRunning(running))
+        TellSharedSpeech();
 }
 
 SampleMainFrame* VoSampleApp::GetMainFrame()
@@ -183,6 +212,7 @@ int VoSampleApp::OnExit()
     VoSessionSignals::Uninstall();
     if (m_commandLineStatus >= 0 || m_secondInstance)
         return wxApp::OnExit();
+    m_screenReader.Stop();
     SaveSettings();
     EndSpeech(m_stopEnginesAtExit);
     // Views, controller and menu tree go while the toolkit is still up.
@@ -268,34 +298,34 @@ void VoSampleApp::DefineShortcuts()
         {"GO UP", wxTRANSLATE("Go up"), _("Goes up to the previous menu"), general, wxACCEL_CTRL, 'U'},
         {"GO HOME", wxTRANSLATE("Go home"), _("Goes to the home menu"), general, wxACCEL_CTRL, 'H'},
         {"STOPSPEECH", wxTRANSLATE("Stop speaking"), _("Stops speaking"), general, wxACCEL_CTRL, 'G'},
-        {"PAUSERESUMESPEECH", wxTRANSLATE("Pause or resume speech"), _("Pauses or resumes speech"), general, wxACCEL_CTRL,
-         'K'},
-        {"DESCRIBECONTEXT", wxTRANSLATE("Describe context"), _("Describes the current control or menu"), general,
-         wxACCEL_NORMAL, WXK_F2},
-        {"DESCRIBECONTAINERWINDOW", wxTRANSLATE("Describe window"), _("Describes the current window and its children"),
-         general, wxACCEL_SHIFT, WXK_F2},
+        {"PAUSERESUMESPEECH", wxTRANSLATE("Pause or resume speech"), _("Pauses or resumes speech"), general,
+         wxACCEL_CTRL, 'K'},
+        {"DESCRIBECONTEXT", wxTRANSLATE("Describe context"), _("Describes the current control or menu"),
+         general, wxACCEL_NORMAL, WXK_F2},
+        {"DESCRIBECONTAINERWINDOW", wxTRANSLATE("Describe window"),
+         _("Describes the current window and its children"), general, wxACCEL_SHIFT, WXK_F2},
         {"DESCRIBEITEM", wxTRANSLATE("Describe item"), _("Describes the current menu item"), general,
          wxACCEL_CTRL | wxACCEL_ALT, 'I'},
-        {"READCURRENTWORD", wxTRANSLATE("Read current word"), _("Reads the current word in a text control."), text,
-         wxACCEL_CTRL, '1'},
-        {"READPREVIOUSWORD", wxTRANSLATE("Read previous word"), _("Reads the previous word in a text control."), text,
-         wxACCEL_CTRL, WXK_LEFT},
-        {"READNEXTWORD", wxTRANSLATE("Read next word"), _("Reads the next word in a text control."), text, wxACCEL_CTRL,
-         WXK_RIGHT},
-        {"READCURRENTSENTENCE", wxTRANSLATE("Read current sentence"), _("Reads the current sentence in a text control."),
-         text, wxACCEL_CTRL, '2'},
+        {"READCURRENTWORD", wxTRANSLATE("Read current word"), _("Reads the current word in a text control."),
+         text, wxACCEL_CTRL, '1'},
+        {"READPREVIOUSWORD", wxTRANSLATE("Read previous word"),
+         _("Reads the previous word in a text control."), text, wxACCEL_CTRL, WXK_LEFT},
+        {"READNEXTWORD", wxTRANSLATE("Read next word"), _("Reads the next word in a text control."), text,
+         wxACCEL_CTRL, WXK_RIGHT},
+        {"READCURRENTSENTENCE", wxTRANSLATE("Read current sentence"),
+         _("Reads the current sentence in a text control."), text, wxACCEL_CTRL, '2'},
         {"READPREVIOUSSENTENCE", wxTRANSLATE("Read previous sentence"),
          _("Reads the previous sentence in a text control."), text, wxACCEL_CTRL | wxACCEL_SHIFT, WXK_LEFT},
-        {"READNEXTSENTENCE", wxTRANSLATE("Read next sentence"), _("Reads the next sentence in a text control."), text,
-         wxACCEL_CTRL | wxACCEL_SHIFT, WXK_RIGHT},
+        {"READNEXTSENTENCE", wxTRANSLATE("Read next sentence"),
+         _("Reads the next sentence in a text control."), text, wxACCEL_CTRL | wxACCEL_SHIFT, WXK_RIGHT},
         {"READCURRENTPARAGRAPH", wxTRANSLATE("Read current paragraph"),
          _("Reads the current paragraph in a text control."), text, wxACCEL_CTRL, '3'},
         {"READPREVIOUSPARAGRAPH", wxTRANSLATE("Read previous paragraph"),
          _("Reads the previous paragraph in a text control."), text, wxACCEL_CTRL, WXK_UP},
-        {"READNEXTPARAGRAPH", wxTRANSLATE("Read next paragraph"), _("Reads the next paragraph in a text control."), text,
-         wxACCEL_CTRL, WXK_DOWN},
-        {"READFROMHERE", wxTRANSLATE("Read from here"), _("Reads the text from the current position in the text control."),
-         text, wxACCEL_ALT, WXK_END},
+        {"READNEXTPARAGRAPH", wxTRANSLATE("Read next paragraph"),
+         _("Reads the next paragraph in a text control."), text, wxACCEL_CTRL, WXK_DOWN},
+        {"READFROMHERE", wxTRANSLATE("Read from here"),
+         _("Reads the text from the current position in the text control."), text, wxACCEL_ALT, WXK_END},
         {"READALL", wxTRANSLATE("Read all"), _("Reads all the text in the text control."), text,
          wxACCEL_CTRL | wxACCEL_ALT, WXK_HOME},
         // Page Up raises, Page Down lowers; the modifiers choose what.

@@ -6,6 +6,7 @@
 
 #include "app/SampleMP3Dialog.h"
 #include "application/VoLoopUnwinder.h"
+#include "application/VoScreenReaderWatch.h"
 #include "application/VoSingleInstance.h"
 #include "menu/VoViewManager.h"
 #include "settings/wxShortcutManager.h"
@@ -76,6 +77,11 @@ public:
     // Lets what the main channel is saying when the window closes finish
     // (at most kLastWordsMs), or stops both channels when stopEngines.
     void EndSpeech(bool stopEngines);
+    // A screen reader started or ended while the program runs: the speech
+    // goes to or comes back from the shared speech service, told once.
+    void OnScreenReader(bool running);
+    // What the program does beside the screen reader and how to change it.
+    void TellSharedSpeech();
 
     static const wxSize kMinFrameSize;
     static const int kLastWordsMs = 3000;
@@ -125,6 +131,8 @@ private:
     // With --verbose: passes every message to standard error as well as to
     // the log dialog.
     wxLogChain* m_stderrLog = nullptr;
+    VoScreenReaderWatch m_screenReader;
+    bool m_toldSharedSpeech = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoSampleApp);
 };

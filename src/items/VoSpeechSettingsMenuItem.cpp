@@ -136,6 +136,7 @@ wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
     EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
     EVT_COMMAND(XRCID("SPEED_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
     EVT_CHECKBOX(XRCID("ENABLE_MULTIPLEVOICES"), VoSpeechSettingsMenuItem::OnMultipleVoices)
+    EVT_CHECKBOX(XRCID("KEEP_OWNENGINE"), VoSpeechSettingsMenuItem::OnKeepOwnEngine)
 wxEND_EVENT_TABLE()
 
 VoSpeechSettingsMenuItem::VoSpeechSettingsMenuItem(VoMenuController* controller, VoSpeech* speech)
@@ -290,6 +291,13 @@ void VoSpeechSettingsMenuItem::OnMultipleVoices(wxCommandEvent& WXUNUSED(event))
     CheckMultipleVoices();
 }
 
+void VoSpeechSettingsMenuItem::OnKeepOwnEngine(wxCommandEvent& WXUNUSED(event))
+{
+    // The toggle has stored the choice; this puts it in force.
+    if (m_speech)
+        m_speech->KeepOwnEngineBesideScreenReader(m_speech->GetPolicy().m_keepOwnEngine);
+}
+
 void VoSpeechSettingsMenuItem::CheckMultipleVoices()
 {
     if (!m_speech)
@@ -380,6 +388,19 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
                              wxT("ENABLE_MULTIPLEVOICES"), policy.m_enableMultipleVoices);
     voicesToggle->SetValidator(new VoToggleValidator(&policy.m_enableMultipleVoices));
     menu->AddItem(voicesToggle);
+
+    // Only where it matters: while a screen reader runs.
+    if (m_speech->IsScreenReaderRunning())
+    {
+        VoToggleMenuItem* keepToggle = new VoToggleMenuItem(
+            _("Beside the screen reader: speaking through Speech Dispatcher"),
+            _("Beside the screen reader: speaking through the own engine"),
+            _("Switch between taking turns with the screen reader through Speech Dispatcher and speaking "
+              "through this program's own engine, which can sound at the same time as the screen reader."),
+            wxT("KEEP_OWNENGINE"), policy.m_keepOwnEngine);
+        keepToggle->SetValidator(new VoToggleValidator(&policy.m_keepOwnEngine));
+        menu->AddItem(keepToggle);
+    }
 
     VoRangeMenuItem* verbosity =
         new VoRangeMenuItem(_("Verbosity: %VALUE%"),

@@ -43,6 +43,7 @@ private:
     void OnVolume(wxCommandEvent& event);
     void OnSpeed(wxCommandEvent& event);
     void OnMultipleVoices(wxCommandEvent& event);
+    void OnKeepOwnEngine(wxCommandEvent& event);
 
     VoSpeech* m_speech;
     VoMenuController* m_controller;

@@ -223,7 +223,6 @@ void VoContainerCtrl::CreateControls()
                                        wxTE_MULTILINE | wxTE_READONLY);
     mainColumn->Add(m_descriptionCtrl, 0, wxEXPAND | wxALL, 5);
 
-    m_wakeUpIdleTimer.Start(100, wxTIMER_CONTINUOUS);
     m_idleUpdateTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &VoContainerCtrl::OnIdleUpdateTimer, this, m_idleUpdateTimer.GetId());
 
@@ -298,6 +297,16 @@ void VoContainerCtrl::DoIdleUpdate()
 {
     if (m_menuController && m_menuController->GetViewManager())
         m_menuController->GetViewManager()->OnIdleUpdate();
+    UpdateWakeUpTimer();
+}
+
+void VoContainerCtrl::UpdateWakeUpTimer()
+{
+    const bool work = m_menuController && m_menuController->HasIdleWork();
+    if (work && !m_wakeUpIdleTimer.IsRunning())
+        m_wakeUpIdleTimer.Start(WakeUpIntervalMs, wxTIMER_CONTINUOUS);
+    else if (!work && m_wakeUpIdleTimer.IsRunning())
+        m_wakeUpIdleTimer.Stop();
 }
 
 void VoContainerCtrl::RequestIdleUpdate()

@@ -14,8 +14,10 @@ class VoPagerCtrl;
 class VoMenuController;
 class VoVisualSettings;
 
-// Keeps idle events coming about ten times a second even without input, so
-// labels follow their variables and queued speech is spoken.
+// Keeps idle events coming about ten times a second without input while the
+// idle work has something left to do (speech held in the queue, say). Any
+// event, input or timer, is followed by idle time anyway, so the timer is
+// stopped otherwise: an idle program does not wake.
 class VoContainerCtrlWakeUpIdleTimer : public wxTimer
 {
 public:
@@ -59,7 +61,8 @@ public:
     // Points at the controller; the view manager owns it.
     void SetMenuController(VoMenuController* controller) { m_menuController = controller; }
 
-    // The timer that keeps idle events coming.
+    // The wake-up timer's period while it runs.
+    static constexpr int WakeUpIntervalMs = 100;
     const wxTimer& GetWakeUpIdleTimer() const { return m_wakeUpIdleTimer; }
 
     // Gives the container and every window in it the colours: text colour to
@@ -102,6 +105,8 @@ protected:
 
 private:
     void DoIdleUpdate();
+    // Runs the wake-up timer while the idle work has something left to do.
+    void UpdateWakeUpTimer();
     // What a window of the container is, said when Tab brings the focus to it.
     wxString GetFocusSentence(wxWindow* window) const;
     void AnnounceTabStop(wxWindow* window);

@@ -86,6 +86,8 @@ public:
     static void DeletePendingMenus();
     // Whether menu waits for deletion.
     static bool IsPendingDeletion(const VoMenu* menu);
+    // Whether any menu waits for deletion (idle time has work left).
+    static bool HasPendingDeletions() { return !sm_pendingDeletion.empty(); }
 
 private:
     void DeleteAllItems();

@@ -325,6 +325,12 @@ bool VoMenuController::OnIdle()
     return true;
 }
 
+bool VoMenuController::HasIdleWork() const
+{
+    return VoMenu::HasPendingDeletions() ||
+           (m_viewManager && m_viewManager->GetSpeech().GetQueueLength(VoCHANNEL_ALL) > 0);
+}
+
 bool VoMenuController::EmitSpeechEvent(const wxString& name, const wxString& text, int hint, int flags)
 {
     VoSpeechEvent event;
@@ -517,4 +523,10 @@ bool VoStandardMenuController::OnIdle()
     if (m_menuListCtrl)
         m_menuListCtrl->ProcessPendingActivation();
     return VoMenuController::OnIdle();
+}
+
+bool VoStandardMenuController::HasIdleWork() const
+{
+    return (m_menuListCtrl && m_menuListCtrl->GetPendingActivation() != -1) ||
+           VoMenuController::HasIdleWork();
 }

@@ -101,6 +101,10 @@ public:
     virtual bool SendSpeechEvent(VoSpeechEvent& event);
     // Label updates of the current menu, queued speech, pending deletions.
     virtual bool OnIdle();
+    // Something OnIdle has still to do once it has run: speech held in the
+    // queue, menus waiting for deletion. Without it idle time need not be
+    // woken.
+    virtual bool HasIdleWork() const;
 
     // A speech event about the current menu and its current item.
     bool EmitSpeechEvent(const wxString& name, const wxString& text, int hint, int flags);
@@ -178,6 +182,7 @@ public:
     bool IsDisplayGone() const override;
     // Runs the list's pending activation first.
     bool OnIdle() override;
+    bool HasIdleWork() const override;
 
     // The list the menus are shown in, or null once it has been destroyed.
     VoMenuListCtrl* GetMenuListCtrl() const { return m_menuListCtrl; }

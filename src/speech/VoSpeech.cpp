@@ -27,6 +27,7 @@ namespace
 const wxChar* const kGroupNames[2] = {wxT("SpeechMain"), wxT("SpeechContent")};
 const wxChar* const kVerbosityKey = wxT("SpeechPolicy/Verbosity");
 const wxChar* const kMultipleVoicesKey = wxT("SpeechPolicy/MultipleVoices");
+const wxChar* const kKeepEngineKey = wxT("SpeechPolicy/KeepEngineBesideScreenReader");
 
 int ClampToInt(long value)
 {
@@ -119,6 +120,63 @@ bool VoSpeech::ApplyChannelSettings(VoSpeechChannel& ch, const wxString& lostEng
     wxTTSSpeechSettings instead = settings;
     instead.m_engine = engine;
     return instead.Apply();
+}
+
+bool VoSpeech::SetScreenReaderRunning(bool running)
+{
+    m_screenReaderRunning = running;
+    return ApplyScreenReader();
+}
+
+void VoSpeech::KeepOwnEngineBesideScreenReader(bool keep)
+{
+    m_policy.m_keepOwnEngine = keep;
+    ApplyScreenReader();
+}
+
+bool VoSpeech::IsBesideScreenReader(int channel) const
+{
+    return !Channel(channel, false).m_engineBesideScreenReader.empty();
+}
+
+bool VoSpeech::ApplyScreenReader()
+{
+    const wxString service = wxTTSSpeechDispatcherHandler::EngineName;
+    const bool share = m_screenReaderRunning && !m_policy.m_keepOwnEngine;
+    bool switched = false;
+    for (VoSpeechChannel& ch : m_channels)
+    {
+        wxTTSSpeechSettings& settings = ch.m_settings;
+        if (share && ch.m_engineBesideScreenReader.empty())
+        {
+            // An engine the user chose is left alone.
+            if (settings.m_engine != GetDefaultEngineName() || !ch.m_textToSpeech.FindHandler(service))
+                continue;
+            const wxString own = settings.m_engine;
+            settings.m_engine = service;
+            wxLogNull noLog;
+            if (ApplyChannelSettings(ch) && ch.m_textToSpeech.GetEngine() == service)
+            {
+                ch.m_engineBesideScreenReader = own;
+                switched = true;
+                continue;
+            }
+            settings.m_engine = own;
+            ApplyChannelSettings(ch);
+        }
+        else if (!share && !ch.m_engineBesideScreenReader.empty())
+        {
+            // Unless the user has chosen another engine since.
+            if (settings.m_engine == service)
+            {
+                settings.m_engine = ch.m_engineBesideScreenReader;
+                ApplyChannelSettings(ch);
+            }
+            ch.m_engineBesideScreenReader.clear();
+        }
+    }
+    ApplyMultipleVoices();
+    return switched;
 }
 
 bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)
@@ -666,12 +724,17 @@ bool VoSpeech::LoadSettings(wxConfigBase& config)
     bool multipleVoices = false;
     if (config.Read(kMultipleVoicesKey, &multipleVoices))
         m_policy.EnableMultipleVoices(multipleVoices);
+    config.Read(kKeepEngineKey, &m_policy.m_keepOwnEngine);
 
     // Each group into its own channel, whatever the multiple-voices setting.
     for (int c = 0; c < 2; ++c)
+    {
+        m_channels[c].m_engineBesideScreenReader.clear();
         LoadChannelSettings(config, m_channels[c], kGroupNames[c]);
+    }
 
-    ApplyMultipleVoices();
+    // Calls ApplyMultipleVoices.
+    ApplyScreenReader();
     return true;
 }
 
@@ -684,7 +747,11 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
     config.Write(group + wxT("/Pitch"), settings.m_pitch);
     config.Write(group + wxT("/Punctuation"), settings.m_punctuation);
     config.Write(group + wxT("/Capitals"), settings.m_capitals);
-    config.Write(group + wxT("/Engine"), settings.m_engine);
+    // The engine the user had, not the one a screen reader made it use.
+    const bool besideScreenReader = !ch.m_engineBesideScreenReader.empty() &&
+                                    settings.m_engine == wxTTSSpeechDispatcherHandler::EngineName;
+    config.Write(group + wxT("/Engine"),
+                 besideScreenReader ? ch.m_engineBesideScreenReader : settings.m_engine);
     // The stock test text is translated; stored, it would keep one
     // language's text after the user changed language.
     if (settings.m_testText == wxTTSSpeechSettings::GetStockTestText())
@@ -712,6 +779,7 @@ bool VoSpeech::SaveSettings(wxConfigBase& config)
 {
     config.Write(kVerbosityKey, m_policy.GetVerbosity());
     config.Write(kMultipleVoicesKey, m_policy.IsMultipleVoicesEnabled());
+    config.Write(kKeepEngineKey, m_policy.m_keepOwnEngine);
     // Each channel under its own group: with multiple voices off the main
     // channel's values must not overwrite the content voice's, nor the
     // reverse.

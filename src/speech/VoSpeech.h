@@ -53,6 +53,9 @@ public:
     // could not run its program (one of the facade's own handlers); null
     // when none did.
     wxTTSHandler* m_standIn = nullptr;
+    // The engine the channel had before a screen reader made it speak
+    // through the shared speech service; empty when it was not switched.
+    wxString m_engineBesideScreenReader;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -205,6 +208,25 @@ public:
     // sets both facades' priorities to match.
     void ApplyMultipleVoices();
 
+    // Beside a screen reader, channels still on the default engine speak
+    // through the shared speech service, so that the program's speech and
+    // the screen reader's queue behind each other instead of sounding at
+    // once; unless the user keeps the program's own engine. For this session
+    // only: the settings saved keep the engine the user had. Where the
+    // service cannot be reached the channel keeps its engine. True when a
+    // channel was switched to the service by this call.
+    bool SetScreenReaderRunning(bool running);
+    // As last set by SetScreenReaderRunning.
+    bool IsScreenReaderRunning() const { return m_screenReaderRunning; }
+    // Whether a channel speaks through the service because of a screen
+    // reader.
+    bool IsBesideScreenReader(int channel) const;
+    // The user's choice to speak through the program's own engine beside a
+    // screen reader anyway (saved); put in force at once.
+    void KeepOwnEngineBesideScreenReader(bool keep);
+    // See KeepOwnEngineBesideScreenReader.
+    bool IsOwnEngineKeptBesideScreenReader() const { return m_policy.m_keepOwnEngine; }
+
     // The engine both channels start with on this platform.
     static wxString GetDefaultEngineName();
     // The engine that speaks instead of this one where it cannot play (no
@@ -261,6 +283,12 @@ protected:
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
     std::set<wxString> m_toldFallbacks; // engines whose fallback was logged
     VoSpeechHistory m_history; // what the channels handed to their engines
+    // See SetScreenReaderRunning.
+    bool m_screenReaderRunning = false;
+
+    // Switches the channels to the service, or back, as the screen reader
+    // and the user's setting say.
+    bool ApplyScreenReader();
 
 private:
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user wants to hear: speech on or off, whether content gets a
-// voice of its own, and how much is said (verbosity 1 to 5).
+// voice of its own, how much is said (verbosity 1 to 5), and whether the
+// program keeps its own engine beside a screen reader.
 #pragma once
 
 #include <wx/object.h>
@@ -34,6 +35,8 @@ public:
     bool m_enableMultipleVoices = true;
     // Bound by the settings menus: GetVerbosity.
     int m_verbosity = 3;
+    // Set with VoSpeech::KeepOwnEngineBesideScreenReader, which applies it.
+    bool m_keepOwnEngine = false;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(VoSpeechPolicy);

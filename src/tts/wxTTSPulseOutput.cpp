@@ -75,6 +75,7 @@ void wxTTSPulseOutput::OnDrained(pa_stream*, int, void* self)
         out->m_drain = nullptr;
     }
     out->m_playing = false;
+    out->ApplyCork();
 }
 
 bool wxTTSPulseOutput::WaitUntilReady(bool (*ready)(wxTTSPulseOutput&), wxString* error)
@@ -164,8 +165,11 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
             attr.prebuf = static_cast<uint32_t>(pa_usec_to_bytes(StartMs * 1000, &format));
             attr.minreq = static_cast<uint32_t>(-1);
             attr.fragsize = static_cast<uint32_t>(-1);
-            const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(
-                PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+            // Corked until there is something to play; no timing updates,
+            // which nothing here reads and which would wake this process
+            // and the server all the time.
+            const pa_stream_flags_t flags =
+                static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
             if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
                 m_failed = true;
         }
@@ -195,6 +199,7 @@ void wxTTSPulseOutput::Close()
         return;
     pa_threaded_mainloop_stop(m_loop);
     // The loop thread has ended: nothing else touches the objects now.
+    CancelCorkTimer();
     if (m_drain)
     {
         pa_operation_cancel(m_drain);
@@ -221,6 +226,7 @@ void wxTTSPulseOutput::Close()
     m_queue.clear();
     m_queueStart = 0;
     m_playing = m_ended = m_written = m_paused = false;
+    m_corked = true;
 }
 
 bool wxTTSPulseOutput::IsOpen() const
@@ -259,13 +265,8 @@ void wxTTSPulseOutput::Begin(unsigned generation)
     m_generation = generation;
     m_ended = false;
     m_playing = m_stream && !m_failed;
-    if (m_paused && m_stream && !m_failed)
-    {
-        pa_operation* cork = pa_stream_cork(m_stream, 0, nullptr, nullptr);
-        if (cork)
-            pa_operation_unref(cork);
-    }
     m_paused = false;
+    ApplyCork();
     if (m_loop)
         pa_threaded_mainloop_signal(m_loop, 0);
 }
@@ -278,13 +279,8 @@ void wxTTSPulseOutput::Stop()
     ++m_generation;
     m_playing = false;
     m_ended = false;
-    if (m_paused && m_stream && !m_failed)
-    {
-        pa_operation* cork = pa_stream_cork(m_stream, 0, nullptr, nullptr);
-        if (cork)
-            pa_operation_unref(cork);
-    }
     m_paused = false;
+    ApplyCork();
     if (m_loop)
         pa_threaded_mainloop_signal(m_loop, 0);
 }
@@ -351,6 +347,7 @@ void wxTTSPulseOutput::Feed()
         {
             // Nothing was ever heard of this utterance.
             m_playing = false;
+            ApplyCork();
             return;
         }
         m_drain = pa_stream_drain(m_stream, &OnDrained, this);
@@ -366,13 +363,69 @@ bool wxTTSPulseOutput::SetPaused(bool paused)
         return false;
     if (paused == m_paused)
         return true;
-    pa_operation* cork = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr);
-    if (!cork)
-        return false;
-    pa_operation_unref(cork);
     m_paused = paused;
+    if (!ApplyCork())
+    {
+        m_paused = !paused;
+        return false;
+    }
     pa_threaded_mainloop_signal(m_loop, 0);
     return true;
+}
+
+bool wxTTSPulseOutput::ApplyCork()
+{
+    // Paused speech halts where it is. A stream with nothing to play is
+    // corked too, so that neither the server nor the sound card keeps
+    // running for silence, but only after IdleCorkMs: words that follow
+    // soon after (the next key in a menu) find it running.
+    if (!m_playing && !m_paused)
+    {
+        if (!m_corked && !m_corkTimer && m_context && m_stream && !m_failed)
+            m_corkTimer = pa_context_rttime_new(m_context, pa_rtclock_now() + IdleCorkMs * PA_USEC_PER_MSEC,
+                                                &OnCorkTimer, this);
+        return true;
+    }
+    CancelCorkTimer();
+    return SetCorked(m_paused || !m_playing);
+}
+
+bool wxTTSPulseOutput::SetCorked(bool cork)
+{
+    if (cork == m_corked || !m_stream || m_failed)
+        return true;
+    pa_operation* op = pa_stream_cork(m_stream, cork ? 1 : 0, nullptr, nullptr);
+    if (!op)
+        return false;
+    pa_operation_unref(op);
+    m_corked = cork;
+    return true;
+}
+
+void wxTTSPulseOutput::CancelCorkTimer()
+{
+    if (!m_corkTimer)
+        return;
+    pa_threaded_mainloop_get_api(m_loop)->time_free(m_corkTimer);
+    m_corkTimer = nullptr;
+}
+
+void wxTTSPulseOutput::OnCorkTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                                   void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    api->time_free(event);
+    if (out->m_corkTimer != event)
+        return;
+    out->m_corkTimer = nullptr;
+    if (!out->m_playing)
+        out->SetCorked(true);
+}
+
+bool wxTTSPulseOutput::IsCorked() const
+{
+    Lock lock(m_loop);
+    return m_corked;
 }
 
 bool wxTTSPulseOutput::IsPaused() const

@@ -21,6 +21,9 @@
 #include <vector>
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_time_event;
+struct timeval;
 struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -35,6 +38,9 @@ public:
     // What must be buffered before playback starts: new speech is heard
     // this soon after its first samples.
     static constexpr int StartMs = 10;
+    // How long a stream with nothing to play stays running before it is
+    // corked: the next words of someone moving through a menu come sooner.
+    static constexpr int IdleCorkMs = 2000;
     // Longest wait for the server while opening.
     static constexpr int OpenTimeoutMs = 2000;
     // The most sound queued here beyond the server's buffer: synthesis runs
@@ -77,6 +83,8 @@ public:
     // From Begin until the utterance's last sample has been played (or it was
     // stopped, or the stream failed).
     bool IsPlaying() const;
+    // The stream is corked: paused, or with nothing to play for IdleCorkMs.
+    bool IsCorked() const;
 
 private:
     class Lock;
@@ -92,6 +100,14 @@ private:
     void Feed();
     void DropQueued();
     void CancelDrain();
+    // With the lock held: corks the stream while it is paused, and
+    // IdleCorkMs after it has had nothing more to play; uncorks it for an
+    // utterance. False when the request failed.
+    bool ApplyCork();
+    bool SetCorked(bool cork);
+    void CancelCorkTimer();
+    static void OnCorkTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
+                            void* self);
 
     // Held by Open and Close while they create or free the main loop, and by
     // Write and End around their use of it.
@@ -100,6 +116,7 @@ private:
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     pa_operation* m_drain = nullptr;
+    pa_time_event* m_corkTimer = nullptr; // corks an idle stream when it fires
 
     std::vector<short> m_queue; // samples not yet taken by the server
     size_t m_queueStart = 0;
@@ -109,5 +126,6 @@ private:
     bool m_written = false; // samples of some utterance went to the server since the last flush
     bool m_paused = false;
     bool m_failed = false;
+    bool m_corked = true; // the stream starts corked
     size_t m_queueLimit = 0; // in samples
 };

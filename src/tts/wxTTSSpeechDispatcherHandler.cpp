@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSSpeechDispatcherHandler.h"
+#include "tts/wxTTSLanguage.h"
 #include "tts/wxTTSPunctuation.h"
 
 #include "tts/wxTTSSimpleHtmlParser.h"
@@ -532,6 +533,16 @@ bool wxTTSSpeechDispatcherHandler::ApplySettings()
     {
         const std::string name(voice.utf8_str());
         if (!Call([c, name] { return spd_set_synthesis_voice(c, name.c_str()); }))
+            return false;
+    }
+    else if ((!state.applied || voice != state.voice) && voice.empty())
+    {
+        // No voice chosen: the server picks one of the interface language
+        // ("pt_BR" is "pt-BR" to it).
+        wxString code = wxTTSGetInterfaceLanguage().BeforeFirst(wxT('.')).BeforeFirst(wxT('@'));
+        code.Replace(wxT("_"), wxT("-"));
+        const std::string language(code.utf8_str());
+        if (!Call([c, language] { return spd_set_language(c, language.c_str()); }))
             return false;
     }
     state.voice = voice;

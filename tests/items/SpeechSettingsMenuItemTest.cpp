@@ -496,3 +496,30 @@ TEST_F(SpeechSettingsItemTest, CepstralIsChosenAndSetUpFromTheMenuEvenBeforeSwif
     EXPECT_EQ(config.Read(wxT("SpeechMain/CepstralDataLocation")), voices);
     EXPECT_EQ(config.Read(wxT("SpeechMain/CepstralVoice")), wxT("Lawrence"));
 }
+
+// While a screen reader runs, the menu offers to keep the program's own
+// engine instead of taking turns through Speech Dispatcher; otherwise it
+// has no such row.
+TEST_F(SpeechSettingsItemTest, BesideAScreenReaderTheOwnEngineCanBeKept)
+{
+    Open();
+    EXPECT_EQ(m_controller->GetCurrentMenu()->FindItem(wxT("KEEP_OWNENGINE")), nullptr);
+    m_controller->GoUp();
+
+    Speech().SetScreenReaderRunning(true);
+    Open();
+    VoMenuItem* keep = Item("KEEP_OWNENGINE");
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(keep->GetLabel(), wxT("Beside the screen reader: speaking through Speech Dispatcher"));
+    Activate("KEEP_OWNENGINE");
+    EXPECT_TRUE(Speech().IsOwnEngineKeptBesideScreenReader());
+    m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
+    EXPECT_EQ(Item("KEEP_OWNENGINE")->GetLabel(),
+              wxT("Beside the screen reader: speaking through the own engine"));
+    wxFileConfig config;
+    Speech().SaveSettings(config);
+    EXPECT_TRUE(config.ReadBool(wxT("SpeechPolicy/KeepEngineBesideScreenReader"), false));
+    Activate("KEEP_OWNENGINE");
+    EXPECT_FALSE(Speech().IsOwnEngineKeptBesideScreenReader());
+    Speech().SetScreenReaderRunning(false);
+}

@@ -5,6 +5,7 @@
 #include "menu/VoMenuListCtrl.h"
 #include "menu/VoPagerCtrl.h"
 #include "menu/VoViewManager.h"
+#include "speech/VoSpeech.h"
 
 #include "support/TestSupport.h"
 
@@ -161,34 +162,78 @@ TEST_F(ContainerCtrlTest, ViewColumnIsTwiceTheMenuColumnAndDescriptionKeepsItsHe
     }
 }
 
-TEST_F(ContainerCtrlTest, WakeUpTimerRepeatsEveryTenthOfASecond)
+// Runs a real event loop with no input until done() holds or timeoutMs
+// passes; true when done() held.
+bool RunLoopUntil(const std::function<bool()>& done, CountingController* controller, int timeoutMs)
 {
-    const wxTimer& timer = m_container->GetWakeUpIdleTimer();
-    EXPECT_TRUE(timer.IsRunning());
-    EXPECT_EQ(timer.GetInterval(), 100);
-    EXPECT_FALSE(timer.IsOneShot());
-}
-
-// In a real event loop with no input, idle processing keeps running because
-// the timer wakes it: several rounds come, however slowly. (The timer's
-// interval is checked above; its rate is no business of a test.)
-TEST_F(ContainerCtrlTest, IdleWorkRunsWithoutInput)
-{
-    CountingController* controller = Wire();
-    vo::test::PumpFor(50);
-    const int before = controller->m_idleRounds;
     wxGUIEventLoop loop;
+    bool met = false;
     controller->m_onIdle = [&]
     {
-        if (controller->m_idleRounds - before >= 6)
+        if (!met && done())
+        {
+            met = true;
             loop.Exit();
+        }
     };
     wxTimer giveUp;
     giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    giveUp.StartOnce(20000);
+    giveUp.StartOnce(timeoutMs);
     loop.Run();
     controller->m_onIdle = nullptr;
-    EXPECT_GE(controller->m_idleRounds - before, 6);
+    return met;
+}
+
+// An idle program is not woken: the wake-up timer runs only while the idle
+// work has something left to do, here speech held in the queue, and stops
+// once it is done.
+TEST_F(ContainerCtrlTest, WakeUpTimerRunsOnlyWhileIdleWorkIsLeft)
+{
+    const wxTimer& timer = m_container->GetWakeUpIdleTimer();
+    EXPECT_FALSE(timer.IsRunning()) << "nothing to do before a controller";
+    CountingController* controller = Wire();
+    vo::test::PumpFor(50);
+    EXPECT_FALSE(timer.IsRunning()) << "nothing left to do once the menu is shown";
+
+    VoSpeech& speech = m_manager->GetSpeech();
+    speech.Hold(VoCHANNEL_MAIN);
+    speech.Say("held");
+    ASSERT_GT(speech.GetQueueLength(VoCHANNEL_ALL), 0u);
+    vo::test::PumpFor(20);
+    EXPECT_TRUE(timer.IsRunning()) << "queued speech waits";
+    EXPECT_EQ(timer.GetInterval(), VoContainerCtrl::WakeUpIntervalMs);
+    EXPECT_FALSE(timer.IsOneShot());
+
+    // Idle rounds keep coming with no input while the work waits.
+    const int before = controller->m_idleRounds;
+    EXPECT_TRUE(RunLoopUntil([&] { return controller->m_idleRounds - before >= 4; }, controller, 20000));
+
+    speech.Release(VoCHANNEL_MAIN);
+    vo::test::PumpFor(20);
+    EXPECT_EQ(speech.GetQueueLength(VoCHANNEL_ALL), 0u);
+    EXPECT_FALSE(timer.IsRunning()) << "the queue was spoken";
+}
+
+// Without the timer, idle work still follows whatever happens without
+// input: a timer of the program's own that changes something is followed by
+// an idle round.
+TEST_F(ContainerCtrlTest, IdleWorkFollowsATimerWithoutInput)
+{
+    CountingController* controller = Wire();
+    vo::test::PumpFor(50);
+    ASSERT_FALSE(m_container->GetWakeUpIdleTimer().IsRunning());
+    bool fired = false;
+    int roundsAtFire = 0;
+    wxTimer change;
+    change.Bind(wxEVT_TIMER,
+                [&](wxTimerEvent&)
+                {
+                    fired = true;
+                    roundsAtFire = controller->m_idleRounds;
+                });
+    change.StartOnce(300);
+    EXPECT_TRUE(
+        RunLoopUntil([&] { return fired && controller->m_idleRounds > roundsAtFire; }, controller, 5000));
 }
 
 TEST_F(ContainerCtrlTest, WithoutAControllerButtonsAreDisabledAndNothingHappens)

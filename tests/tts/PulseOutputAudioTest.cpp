@@ -2,11 +2,15 @@
 // The engine's playback stream on the test sound server, under the thread use
 // the built-in engine gives it: the synthesis thread writes while the GUI
 // thread opens the stream again (as it does when the server went away).
+#include "support/ChildRun.h"
 #include "support/SinkRecorder.h"
 #include "support/TestSupport.h"
 #include "tts/wxTTSPulseOutput.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
 
 #include <atomic>
 #include <chrono>
@@ -119,4 +123,110 @@ TEST(PulseOutputAudio, TheWriterWaitsForPlaybackAndAStopOrCloseReleasesIt)
         EXPECT_LT(releaseMs, 1000.0);
         EXPECT_TRUE(refused.load());
     }
+}
+
+namespace
+{
+
+// The corked state of the streams of the client named vorna-test as the
+// server tells it: one "yes" or "no" per stream. (Other clients of the test
+// server, its speech-dispatcher among them, have streams of their own.)
+std::vector<std::string> ServerCorked()
+{
+    const wxString listing = wxFileName::CreateTempFileName(wxT("vorna-sink-inputs"));
+    std::vector<std::string> corked;
+    if (RunChild({wxT("pactl"), wxT("list"), wxT("sink-inputs")}, listing, 10000) == 0)
+    {
+        wxString text;
+        wxFFile(listing).ReadAll(&text);
+        wxString state;
+        for (const wxString& line : wxSplit(text, '\n'))
+        {
+            const wxString trimmed = wxString(line).Trim(false);
+            if (trimmed.StartsWith(wxT("Sink Input #")))
+                state.clear();
+            else if (trimmed.StartsWith(wxT("Corked: ")))
+                state = trimmed.Mid(8);
+            else if (trimmed == wxT("application.name = \"vorna-test\"") && !state.empty())
+                corked.push_back(state.ToStdString());
+        }
+    }
+    wxRemoveFile(listing);
+    return corked;
+}
+
+// A short tone, as one utterance: begun, written, ended.
+void PlayTone(wxTTSPulseOutput& out, unsigned generation, int ms)
+{
+    std::vector<short> tone(static_cast<size_t>(kAudioRate) * ms / 1000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (i / 25) % 2 ? 8000 : -8000;
+    out.Begin(generation);
+    out.Write(generation, tone.data(), tone.size());
+    out.End(generation);
+}
+
+} // namespace
+
+// While nothing plays the stream is corked, so the server (and a sound card)
+// can rest; an utterance uncorks it and is heard. It is corked again a
+// little after its sound has ended or it was stopped (the next words soon
+// after find it running), and at once while it is paused.
+TEST(PulseOutputAudio, TheStreamIsCorkedWhileNothingPlays)
+{
+    ASSERT_FALSE(TestSoundServer().empty())
+        << "run through ctest: the audio tests need the test sound server";
+    wxTTSPulseOutput out;
+    wxString why;
+    ASSERT_TRUE(out.Open(kAudioRate, wxT("vorna-test"), &why)) << why;
+    EXPECT_TRUE(out.IsCorked());
+    EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; }, 5000))
+        << "opened, before anything plays";
+
+    SinkRecorder recorder;
+    ASSERT_TRUE(recorder.Start(&why)) << why;
+    PlayTone(out, 1, 300);
+    EXPECT_FALSE(out.IsCorked());
+    EXPECT_TRUE(out.IsPlaying());
+    EXPECT_TRUE(recorder.WaitForSound(5000)) << "the utterance was not heard";
+    EXPECT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }, 5000));
+    EXPECT_FALSE(out.IsCorked()) << "corked at once after the sound";
+    EXPECT_TRUE(WaitUntil([&] { return out.IsCorked(); }, wxTTSPulseOutput::IdleCorkMs + 5000));
+    EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; }, 5000))
+        << "after the sound ended";
+
+    // Stopped while it plays.
+    PlayTone(out, 2, 2000);
+    EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"no"}; }, 5000));
+    out.Stop();
+    EXPECT_FALSE(out.IsPlaying());
+    EXPECT_TRUE(WaitUntil([&] { return out.IsCorked(); }, wxTTSPulseOutput::IdleCorkMs + 5000));
+
+    // Paused and resumed: corked while paused, playing on after.
+    PlayTone(out, 3, 2000);
+    ASSERT_TRUE(out.SetPaused(true));
+    EXPECT_TRUE(out.IsCorked());
+    EXPECT_TRUE(out.IsPlaying());
+    ASSERT_TRUE(out.SetPaused(false));
+    EXPECT_FALSE(out.IsCorked());
+    const size_t resumedAt = recorder.Count();
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            const std::vector<short> all = recorder.Samples();
+            for (size_t i = resumedAt; i < all.size(); ++i)
+                if (all[i] > 4000 || all[i] < -4000)
+                    return true;
+            return false;
+        },
+        5000))
+        << "nothing was heard after resuming";
+    // Words soon after the end find the stream running; the wait starts
+    // again from their end.
+    out.Stop();
+    PlayTone(out, 4, 100);
+    EXPECT_FALSE(out.IsCorked());
+    EXPECT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; },
+                          wxTTSPulseOutput::IdleCorkMs + 5000));
 }

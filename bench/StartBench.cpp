@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start of the sample program as a user meets it: from exec to its
+// first sound on the private sound server (the welcome), against a minimal
+// frame of the toolkit (this program run with --minimal-frame) from exec to
+// its window's first paint; and the peak memory of both. Each start has a
+// fresh home; the two take turns in each round. Needs a display: run under
+// xvfb-run -a. VO_BENCH_ROUNDS overrides the 10 rounds.
+#include "BenchChild.h"
+#include "BenchSound.h"
+#include "BenchToolkit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace vo::bench;
+
+namespace
+{
+
+std::string g_self;
+std::map<std::string, std::vector<double>> g_values;
+
+long long NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void BM_Start(benchmark::State& state)
+{
+    vo::test::SinkRecorder recorder;
+    if (!StartRecording(recorder, state))
+        return;
+    Timeline timeline(recorder);
+    const char* env = std::getenv("VO_BENCH_ROUNDS");
+    const int rounds = env && std::atoi(env) > 0 ? std::atoi(env) : 10;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (int which = 0; which < 2; ++which)
+            {
+                const bool sample = (which + round) % 2 == 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                timeline.Update();
+                const Clock::time_point t0 = Clock::now();
+                if (sample)
+                {
+                    Child c = Spawn("sample", {VO_SAMPLE_PATH}, true);
+                    const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(t0), 5000);
+                    timeline.Update();
+                    if (heard)
+                        g_values["sample: exec to first sound (ms)"].push_back(
+                            Ms(timeline.TimeOf(heard) - t0));
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    g_values["sample: peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
+                    End(c);
+                }
+                else
+                {
+                    Child c = Spawn("frame", {g_self, "--minimal-frame"}, false);
+                    const std::string mark = c.home + "/painted";
+                    long long painted = 0;
+                    while (!painted && Clock::now() - t0 < std::chrono::seconds(5))
+                    {
+                        std::ifstream in(mark);
+                        if (!(in >> painted))
+                            painted = 0;
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    }
+                    if (painted)
+                        g_values["frame: exec to first paint (ms)"].push_back(
+                            (painted -
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch())
+                                 .count()) /
+                            1e6);
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    g_values["frame: peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
+                    End(c);
+                }
+            }
+        }
+    }
+}
+
+// Writes the time of its first paint to $HOME/painted.
+class MinimalFrameApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "minimal frame", wxDefaultPosition, wxSize(640, 480));
+        frame->Bind(wxEVT_PAINT,
+                    [](wxPaintEvent& event)
+                    {
+                        event.Skip();
+                        static bool done = false;
+                        if (done)
+                            return;
+                        done = true;
+                        const long long now = NowNs();
+                        const std::string path = std::string(std::getenv("HOME")) + "/painted.tmp";
+                        std::ofstream(path) << now << "\n";
+                        std::rename(path.c_str(), (std::string(std::getenv("HOME")) + "/painted").c_str());
+                    });
+        frame->Show();
+        return true;
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_Start)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv)
+{
+    g_self = argv[0];
+    if (argc > 1 && std::string(argv[1]) == "--minimal-frame")
+    {
+        wxApp::SetInstance(new MinimalFrameApp);
+        return wxEntry(argc, argv);
+    }
+    PrivateSoundServer sound;
+    if (!sound.Start())
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nStart-up, medians over all rounds:\n");
+    for (auto& [name, v] : g_values)
+    {
+        std::sort(v.begin(), v.end());
+        std::printf("  %-34s median %.1f  min %.1f  max %.1f  (n=%zu)\n", name.c_str(), v[v.size() / 2],
+                    v.front(), v.back(), v.size());
+    }
+    return 0;
+}
