@@ -6,7 +6,10 @@
 // dies with it.
 #pragma once
 
+#include "support/FakeEngineLog.h"
 #include "support/TestSupport.h"
+
+#include <wx/utils.h>
 
 #include <cerrno>
 #include <csignal>
@@ -219,6 +222,33 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
         return;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+// The first run of the fake engine whose text holds words, once it has
+// started; false when none did within the time.
+inline bool WaitForEngineRun(const FakeEngine& engine, const std::string& words, FakeEngineRun& found,
+                             int timeoutMs = 20000)
+{
+    return PumpUntil(
+        [&]
+        {
+            for (const FakeEngineRun& run : engine.Runs())
+                if (!run.args.empty() && run.args.back().find(words) != std::string::npos)
+                {
+                    found = run;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+}
+
+// Runs xdotool on the display; the last line of its output.
+inline std::string XDoTool(const std::string& display, const std::string& args)
+{
+    wxArrayString output, errors;
+    wxExecute("env DISPLAY=" + display + " xdotool " + args, output, errors, wxEXEC_SYNC);
+    return output.empty() ? std::string() : output.back().utf8_string();
 }
 
 } // namespace vo::test

@@ -52,18 +52,7 @@ protected:
     // The runs so far whose text holds words.
     bool WaitForSpeech(const std::string& words, vo::test::FakeEngineRun& found, int timeoutMs = 20000)
     {
-        return vo::test::PumpUntil(
-            [&]
-            {
-                for (const vo::test::FakeEngineRun& run : m_engine.Runs())
-                    if (!run.args.empty() && run.args.back().find(words) != std::string::npos)
-                    {
-                        found = run;
-                        return true;
-                    }
-                return false;
-            },
-            timeoutMs);
+        return vo::test::WaitForEngineRun(m_engine, words, found, timeoutMs);
     }
 
     static std::string VoiceOf(const vo::test::FakeEngineRun& run)
@@ -74,9 +63,7 @@ protected:
 
     static std::string XDoTool(const std::string& display, const std::string& args)
     {
-        wxArrayString output, errors;
-        wxExecute("env DISPLAY=" + display + " xdotool " + args, output, errors, wxEXEC_SYNC);
-        return output.empty() ? std::string() : output.back().utf8_string();
+        return vo::test::XDoTool(display, args);
     }
 
     vo::test::FakeEngine m_engine;

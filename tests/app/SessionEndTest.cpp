@@ -62,26 +62,13 @@ protected:
     // The first engine run whose text holds words, once it has started.
     bool WaitForSpeech(const std::string& words, vo::test::FakeEngineRun& found, int timeoutMs = 20000)
     {
-        return vo::test::PumpUntil(
-            [&]
-            {
-                for (const vo::test::FakeEngineRun& run : m_engine.Runs())
-                    if (!run.args.empty() && run.args.back().find(words) != std::string::npos)
-                    {
-                        found = run;
-                        return true;
-                    }
-                return false;
-            },
-            timeoutMs);
+        return vo::test::WaitForEngineRun(m_engine, words, found, timeoutMs);
     }
 
     // Runs xdotool on the display; its output.
     static std::string XDoTool(const std::string& display, const std::string& args)
     {
-        wxArrayString output, errors;
-        wxExecute("env DISPLAY=" + display + " xdotool " + args, output, errors, wxEXEC_SYNC);
-        return output.empty() ? std::string() : output.back().utf8_string();
+        return vo::test::XDoTool(display, args);
     }
 
     // The window titled title (the whole title), once it exists.
