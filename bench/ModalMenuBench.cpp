@@ -5,10 +5,13 @@
 //   inside a running modal choice menu, in one run, so the nested loop's own
 //   cost shows as the difference;
 // - opening a modal choice menu of n values to the start of its first
-//   utterance (the menu's announcement), for n from 1,000 to 100,000.
+//   utterance (the menu's announcement), for n from 1,000 to 100,000;
+// - Enter on a folder of n files in the file browser to the start of the
+//   folder menu's first words, for n from 10 to 100,000.
 // Needs a display: run under xvfb-run -a.
 #include "BenchFakeEngine.h"
 #include "BenchToolkit.h"
+#include "items/VoModalFolderMenu.h"
 #include "menu/VoContainerCtrl.h"
 #include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
@@ -33,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <string>
@@ -177,6 +181,79 @@ void BM_OpenChoiceMenu(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+// A folder of n empty files with names in no particular order.
+std::string MakeFolder(int n)
+{
+    const std::string folder = g_dir + "/files-" + std::to_string(n);
+    if (wxDirExists(folder))
+        return folder;
+    wxFileName::Mkdir(folder, 0755);
+    for (int i = 0; i < n; ++i)
+    {
+        const unsigned scrambled = (static_cast<unsigned>(i) * 2654435761u) % 1000003u;
+        const std::string name =
+            folder + "/file-" + std::to_string(scrambled) + "-" + std::to_string(i) + ".txt";
+        const int fd = open(name.c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0)
+            close(fd);
+    }
+    return folder;
+}
+
+// A real Enter on a row that browses the folder, inside a running file
+// browser, timed to the engine start of the folder menu's announcement.
+// Each round opens a new browser: a folder's menu is kept once built.
+void BM_EnterFolder(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string folder = MakeFolder(n);
+    wxUIActionSimulator sim;
+    std::vector<double> ms;
+    for (auto _ : state)
+    {
+        VoModalFileMenu modal(g_controller, nullptr, wxS("File Selection"), wxS("Benchmark."), wxEmptyString,
+                              0, wxS("*"));
+        VoMenu* places = modal.GetMenu();
+        places->InsertItem(
+            new VoMenuItem(wxS("Files"), wxS("Browse ") + folder, wxS("Files"),
+                           new VoFolderMenuActivator(&modal, VoFOLDER_ACTION_BROWSE, folder, wxS("files"))),
+            0);
+        places->SetSelection(0);
+        bool spoken = false;
+        long long t0 = 0, lastStart = 0;
+        wxTheApp->CallAfter(
+            [&]
+            {
+                // The browser's own announcement first.
+                PumpUntil([&]
+                          { return FakeRuns(&lastStart) > 0 && g_controller->GetCurrentMenu() == places; },
+                          3000);
+                Settle(100);
+                const size_t before = FakeRuns(&lastStart);
+                t0 = NowNs();
+                sim.Char(WXK_RETURN);
+                spoken = PumpUntil([&] { return FakeRuns(&lastStart) > before; }, 60000);
+                modal.EndModal(wxS("CANCEL"));
+            });
+        modal.ShowModal();
+        if (!spoken)
+        {
+            state.SkipWithError("the folder menu was not announced");
+            return;
+        }
+        ms.push_back((lastStart - t0) / 1e6);
+        state.SetIterationTime(ms.back() / 1000.0);
+        state.PauseTiming();
+        Settle(50);
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty())
+        std::printf("EnterFolder/%d: median %.2f ms, min %.2f ms, max %.2f ms (%zu rounds)\n", n,
+                    ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
+    state.SetComplexityN(n);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -258,6 +335,14 @@ int main(int argc, char** argv)
             ->Iterations(5)
             ->UseManualTime()
             ->Complexity(benchmark::oN)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("EnterFolder", BM_EnterFolder)
+            ->Arg(10)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Iterations(7)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,8 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoMenuListCtrl, wxListCtrl);
 
@@ -75,6 +77,8 @@ bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
 
     const size_t count = menu->GetItemCount();
     m_rowOfItem.reserve(count);
+    const RowLook look = MakeRowLook();
+    m_listingLook = &look;
     for (size_t i = 0; i < count; ++i)
     {
         VoMenuItem* item = menu->GetItem(i);
@@ -84,6 +88,7 @@ bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
         InsertItem(info);
         m_rowOfItem[item] = static_cast<long>(i);
     }
+    m_listingLook = nullptr;
 
     if (count > 0)
     {
@@ -101,8 +106,30 @@ void VoMenuListCtrl::FitRows()
 {
     if (m_programMinWidth == -2)
         m_programMinWidth = GetMinSize().x;
+    const long count = GetItemCount();
+    std::vector<long> rows;
+    const long measured = 256;
+    if (count <= measured)
+    {
+        for (long row = 0; row < count; ++row)
+            rows.push_back(row);
+    }
+    else
+    {
+        // The menu's own labels are what the rows show, read without copies.
+        const bool fromMenu = m_menu && m_menu->GetItemCount() == static_cast<size_t>(count);
+        std::vector<std::pair<size_t, long>> lengths;
+        lengths.reserve(count);
+        for (long row = 0; row < count; ++row)
+            lengths.emplace_back(
+                fromMenu ? m_menu->GetItem(row)->GetLabel().length() : GetItemText(row).length(), row);
+        std::nth_element(lengths.begin(), lengths.begin() + measured, lengths.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (long i = 0; i < measured; ++i)
+            rows.push_back(lengths[i].second);
+    }
     int widest = 0;
-    for (long row = 0; row < GetItemCount(); ++row)
+    for (long row : rows)
     {
         wxFont font = GetItemFont(row);
         if (!font.IsOk())
@@ -155,51 +182,64 @@ bool VoMenuListCtrl::UpdateMenuItem(VoMenu* menu, VoMenuItem* item)
     return true;
 }
 
-bool VoMenuListCtrl::SetItemAttributes(wxListItem& info, VoMenuItem* item)
+VoMenuListCtrl::RowLook VoMenuListCtrl::MakeRowLook() const
 {
     VoViewManager* viewManager = VoViewManager::Get();
     const VoVisualSettings defaults;
     const VoVisualSettings& settings = viewManager ? viewManager->GetVisualSettings() : defaults;
 
-    wxFont base = GetFont();
-    if (!base.IsOk())
-        base = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    base.SetPointSize(settings.GetTextSize());
-    wxFont bold = base;
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    wxFont italic = base;
-    italic.SetStyle(wxFONTSTYLE_ITALIC);
+    RowLook look;
+    look.base = GetFont();
+    if (!look.base.IsOk())
+        look.base = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    look.base.SetPointSize(settings.GetTextSize());
+    look.bold = look.base;
+    look.bold.SetWeight(wxFONTWEIGHT_BOLD);
+    look.italic = look.base;
+    look.italic.SetStyle(wxFONTSTYLE_ITALIC);
+    look.text = settings.GetTextColour();
+    look.disabledText = settings.GetDisabledTextColour();
+    look.disabledBackground = settings.GetDisabledBackgroundColour();
+    look.background = GetBackgroundColour();
+    return look;
+}
 
-    const wxColour textColour = settings.GetTextColour();
-    const wxColour disabledTextColour = settings.GetDisabledTextColour();
-    const wxColour disabledBackgroundColour = settings.GetDisabledBackgroundColour();
-
+void VoMenuListCtrl::ApplyRowLook(wxListItem& info, VoMenuItem* item, const RowLook& look)
+{
     info.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_DATA);
     // The data is the row index, not a pointer.
     info.SetData(static_cast<long>(info.GetId()));
     if (!item)
-        return true;
+        return;
     info.SetText(item->GetLabel());
 
     if (item->GetStyle() & VoMENUITEM_BOLD)
-        info.SetFont(bold);
+        info.SetFont(look.bold);
     else if (item->GetStyle() & VoMENUITEM_ITALIC)
-        info.SetFont(italic);
+        info.SetFont(look.italic);
     else
-        info.SetFont(base);
+        info.SetFont(look.base);
 
     if (item->IsEnabled())
     {
-        info.SetTextColour(textColour);
+        info.SetTextColour(look.text);
         // A redrawn row keeps the colours it had unless they are replaced:
         // an item enabled again must lose the disabled background.
-        info.SetBackgroundColour(GetBackgroundColour());
+        info.SetBackgroundColour(look.background);
     }
     else
     {
-        info.SetTextColour(disabledTextColour);
-        info.SetBackgroundColour(disabledBackgroundColour);
+        info.SetTextColour(look.disabledText);
+        info.SetBackgroundColour(look.disabledBackground);
     }
+}
+
+bool VoMenuListCtrl::SetItemAttributes(wxListItem& info, VoMenuItem* item)
+{
+    if (m_listingLook)
+        ApplyRowLook(info, item, *m_listingLook);
+    else
+        ApplyRowLook(info, item, MakeRowLook());
     return true;
 }
 

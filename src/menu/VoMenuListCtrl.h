@@ -87,7 +87,20 @@ private:
     long FindRow(VoMenuItem* item) const;
     // Widens the list to its longest row, its window with it as far as the
     // screen allows: a row cut short would hide its value.
+    // A long menu is fitted to its longest labels by character count only:
+    // measuring every row of a folder of thousands would keep the user
+    // waiting for the first words.
     void FitRows();
+
+    // The fonts and colours of the rows, made once per listing rather than
+    // once per row.
+    struct RowLook
+    {
+        wxFont base, bold, italic;
+        wxColour text, disabledText, disabledBackground, background;
+    };
+    RowLook MakeRowLook() const;
+    static void ApplyRowLook(wxListItem& info, VoMenuItem* item, const RowLook& look);
 
     VoMenuController* m_menuController = nullptr;
     VoMenu* m_menu = nullptr;
@@ -102,6 +115,8 @@ private:
     std::unordered_map<const VoMenuItem*, long> m_rowOfItem;
     // The minimum width the program gave the list, before FitRows.
     int m_programMinWidth = -2;
+    // The look in use while a whole menu is listed, else null.
+    const RowLook* m_listingLook = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
     wxDECLARE_EVENT_TABLE();
