@@ -188,11 +188,13 @@ VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name,
     wxLogNull noLog;
     FolderEntries entries = ReadFolder(path, (m_flags & VoFOLDER_MENU_HIDDEN) != 0);
     std::sort(entries.folders.begin(), entries.folders.end());
+    // Looked up once: a folder may hold thousands of entries.
+    const wxString browse = _("Browse ");
     for (const wxString& folder : entries.folders)
     {
         const wxString full = VoAppendPath(path, folder, separator);
         VoMenuItem* item =
-            new VoMenuItem(folder, _("Browse ") + full, folder,
+            new VoMenuItem(folder, browse + full, folder,
                            new VoFolderMenuActivator(this, VoFOLDER_ACTION_BROWSE, full, folder));
         if (files)
             item->SetStyle(VoMENUITEM_BOLD);
@@ -209,21 +211,29 @@ VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name,
         const wxString pattern = patterns.GetNextToken().Strip(wxString::both);
         if (pattern.empty())
             continue;
-        for (const wxString& file : entries.files)
-            if (wxMatchWild(pattern, file, false))
-                matched.push_back(file);
+        if (pattern == wxS("*"))
+            matched.insert(matched.end(), entries.files.begin(), entries.files.end());
+        else
+            for (const wxString& file : entries.files)
+                if (wxMatchWild(pattern, file, false))
+                    matched.push_back(file);
     }
     std::sort(matched.begin(), matched.end());
+    const wxString examine = _("Examine ");
+    const wxString select = _("Select ");
+    const wxString selectFile = _("Select the file ");
+    const wxString cancel = _("Cancel");
+    const wxString cancelChoice = _("Cancel this choice.");
     for (const wxString& file : matched)
     {
         const wxString full = VoAppendPath(path, file, separator);
-        VoMenuItem* item = new VoMenuItem(file, _("Examine ") + full, file,
+        VoMenuItem* item = new VoMenuItem(file, examine + full, file,
                                           new VoFolderMenuActivator(this, VoFOLDER_ACTION_FILE, full, file));
-        VoMenu* sub = new VoMenu(_("Select ") + file, _("Select the file ") + full);
-        sub->AddItem(BoldItem(_("Select ") + file, _("Select the file ") + full, file,
+        VoMenu* sub = new VoMenu(select + file, selectFile + full);
+        sub->AddItem(BoldItem(select + file, selectFile + full, file,
                               new VoFolderMenuActivator(this, VoFOLDER_ACTION_SELECT, full, file)));
         sub->AddItem(new VoGoUpMenuItem);
-        sub->AddItem(BoldItem(_("Cancel"), _("Cancel this choice."), wxS("CANCEL"),
+        sub->AddItem(BoldItem(cancel, cancelChoice, wxS("CANCEL"),
                               new VoFolderMenuActivator(this, VoFOLDER_ACTION_CANCEL)));
         item->SetSubMenu(sub);
         menu->AddItem(item);
