@@ -10,8 +10,8 @@
 #include "menu/VoMenuController.h"
 #include "menu/VoModalMenu.h"
 #include "speech/VoSpeech.h"
-#include "tts/wxTTSHandler.h"
 #include "tts/wxTTSCapitals.h"
+#include "tts/wxTTSHandler.h"
 #include "tts/wxTTSPunctuation.h"
 #include "tts/wxTextToSpeech.h"
 
@@ -131,6 +131,7 @@ wxBEGIN_EVENT_TABLE(VoSpeechSettingsMenuItem, VoMenuItem)
     EVT_CHOICE(XRCID("PUNCTUATION_CONTENT"), VoSpeechSettingsMenuItem::OnPunctuationChoice)
     EVT_CHOICE(XRCID("CAPITALS_MAIN"), VoSpeechSettingsMenuItem::OnCapitalsChoice)
     EVT_CHOICE(XRCID("CAPITALS_CONTENT"), VoSpeechSettingsMenuItem::OnCapitalsChoice)
+    EVT_CHOICE(XRCID("TYPING_ECHO"), VoSpeechSettingsMenuItem::OnTypingEchoChoice)
     EVT_COMMAND(XRCID("VOLUME_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("VOLUME_CONTENT"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnVolume)
     EVT_COMMAND(XRCID("SPEED_MAIN"), wxEVT_SPINCTRL, VoSpeechSettingsMenuItem::OnSpeed)
@@ -270,6 +271,12 @@ void VoSpeechSettingsMenuItem::OnCapitalsChoice(wxCommandEvent& event)
     const int channel = ChannelOf(event, "CAPITALS_MAIN");
     m_speech->GetSpeechSettings(channel, false).m_capitals = event.GetInt();
     wxTTSSpeechSettings::ApplyCapitals(m_speech->GetTextToSpeech(channel, false), event.GetInt());
+}
+
+void VoSpeechSettingsMenuItem::OnTypingEchoChoice(wxCommandEvent& event)
+{
+    if (m_speech && event.GetInt() >= VoTYPING_ECHO_BY_VERBOSITY && event.GetInt() <= VoTYPING_ECHO_BOTH)
+        m_speech->GetPolicy().m_typingEcho = event.GetInt();
 }
 
 void VoSpeechSettingsMenuItem::OnVolume(wxCommandEvent& event)
@@ -490,8 +497,8 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
         modeDescriptions.Add(_("The word capital is said before a capital letter."));
         modeDescriptions.Add(_("A short sound comes before a capital letter."));
         VoChoiceMenuItem* capitals = new VoChoiceMenuItem(
-            _("Capital letters: %VALUE%"), _("Choose how capital letters are marked."), wxT("CAPITALS") + suffix,
-            modes, modeIds, modeDescriptions,
+            _("Capital letters: %VALUE%"), _("Choose how capital letters are marked."),
+            wxT("CAPITALS") + suffix, modes, modeIds, modeDescriptions,
             std::clamp(settings.m_capitals, int(wxTTS_CAPITALS_OFF), int(wxTTS_CAPITALS_SOUND)));
         capitals->Enable(EngineHas(tts, wxT("Capitals")));
         channelMenu->AddItem(capitals);
@@ -512,6 +519,25 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
         channelItem->SetSubMenu(channelMenu);
         menu->AddItem(channelItem);
     }
+
+    // After the voices, so that the voices keep their place in the menu.
+    wxArrayString echoes, echoIds, echoDescriptions;
+    echoes.Add(_("as the verbosity"));
+    echoes.Add(_("off"));
+    echoes.Add(_("characters"));
+    echoes.Add(_("words"));
+    echoes.Add(_("characters and words"));
+    for (const wxChar* id : {wxT("BY_VERBOSITY"), wxT("OFF"), wxT("CHARACTERS"), wxT("WORDS"), wxT("BOTH")})
+        echoIds.Add(id);
+    echoDescriptions.Add(_("Typed characters are said at verbosity 4 and 5."));
+    echoDescriptions.Add(_("Nothing typed is said."));
+    echoDescriptions.Add(_("Each typed character is said."));
+    echoDescriptions.Add(_("Each word is said when it is ended by a space or a punctuation mark."));
+    echoDescriptions.Add(_("Each typed character is said, and each word when it ends."));
+    menu->AddItem(new VoChoiceMenuItem(
+        _("Typing echo: %VALUE%"), _("Choose what is said while you type in a text field."),
+        wxT("TYPING_ECHO"), echoes, echoIds, echoDescriptions,
+        std::clamp(policy.m_typingEcho, int(VoTYPING_ECHO_BY_VERBOSITY), int(VoTYPING_ECHO_BOTH))));
 
     menu->AddItem(new VoGoUpMenuItem);
     return menu;

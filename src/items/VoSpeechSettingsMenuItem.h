@@ -40,6 +40,7 @@ private:
     void OnPunctuationChoice(wxCommandEvent& event);
     // Sets how the channel marks capital letters.
     void OnCapitalsChoice(wxCommandEvent& event);
+    void OnTypingEchoChoice(wxCommandEvent& event);
     void OnVolume(wxCommandEvent& event);
     void OnSpeed(wxCommandEvent& event);
     void OnMultipleVoices(wxCommandEvent& event);

@@ -27,6 +27,7 @@ namespace
 const wxChar* const kGroupNames[2] = {wxT("SpeechMain"), wxT("SpeechContent")};
 const wxChar* const kVerbosityKey = wxT("SpeechPolicy/Verbosity");
 const wxChar* const kMultipleVoicesKey = wxT("SpeechPolicy/MultipleVoices");
+const wxChar* const kTypingEchoKey = wxT("SpeechPolicy/TypingEcho");
 const wxChar* const kKeepEngineKey = wxT("SpeechPolicy/KeepEngineBesideScreenReader");
 
 int ClampToInt(long value)
@@ -471,7 +472,8 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
     if (text.empty())
         return true;
     ++ch.m_utterancesSent;
-    m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text, time(nullptr));
+    m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text,
+                  time(nullptr));
     return SpeakOnChannel(ch, text);
 }
 
@@ -725,6 +727,10 @@ bool VoSpeech::LoadSettings(wxConfigBase& config)
     if (config.Read(kMultipleVoicesKey, &multipleVoices))
         m_policy.EnableMultipleVoices(multipleVoices);
     config.Read(kKeepEngineKey, &m_policy.m_keepOwnEngine);
+    int echo = 0;
+    if (config.Read(kTypingEchoKey, &echo) && echo >= VoTYPING_ECHO_BY_VERBOSITY &&
+        echo <= VoTYPING_ECHO_BOTH)
+        m_policy.m_typingEcho = echo;
 
     // Each group into its own channel, whatever the multiple-voices setting.
     for (int c = 0; c < 2; ++c)
@@ -780,6 +786,7 @@ bool VoSpeech::SaveSettings(wxConfigBase& config)
     config.Write(kVerbosityKey, m_policy.GetVerbosity());
     config.Write(kMultipleVoicesKey, m_policy.IsMultipleVoicesEnabled());
     config.Write(kKeepEngineKey, m_policy.m_keepOwnEngine);
+    config.Write(kTypingEchoKey, m_policy.m_typingEcho);
     // Each channel under its own group: with multiple voices off the main
     // channel's values must not overwrite the content voice's, nor the
     // reverse.

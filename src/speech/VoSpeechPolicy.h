@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user wants to hear: speech on or off, whether content gets a
 // voice of its own, how much is said (verbosity 1 to 5), and whether the
-// program keeps its own engine beside a screen reader.
+// program keeps its own engine beside a screen reader, and what typing echoes.
 #pragma once
 
 #include <wx/object.h>
+
+// What typing in a text field echoes. The first follows the verbosity
+// (characters at 4 and 5), as the program always did, and is the default.
+enum VoTypingEcho
+{
+    VoTYPING_ECHO_BY_VERBOSITY,
+    VoTYPING_ECHO_OFF,
+    VoTYPING_ECHO_CHARACTERS,
+    VoTYPING_ECHO_WORDS,
+    VoTYPING_ECHO_BOTH
+};
 
 class VoSpeechPolicy : public wxObject
 {
@@ -37,6 +48,8 @@ public:
     int m_verbosity = 3;
     // Set with VoSpeech::KeepOwnEngineBesideScreenReader, which applies it.
     bool m_keepOwnEngine = false;
+    // A VoTypingEcho; set by the settings menu's choice.
+    int m_typingEcho = VoTYPING_ECHO_BY_VERBOSITY;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(VoSpeechPolicy);

@@ -356,8 +356,24 @@ bool VoAdapter::IsOwnEvent(const wxEvent& event) const
 void VoAdapter::OnChar(wxKeyEvent& event)
 {
     event.Skip();
-    if (EchoesKeys())
-        Say(GetKeyName(event.GetKeyCode()), 0, 4);
+    if (!EchoesKeys() || !m_speech)
+        return;
+    const int code = event.GetKeyCode();
+    const int echo = m_speech->GetPolicy().m_typingEcho;
+    if (echo == VoTYPING_ECHO_BY_VERBOSITY)
+        Say(GetKeyName(code), 0, 4);
+    else if (echo == VoTYPING_ECHO_CHARACTERS || echo == VoTYPING_ECHO_BOTH)
+        Say(GetKeyName(code));
+    // The key has not reached the control yet: a separator ends the word
+    // before the caret.
+    const bool separator = code == WXK_SPACE || code == WXK_RETURN || code == WXK_TAB ||
+                           (code > 32 && code < 127 && wxIspunct(code));
+    if ((echo == VoTYPING_ECHO_WORDS || echo == VoTYPING_ECHO_BOTH) && separator)
+    {
+        const wxString word = GetWordBeforeCaret();
+        if (!word.empty())
+            Say(word);
+    }
 }
 
 void VoAdapter::OnKeyDown(wxKeyEvent& event)

@@ -134,6 +134,9 @@ public:
 
     // Whether typed characters are echoed (never for a password field).
     virtual bool EchoesKeys() const { return true; }
+    // The word that ends at the caret, for echoing words; empty where the
+    // window holds no text.
+    virtual wxString GetWordBeforeCaret() const { return wxString(); }
 
     // The window is going: forget it, so nothing is said about it again.
     virtual void Detach() { m_window = nullptr; }

@@ -344,6 +344,18 @@ bool VoTextCtrlAdapter::ReadText(const wxString& text, int level)
     return true;
 }
 
+wxString VoTextCtrlAdapter::GetWordBeforeCaret() const
+{
+    if (!m_textCtrl || IsPassword())
+        return wxString();
+    const long caret = m_textCtrl->GetInsertionPoint();
+    const wxString before = m_textCtrl->GetRange(0, caret);
+    size_t start = before.length();
+    while (start > 0 && wxIsalnum(before[start - 1]))
+        --start;
+    return before.Mid(start);
+}
+
 bool VoTextCtrlAdapter::ReadUnit(int unit, int direction)
 {
     if (!m_textCtrl || IsPassword())

@@ -60,6 +60,7 @@ public:
     wxString GetContentText(bool brief) const override;
     bool ApplyVisualSettings(int flags) override;
     bool EchoesKeys() const override { return !IsPassword(); }
+    wxString GetWordBeforeCaret() const override;
 
     virtual bool ReadCurrentSentence();
     virtual bool ReadNextSentence();

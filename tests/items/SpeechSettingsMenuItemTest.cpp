@@ -149,7 +149,8 @@ TEST_F(SpeechSettingsItemTest, BuildsTheMenuFromTheSpeechObjectsState)
     Open();
     EXPECT_EQ(Labels(m_controller->GetCurrentMenu()),
               (std::vector<std::string>{"Speech is on", "Multiple voices mode is on", "Verbosity: 3",
-                                        "Main voice settings", "Content voice settings", "Go Up"}));
+                                        "Main voice settings", "Content voice settings",
+                                        "Typing echo: as the verbosity", "Go Up"}));
     Activate("CONTENTCHANNELITEM");
     EXPECT_EQ(Labels(m_controller->GetCurrentMenu()),
               (std::vector<std::string>{"Speech engine: eSpeak", "Voice: en-GB-x-rp", "Volume: 50%",
@@ -287,6 +288,14 @@ TEST_F(SpeechSettingsItemTest, AnotherEngineAnnouncesItselfOnItsChannelAndRefill
     // answers every capability: the items stay enabled and show its values.
     m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
     EXPECT_EQ(Item("COMMAND_LOCATION_CONTENT")->GetLabel(), wxT("Program location: none"));
+}
+
+TEST_F(SpeechSettingsItemTest, ATypingEchoChoiceIsKeptInThePolicy)
+{
+    Open();
+    Choose("TYPING_ECHO", "WORDS");
+    EXPECT_EQ(Speech().GetPolicy().m_typingEcho, VoTYPING_ECHO_WORDS);
+    EXPECT_EQ(Item("TYPING_ECHO")->GetLabel(), wxT("Typing echo: words"));
 }
 
 // The module choice is there while the engine is a speech service, right

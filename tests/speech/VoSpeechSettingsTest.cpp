@@ -257,6 +257,7 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
         SetChannel(speech, 1, kContent);
         speech.GetPolicy().SetVerbosity(5);
         speech.GetPolicy().EnableMultipleVoices(false);
+        speech.GetPolicy().m_typingEcho = VoTYPING_ECHO_WORDS;
         auto store = OpenStore();
         EXPECT_TRUE(speech.SaveSettings(*store));
     }
@@ -289,6 +290,7 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
             {"SpeechContent/eSpeakDataLocation", "/opt/content-data"},
             {"SpeechPolicy/Verbosity", "5"},
             {"SpeechPolicy/MultipleVoices", "0"},
+            {"SpeechPolicy/TypingEcho", "3"},
         };
         for (const auto& k : keys)
         {
@@ -306,6 +308,7 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
     ExpectChannel(speech, 1, kContent);
     EXPECT_EQ(speech.GetPolicy().GetVerbosity(), 5);
     EXPECT_FALSE(speech.GetPolicy().IsMultipleVoicesEnabled());
+    EXPECT_EQ(speech.GetPolicy().m_typingEcho, VoTYPING_ECHO_WORDS);
     EXPECT_FALSE(speech.GetPolicy().IsSpeechEnabled());
 }
 

@@ -204,6 +204,41 @@ TEST_F(VoicedDialogKeysTest, TypedCharactersAreEchoedOnlyAtHighVerbosity)
     EXPECT_EQ(m_dialog->name->GetValue(), "Ann Leeab .");
 }
 
+TEST_F(VoicedDialogKeysTest, TypingEchoSaysCharactersWordsBothOrNothingWhateverTheVerbosity)
+{
+    // What each key of "ab c" makes the engine say, per mode; a word and the
+    // separator that ends it are one utterance.
+    using Said = std::vector<std::vector<std::string>>;
+    const struct
+    {
+        int echo;
+        Said said;
+    } cases[] = {
+        {VoTYPING_ECHO_CHARACTERS, {{"\na"}, {"\nb"}, {"\nspace"}, {"\nc"}}},
+        {VoTYPING_ECHO_WORDS, {{}, {}, {"\nab"}, {}}},
+        {VoTYPING_ECHO_BOTH, {{"\na"}, {"\nb"}, {"\nspace\nab"}, {"\nc"}}},
+        {VoTYPING_ECHO_OFF, {{}, {}, {}, {}}},
+    };
+    Open();
+    FocusOn(m_dialog->name);
+    for (const auto& c : cases)
+    {
+        m_dialog->name->Clear();
+        Speech().GetPolicy().m_typingEcho = c.echo;
+        // Off must stay off at the top verbosity too.
+        Speech().GetPolicy().SetVerbosity(c.echo == VoTYPING_ECHO_OFF ? 5 : 3);
+        const int keys[] = {'a', 'b', WXK_SPACE, 'c'};
+        for (size_t k = 0; k < 4; ++k)
+        {
+            m_sim.Char(keys[k]);
+            if (c.said[k].empty())
+                PumpFor(250);
+            EXPECT_EQ(Utterances(c.said[k].size()), c.said[k]) << "mode " << c.echo << ", key " << k;
+        }
+        EXPECT_EQ(m_dialog->name->GetValue(), "ab c");
+    }
+}
+
 TEST_F(VoicedDialogKeysTest, APasswordFieldNeverSpeaksItsContent)
 {
     Open();
