@@ -112,6 +112,7 @@ bool wxTTSPulseOutput::Open(int sampleRate, const wxString& clientName, wxString
     std::unique_lock<std::mutex> life(m_loopLife);
     m_failed = false;
     m_queueLimit = static_cast<size_t>(sampleRate) * QueueLimitMs / 1000;
+    m_sampleRate = sampleRate;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
         return false;
@@ -200,6 +201,20 @@ void wxTTSPulseOutput::Close()
     pa_threaded_mainloop_stop(m_loop);
     // The loop thread has ended: nothing else touches the objects now.
     CancelCorkTimer();
+    if (m_fadeTimer)
+    {
+        pa_threaded_mainloop_get_api(m_loop)->time_free(m_fadeTimer);
+        m_fadeTimer = nullptr;
+    }
+    if (m_cutTiming)
+    {
+        pa_operation_cancel(m_cutTiming);
+        pa_operation_unref(m_cutTiming);
+        m_cutTiming = nullptr;
+    }
+    m_cutting = false;
+    m_fadeEnd = -1;
+    m_history.clear();
     if (m_drain)
     {
         pa_operation_cancel(m_drain);
@@ -249,6 +264,25 @@ void wxTTSPulseOutput::DropQueued()
     CancelDrain();
     m_queue.clear();
     m_queueStart = 0;
+    // A fade under way covers this cut too.
+    if (!m_written || !m_stream || m_failed || m_cutting)
+        return;
+    // A corked stream is not heard: nothing to fade.
+    if (m_corked)
+    {
+        Flush();
+        return;
+    }
+    // Where playback is, so that the fade continues the sound from there.
+    m_cutTiming = pa_stream_update_timing_info(m_stream, &OnCutTiming, this);
+    if (m_cutTiming)
+        m_cutting = true;
+    else
+        Flush();
+}
+
+void wxTTSPulseOutput::Flush()
+{
     if (m_written && m_stream && !m_failed)
     {
         pa_operation* flush = pa_stream_flush(m_stream, nullptr, nullptr);
@@ -256,6 +290,105 @@ void wxTTSPulseOutput::DropQueued()
             pa_operation_unref(flush);
     }
     m_written = false;
+    m_history.clear();
+}
+
+void wxTTSPulseOutput::OnCutTiming(pa_stream*, int success, void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    if (out->m_cutTiming)
+    {
+        pa_operation_unref(out->m_cutTiming);
+        out->m_cutTiming = nullptr;
+    }
+    if (success && !out->m_failed)
+        out->WriteFade();
+    else
+        out->FinishCut();
+}
+
+void wxTTSPulseOutput::WriteFade()
+{
+    const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    if (!timing || timing->read_index_corrupt || timing->write_index_corrupt)
+    {
+        FinishCut();
+        return;
+    }
+    // The server has taken samples up to the read index; the sink plays
+    // them sink_usec later, and can render again from where it is.
+    const int64_t end = timing->write_index;
+    const int64_t known = end - static_cast<int64_t>(m_history.size() * sizeof(short));
+    int64_t at =
+        timing->read_index -
+        static_cast<int64_t>(pa_usec_to_bytes(timing->sink_usec, pa_stream_get_sample_spec(m_stream)));
+    // A little later: the sink goes on playing until the fade reaches it,
+    // and it can render again only from where it is then; the fade is
+    // heard in full.
+    at += static_cast<int64_t>(pa_usec_to_bytes(FadeLagUs, pa_stream_get_sample_spec(m_stream)));
+    at = std::max<int64_t>({at, known, 0});
+    at -= at % static_cast<int64_t>(sizeof(short));
+    if (at >= end)
+    {
+        FinishCut(); // all played already
+        return;
+    }
+    const size_t fade = static_cast<size_t>(m_sampleRate * FadeMs / 1000);
+    const size_t first = static_cast<size_t>(at - known) / sizeof(short);
+    // Silence over the rest of what was written, so none of it is heard.
+    std::vector<short> samples(std::max(static_cast<size_t>(end - at) / sizeof(short), fade), 0);
+    for (size_t i = 0; i < fade && first + i < m_history.size(); ++i)
+    {
+        // A steep curve: below -24 dB over the last millisecond.
+        const double left = 1.0 - double(i + 1) / double(fade);
+        samples[i] = static_cast<short>(m_history[first + i] * left * left * left * left);
+    }
+    if (pa_stream_write(m_stream, samples.data(), samples.size() * sizeof(short), nullptr, at,
+                        PA_SEEK_ABSOLUTE) != 0)
+    {
+        FinishCut();
+        return;
+    }
+    // What the server now holds just before the fade's end, for the speech
+    // that follows it.
+    m_history.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(fade));
+    m_fadeEnd = at + static_cast<int64_t>(fade * sizeof(short));
+    Feed();
+    if (!m_cutting)
+        return;
+    // Once the fade has been played the rest is silence, which a flush
+    // drops without a sound.
+    m_fadeTimer = pa_context_rttime_new(
+        m_context, pa_rtclock_now() + static_cast<pa_usec_t>((FadeMs + 2) * PA_USEC_PER_MSEC), &OnFadeDone,
+        this);
+    if (!m_fadeTimer)
+        FinishCut();
+}
+
+void wxTTSPulseOutput::OnFadeDone(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                                  void* self)
+{
+    auto* out = static_cast<wxTTSPulseOutput*>(self);
+    api->time_free(event);
+    if (out->m_fadeTimer != event)
+        return;
+    out->m_fadeTimer = nullptr;
+    out->FinishCut();
+}
+
+void wxTTSPulseOutput::FinishCut()
+{
+    m_cutting = false;
+    m_fadeEnd = -1;
+    if (m_fadeTimer)
+    {
+        pa_threaded_mainloop_get_api(m_loop)->time_free(m_fadeTimer);
+        m_fadeTimer = nullptr;
+    }
+    Flush();
+    // Samples of a new utterance that waited for the fade.
+    Feed();
+    pa_threaded_mainloop_signal(m_loop, 0);
 }
 
 void wxTTSPulseOutput::Begin(unsigned generation)
@@ -316,16 +449,41 @@ void wxTTSPulseOutput::Feed()
     if (!m_stream || m_failed || pa_stream_get_state(m_stream) != PA_STREAM_READY)
         return;
     size_t pending = m_queue.size() - m_queueStart;
+    // During a fade new speech waits for it, then follows it directly.
+    if (m_cutting && (m_fadeEnd < 0 || pending == 0))
+        return;
     if (pending > 0)
     {
-        const size_t writable = pa_stream_writable_size(m_stream);
+        // The server counts the silence after a fade as buffered: the
+        // first write after one is bounded by the target instead.
+        const size_t writable = m_cutting ? pa_usec_to_bytes(TargetLatencyMs * PA_USEC_PER_MSEC,
+                                                             pa_stream_get_sample_spec(m_stream))
+                                          : pa_stream_writable_size(m_stream);
         if (writable != static_cast<size_t>(-1) && writable >= sizeof(short))
         {
             const size_t samples = std::min(pending, writable / sizeof(short));
-            if (pa_stream_write(m_stream, m_queue.data() + m_queueStart, samples * sizeof(short), nullptr, 0,
-                                PA_SEEK_RELATIVE) == 0)
+            if (pa_stream_write(m_stream, m_queue.data() + m_queueStart, samples * sizeof(short), nullptr,
+                                m_cutting ? m_fadeEnd : 0,
+                                m_cutting ? PA_SEEK_ABSOLUTE : PA_SEEK_RELATIVE) == 0)
             {
+                if (m_cutting)
+                {
+                    // The fade and the new speech now make the stream.
+                    m_cutting = false;
+                    m_fadeEnd = -1;
+                    if (m_fadeTimer)
+                    {
+                        pa_threaded_mainloop_get_api(m_loop)->time_free(m_fadeTimer);
+                        m_fadeTimer = nullptr;
+                    }
+                }
                 m_written = true;
+                const short* sent = m_queue.data() + m_queueStart;
+                m_history.insert(m_history.end(), sent, sent + samples);
+                // Enough for the server's buffer and the sink's.
+                const size_t keep = static_cast<size_t>(m_sampleRate) / 2;
+                if (m_history.size() > 2 * keep)
+                    m_history.erase(m_history.begin(), m_history.end() - static_cast<std::ptrdiff_t>(keep));
                 m_queueStart += samples;
                 pending -= samples;
             }

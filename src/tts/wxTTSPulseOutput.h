@@ -2,8 +2,9 @@
 // One persistent low-latency playback stream on the sound server (PulseAudio
 // or PipeWire's pulse server), fed with 16-bit mono samples one utterance at a
 // time. Samples written for an utterance that has since been replaced or
-// stopped are dropped, so a stop is heard at once: the queued samples and the
-// server's buffer are thrown away together.
+// stopped are dropped, so a stop is heard at once: the queued samples are
+// thrown away, and what the server has yet to play is overwritten by a short
+// fade of it followed by silence (a drop straight to silence clicks).
 //
 // Thread use: Open, Close, Begin, Stop, SetPaused and the getters come from
 // the GUI thread, Write and End from the synthesis thread; the stream's own
@@ -17,6 +18,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -47,6 +49,10 @@ public:
     // hundreds of times faster than playback, so without a bound a long text
     // fills memory with hours of samples (and a stop has them all to free).
     static constexpr int QueueLimitMs = 6 * TargetLatencyMs;
+    // How long a cut takes to fade speech out: long enough not to click,
+    // short enough that old speech is silent about as soon as without it.
+    static constexpr double FadeMs = 3;
+    static constexpr unsigned FadeLagUs = 1000;
 
     wxTTSPulseOutput() = default;
     ~wxTTSPulseOutput();
@@ -99,6 +105,14 @@ private:
     // takes them, and asks for the end of the utterance once all are written.
     void Feed();
     void DropQueued();
+    void Flush();
+    // With the lock held: overwrites what the server has yet to play with a
+    // fade of it; from the timing the server reports.
+    static void OnCutTiming(pa_stream* stream, int success, void* self);
+    void WriteFade();
+    static void OnFadeDone(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
+                           void* self);
+    void FinishCut();
     void CancelDrain();
     // With the lock held: corks the stream while it is paused, and
     // IdleCorkMs after it has had nothing more to play; uncorks it for an
@@ -117,6 +131,12 @@ private:
     pa_stream* m_stream = nullptr;
     pa_operation* m_drain = nullptr;
     pa_time_event* m_corkTimer = nullptr; // corks an idle stream when it fires
+    pa_operation* m_cutTiming = nullptr;  // asks where playback is, for a fade
+    pa_time_event* m_fadeTimer = nullptr; // fires once a fade has been played
+    bool m_cutting = false;               // a fade is on its way: new samples wait for it
+    int64_t m_fadeEnd = -1;               // where the fade ends in the stream, once written
+    std::vector<short> m_history;         // the last samples handed to the server, for a fade
+    int m_sampleRate = 0;
 
     std::vector<short> m_queue; // samples not yet taken by the server
     size_t m_queueStart = 0;
@@ -126,6 +146,6 @@ private:
     bool m_written = false; // samples of some utterance went to the server since the last flush
     bool m_paused = false;
     bool m_failed = false;
-    bool m_corked = true; // the stream starts corked
+    bool m_corked = true;    // the stream starts corked
     size_t m_queueLimit = 0; // in samples
 };

@@ -12,8 +12,11 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -229,4 +232,85 @@ TEST(PulseOutputAudio, TheStreamIsCorkedWhileNothingPlays)
     EXPECT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }, 5000));
     EXPECT_TRUE(WaitUntil([] { return ServerCorked() == std::vector<std::string>{"yes"}; },
                           wxTTSPulseOutput::IdleCorkMs + 5000));
+}
+
+// A cut in the middle of loud speech, by a stop or by the next utterance,
+// fades out over a few milliseconds: a drop from full level to digital
+// silence is heard as a click. It still ends the sound at once.
+TEST(PulseOutputAudio, ACutFadesOutWithoutAClickAndSoon)
+{
+    ASSERT_FALSE(TestSoundServer().empty())
+        << "run through ctest: the audio tests need the test sound server";
+    wxTTSPulseOutput out;
+    wxString why;
+    ASSERT_TRUE(out.Open(kAudioRate, wxT("vorna-test"), &why)) << why;
+    SinkRecorder recorder;
+    ASSERT_TRUE(recorder.Start(&why)) << why;
+
+    // A 441 Hz tone at -6 dBFS: every phase of it gets cut somewhere.
+    std::vector<short> chunk(kAudioRate / 100);
+    for (size_t i = 0; i < chunk.size(); ++i)
+        chunk[i] = static_cast<short>(16000 * std::sin(2 * M_PI * 441 * double(i) / kAudioRate));
+    constexpr int kLoud = 2064;               // -24 dBFS
+    constexpr size_t kMs = kAudioRate / 1000; // samples in 1 ms
+    unsigned generation = 10;
+    int clicks = 0, cuts = 0;
+    std::vector<double> silentMs;
+    for (const bool byBegin : {false, true})
+        for (int round = 0; round < 8; ++round)
+        {
+            SCOPED_TRACE(std::string(byBegin ? "next utterance" : "stop") + " round " +
+                         std::to_string(round));
+            const unsigned g = ++generation;
+            out.Begin(g);
+            std::thread synthesis(
+                [&]
+                {
+                    for (int i = 0; i < 500 && out.Write(g, chunk.data(), chunk.size()); ++i)
+                    {
+                    }
+                });
+            ASSERT_TRUE(recorder.WaitForSound(5000));
+            // Some way into the tone, at a different phase each time.
+            std::this_thread::sleep_for(std::chrono::microseconds(80000 + 1700 * round));
+            const size_t before = recorder.Count();
+            const auto cutAt = std::chrono::steady_clock::now();
+            if (byBegin)
+            {
+                out.Begin(++generation);
+                out.End(generation);
+            }
+            else
+                out.Stop();
+            synthesis.join();
+            recorder.RecordFor(150);
+            const std::vector<short> all = recorder.Samples();
+            // Where digital silence begins for good, and the last loud sample before it.
+            size_t silence = all.size();
+            while (silence > before && all[silence - 1] == 0)
+                --silence;
+            ASSERT_LT(silence + 20 * kMs, all.size()) << "the tone did not end";
+            size_t loud = silence;
+            while (loud > before && std::abs(all[loud - 1]) <= kLoud)
+                --loud;
+            ASSERT_GT(loud, before) << "the cut came before the recording";
+            ++cuts;
+            if (silence - loud < kMs)
+                ++clicks;
+            EXPECT_LE(silence - loud, 3 * kMs) << "the fade drags on";
+            // The end of the sound (above -40 dBFS) as it reaches the recorder.
+            size_t heard = silence;
+            while (heard > loud && std::abs(all[heard - 1]) <= kSoundThreshold)
+                --heard;
+            silentMs.push_back(
+                std::chrono::duration<double, std::milli>(recorder.ArrivalOf(heard) - cutAt).count());
+            std::fprintf(stderr, "cut %d: loud to silence %.2f ms, sound ends %.1f ms after the cut\n", cuts,
+                         double(silence - loud) / kMs, silentMs.back());
+            recorder.RecordFor(50);
+        }
+    EXPECT_EQ(clicks, 0) << "of " << cuts
+                         << " cuts, these dropped from above -24 dBFS to silence within 1 ms";
+    // Within 3 ms, as the recorder sees it: it gets the sound in 2 ms blocks.
+    std::sort(silentMs.begin(), silentMs.end());
+    EXPECT_LT(silentMs[silentMs.size() / 2], 3.0 + 2.0) << "the sound goes on too long after a cut";
 }
