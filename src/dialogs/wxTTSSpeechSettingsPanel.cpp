@@ -6,6 +6,8 @@
 #include "tts/wxTTSHandler.h"
 #include "tts/wxTextToSpeech.h"
 
+#include <initializer_list>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -191,27 +193,26 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     {
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
         top->Add(row, 0, wxLEFT | wxRIGHT, 5);
-        row->Add(Label(this, _("Pu&nctuation:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        wxArrayString levels;
-        levels.Add(_("none"));
-        levels.Add(_("some"));
-        levels.Add(_("most"));
-        levels.Add(_("all"));
-        m_punctuationChoice = new wxChoice(this, wxTTS_ID_PUNCTUATION, wxDefaultPosition, wxDefaultSize, levels);
-        m_punctuationChoice->SetValidator(wxGenericValidator(&m_settings.m_punctuation));
-        SetTip(m_punctuationChoice, _("Which punctuation marks are spoken by name."));
-        row->Add(m_punctuationChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-
-        row->Add(Label(this, _("C&apital letters:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        wxArrayString modes;
-        modes.Add(_("off"));
-        modes.Add(_("higher pitch"));
-        modes.Add(_("the word capital"));
-        modes.Add(_("a short sound"));
-        m_capitalsChoice = new wxChoice(this, wxTTS_ID_CAPITALS, wxDefaultPosition, wxDefaultSize, modes);
-        m_capitalsChoice->SetValidator(wxGenericValidator(&m_settings.m_capitals));
-        SetTip(m_capitalsChoice, _("How capital letters are marked."));
-        row->Add(m_capitalsChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        // A labelled choice of the row, transferring its selection to value.
+        const auto addChoice = [&](const wxString& label, int id, std::initializer_list<wxString> items,
+                                   int* value, const wxString& tip)
+        {
+            row->Add(Label(this, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            wxArrayString choices;
+            for (const wxString& item : items)
+                choices.Add(item);
+            wxChoice* choice = new wxChoice(this, id, wxDefaultPosition, wxDefaultSize, choices);
+            choice->SetValidator(wxGenericValidator(value));
+            SetTip(choice, tip);
+            row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            return choice;
+        };
+        m_punctuationChoice =
+            addChoice(_("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, {_("none"), _("some"), _("most"), _("all")},
+                      &m_settings.m_punctuation, _("Which punctuation marks are spoken by name."));
+        m_capitalsChoice = addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS,
+                                     {_("off"), _("higher pitch"), _("the word capital"), _("a short sound")},
+                                     &m_settings.m_capitals, _("How capital letters are marked."));
     }
 
     top->Add(Label(this, _("Test &text:")), 0, wxLEFT | wxRIGHT | wxTOP, 10);

@@ -16,11 +16,17 @@ wxString wxTTSGetInterfaceLanguage()
     return g_interfaceLanguage;
 }
 
+wxString wxTTSLanguageTag(const wxString& language)
+{
+    wxString tag = language.BeforeFirst(wxT('.')).BeforeFirst(wxT('@'));
+    tag.Replace(wxT("_"), wxT("-"));
+    return tag;
+}
+
 wxString wxTTSEspeakVoiceForLanguage(const wxString& language)
 {
-    // "de_DE.UTF-8@euro" -> "de-de"
-    wxString code = language.BeforeFirst(wxT('.')).BeforeFirst(wxT('@')).Lower();
-    code.Replace(wxT("_"), wxT("-"));
+    // espeak-ng names its voices in lower case: "pt-br".
+    const wxString code = wxTTSLanguageTag(language).Lower();
     const wxString primary = code.BeforeFirst(wxT('-'));
     if (primary.empty() || primary == wxT("en") || primary == wxT("c") || primary == wxT("posix"))
         return wxT("en-gb-x-rp");

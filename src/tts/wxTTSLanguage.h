@@ -12,6 +12,10 @@
 void wxTTSSetInterfaceLanguage(const wxString& language);
 wxString wxTTSGetInterfaceLanguage();
 
+// A language code as a tag: "de_DE.UTF-8@euro" -> "de-DE" (speech-dispatcher
+// takes it so).
+wxString wxTTSLanguageTag(const wxString& language);
+
 // The espeak-ng voice of a language: the British English voice for English
 // (the engines' long-standing stock voice), the language's own otherwise.
 wxString wxTTSEspeakVoiceForLanguage(const wxString& language);

@@ -537,11 +537,8 @@ bool wxTTSSpeechDispatcherHandler::ApplySettings()
     }
     else if ((!state.applied || voice != state.voice) && voice.empty())
     {
-        // No voice chosen: the server picks one of the interface language
-        // ("pt_BR" is "pt-BR" to it).
-        wxString code = wxTTSGetInterfaceLanguage().BeforeFirst(wxT('.')).BeforeFirst(wxT('@'));
-        code.Replace(wxT("_"), wxT("-"));
-        const std::string language(code.utf8_str());
+        // No voice chosen: the server picks one of the interface language.
+        const std::string language(wxTTSLanguageTag(wxTTSGetInterfaceLanguage()).utf8_str());
         if (!Call([c, language] { return spd_set_language(c, language.c_str()); }))
             return false;
     }
