@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSEspeakLibHandler.h"
 
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakSynthesizer.h"
 #include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSPulseOutput.h"
-#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
@@ -136,6 +136,31 @@ bool wxTTSEspeakLibHandler::HasCapability(int capability) const
     return capability >= 3 && capability <= 9;
 }
 
+int wxTTSEspeakLibHandler::GetMinSpeed() const
+{
+    return wxTTSEspeakHandler::MinRate;
+}
+
+int wxTTSEspeakLibHandler::GetMaxSpeed() const
+{
+    return wxTTSEspeakHandler::TopRate;
+}
+
+int wxTTSEspeakLibHandler::SpeedFromPercent(int percent) const
+{
+    return wxTTSEspeakHandler::RateFromPercent(percent);
+}
+
+int wxTTSEspeakLibHandler::SpeedToPercent(int value) const
+{
+    return wxTTSEspeakHandler::PercentFromRate(value);
+}
+
+int wxTTSEspeakLibHandler::LegacySpeedFromPercent(int percent) const
+{
+    return wxTTSEspeakHandler::LegacyRateFromPercent(percent);
+}
+
 wxString wxTTSEspeakLibHandler::GetDefaultVoice() const
 {
     return wxTTSEspeakHandler::GetStockVoice();
@@ -243,7 +268,7 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     request.voice = std::string((wxTTSEspeakHandler::GetEngineVoiceName(GetVoice()) +
                                  wxTTSEspeakHandler::GetVariantSuffix(GetVoiceVariant()))
                                     .utf8_str());
-    request.rate = GetSpeed(wxTTS_UNITS_NATIVE);
+    request.rate = wxTTSEspeakHandler::EngineRate(GetSpeed(wxTTS_UNITS_NATIVE));
     request.volume = GetVolume(wxTTS_UNITS_NATIVE);
     request.pitch = GetPitch(wxTTS_UNITS_NATIVE);
     const long punctuation = GetPropertyLong(wxT("Punctuation"));

@@ -411,7 +411,7 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
         wxConfig store("Vorna Simple Sample", "Quorvane Software");
         EXPECT_EQ(store.ReadLong("VisualSettings/TextSize", 0), 17);
         EXPECT_EQ(store.Read("VisualSettings/TextColour", ""), "#FF0000");
-        EXPECT_EQ(store.ReadLong("SpeechMain/Speed", 0), 71);
+        EXPECT_EQ(store.ReadLong("SpeechMain/Rate", 0), 71);
         EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 900);
         EXPECT_EQ(store.ReadLong("WindowSize/Status", -1), 2);
     }

@@ -173,7 +173,7 @@ TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTes
     ASSERT_TRUE(engine.WaitForRuns(1));
     const FakeEngineRun run = engine.Runs()[0];
     EXPECT_EQ(OptionValue(run, "-v"), "de+f2");
-    EXPECT_EQ(OptionValue(run, "-s"), "390");
+    EXPECT_EQ(OptionValue(run, "-s"), "1010"); // the top of espeak-ng's speed-up
     EXPECT_EQ(OptionValue(run, "-a"), "50");
     EXPECT_EQ(OptionValue(run, "-p"), "0");
     EXPECT_EQ(panel->GetSettings().m_punctuation, 3);

@@ -178,12 +178,12 @@ TEST_F(SpeechSettingsItemTest, AFasterSpeedIsHeardOnTheVeryNextUtteranceOfEither
     for (const auto& c : channels)
     {
         SCOPED_TRACE(c.range);
-        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "235"); // 50 % of 80..390
+        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "235"); // 50 %: the middle of 80..1010
         Open(c.item);
         Step(c.range, "INCREMENT");
         EXPECT_EQ(Speech().GetSpeechSettings(c.channel, false).m_speed, 51);
         EXPECT_EQ(Item(c.range)->GetLabel(), wxT("Speed: 51%"));
-        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "238");
+        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "250"); // 15.5 a step above the middle
         // The other channel keeps its speed.
         EXPECT_EQ(OptionValue(Utter(1 - c.channel), "-s"), "235");
         Speech().GetTextToSpeech(c.channel, false).SetSpeed(50, wxTTS_UNITS_PERCENT);
