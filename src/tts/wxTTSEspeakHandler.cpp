@@ -127,7 +127,8 @@ bool wxTTSEspeakHandler::SpeakFile(const wxString& filename, int options, const 
 
 bool wxTTSEspeakHandler::HasCapability(int capability) const
 {
-    return capability >= 1 && capability <= 9;
+    return (capability >= 1 && capability <= 9) || capability == wxTTS_CAP_PUNCTUATION ||
+           capability == wxTTS_CAP_CAPITALS;
 }
 
 void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)

@@ -133,7 +133,8 @@ bool wxTTSEspeakLibHandler::HasCapability(int capability) const
 {
     // No program and no data folder to set; everything else as the eSpeak
     // program offers.
-    return capability >= 3 && capability <= 9;
+    return (capability >= 3 && capability <= 9) || capability == wxTTS_CAP_PUNCTUATION ||
+           capability == wxTTS_CAP_CAPITALS;
 }
 
 int wxTTSEspeakLibHandler::GetMinSpeed() const

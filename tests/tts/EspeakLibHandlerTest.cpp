@@ -64,8 +64,9 @@ TEST_F(EspeakLibHandlerTest, OffersWhatTheEspeakProgramHandlerOffers)
     EXPECT_EQ(m_handler->GetMinPitch(), program.GetMinPitch());
     EXPECT_EQ(m_handler->GetMaxPitch(), program.GetMaxPitch());
     // No program or data folder to set; no skipping.
-    for (int code = 0; code <= 12; ++code)
-        EXPECT_EQ(m_handler->HasCapability(code), code >= 3 && code <= 9) << code;
+    for (int code = 0; code <= 14; ++code)
+        EXPECT_EQ(m_handler->HasCapability(code), (code >= 3 && code <= 9) || code == 12 || code == 13)
+            << code;
 }
 
 TEST_F(EspeakLibHandlerTest, WithoutASoundServerItDoesNotStartAndSaysWhy)
