@@ -177,12 +177,16 @@ void wxTTSSpeechSettingsPanel::CreateControls()
         {_("Vol&ume:"), wxTTS_ID_VOLUME, 0, &m_settings.m_volume, _("The voice volume."), &m_volumeCtrl},
         {_("&Pitch:"), wxTTS_ID_PITCH, -1, &m_settings.m_pitch, _("The voice pitch."), &m_pitchCtrl},
     };
-    // One row for the three: the panel must fit a screen 768 pixels high
-    // with the rows of the whole speech's settings shown too.
-    wxBoxSizer* spinRow = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(spinRow, 0, wxLEFT | wxRIGHT, 5);
+    // Speed and volume share a row, so that the panel still fits a screen
+    // 768 pixels high with the row of the whole speech's settings shown.
+    wxBoxSizer* spinRow = nullptr;
     for (const auto& s : spins)
     {
+        if (!spinRow || s.ctrl == &m_pitchCtrl)
+        {
+            spinRow = new wxBoxSizer(wxHORIZONTAL);
+            top->Add(spinRow, 0, wxLEFT | wxRIGHT, 5);
+        }
         spinRow->Add(Label(this, s.label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         wxSpinCtrl* spin = new wxSpinCtrl(this, s.id, wxT("50"), wxDefaultPosition, wxDefaultSize,
                                           wxSP_ARROW_KEYS, s.min, 100, 50);
@@ -220,12 +224,12 @@ void wxTTSSpeechSettingsPanel::CreateControls()
                       &m_settings.m_capitals, _("How capital letters are marked."), &m_capitalsLabel);
     }
 
-    // The whole speech's settings, hidden unless the owner shows them.
-    m_speechWideRows = new wxBoxSizer(wxVERTICAL);
+    // The whole speech's settings, hidden unless the owner shows them; one
+    // row, as speed and volume share one.
+    m_speechWideRows = new wxBoxSizer(wxHORIZONTAL);
     top->Add(m_speechWideRows, 0, wxLEFT | wxRIGHT, 5);
     {
-        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
-        m_speechWideRows->Add(row, 0);
+        wxSizer* row = m_speechWideRows;
         row->Add(Label(this, _("T&yping echo:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         wxArrayString echoes;
         echoes.Add(_("as the verbosity"));
@@ -245,7 +249,7 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     SetTip(m_keepOwnEngineBox, _("Checked, this program speaks through its own engine while a screen reader "
                                  "runs, and can sound at the same time as the screen reader; unchecked, it "
                                  "takes turns with the screen reader through Speech Dispatcher."));
-    m_speechWideRows->Add(m_keepOwnEngineBox, 0, wxALL, 5);
+    m_speechWideRows->Add(m_keepOwnEngineBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Show(m_speechWideRows, false);
 
     top->Add(Label(this, _("Test &text:")), 0, wxLEFT | wxRIGHT | wxTOP, 10);
