@@ -3,6 +3,7 @@
 
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSHtmlWindow.h"
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSHandler.h"
 #include "tts/wxTextToSpeech.h"
 
@@ -54,6 +55,17 @@ bool SelectIgnoringCase(wxComboBox* box, const wxString& name)
         }
     }
     return false;
+}
+
+// The ways of marking capitals, in wxTTS_CAPITALS_ order.
+wxArrayString CapitalsModes()
+{
+    wxArrayString modes;
+    modes.Add(_("off"));
+    modes.Add(_("higher pitch"));
+    modes.Add(_("the word capital"));
+    modes.Add(_("a short sound"));
+    return modes;
 }
 
 } // namespace
@@ -201,27 +213,26 @@ void wxTTSSpeechSettingsPanel::CreateControls()
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
         top->Add(row, 0, wxLEFT | wxRIGHT, 5);
         // A labelled choice of the row, transferring its selection to value.
-        const auto addChoice = [&](const wxString& label, int id, std::initializer_list<wxString> items,
-                                   int* value, const wxString& tip, wxStaticText** labelCtrl)
+        const auto addChoice = [&](const wxString& label, int id, const wxArrayString& choices, int* value,
+                                   const wxString& tip, wxStaticText** labelCtrl)
         {
             *labelCtrl = Label(this, label);
             row->Add(*labelCtrl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-            wxArrayString choices;
-            for (const wxString& item : items)
-                choices.Add(item);
             wxChoice* choice = new wxChoice(this, id, wxDefaultPosition, wxDefaultSize, choices);
             choice->SetValidator(wxGenericValidator(value));
             SetTip(choice, tip);
             row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
             return choice;
         };
-        m_punctuationChoice = addChoice(
-            _("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, {_("none"), _("some"), _("most"), _("all")},
-            &m_settings.m_punctuation, _("Which punctuation marks are spoken by name."), &m_punctuationLabel);
+        wxArrayString levels;
+        for (const wxString& level : {_("none"), _("some"), _("most"), _("all")})
+            levels.Add(level);
+        m_punctuationChoice =
+            addChoice(_("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, levels, &m_settings.m_punctuation,
+                      _("Which punctuation marks are spoken by name."), &m_punctuationLabel);
         m_capitalsChoice =
-            addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS,
-                      {_("off"), _("higher pitch"), _("the word capital"), _("a short sound")},
-                      &m_settings.m_capitals, _("How capital letters are marked."), &m_capitalsLabel);
+            addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS, CapitalsModes(), &m_settings.m_capitals,
+                      _("How capital letters are marked."), &m_capitalsLabel);
     }
 
     // The whole speech's settings, hidden unless the owner shows them; one
@@ -582,6 +593,20 @@ void wxTTSSpeechSettingsPanel::OnUpdatePunctuation(wxUpdateUIEvent& event)
 
 void wxTTSSpeechSettingsPanel::OnUpdateCapitals(wxUpdateUIEvent& event)
 {
-    ShowAvailability(event, Facade() && wxTTSSpeechSettings::CanApplyCapitals(*Facade()), m_capitalsLabel,
-                     _("C&apital letters:"), _("C&apital letters (not available for %s):"));
+    const bool available = Facade() && wxTTSSpeechSettings::CanApplyCapitals(*Facade());
+    ShowAvailability(event, available, m_capitalsLabel, _("C&apital letters:"),
+                     _("C&apital letters (not available for %s):"));
+    // A way the engine cannot apply says so in the list.
+    if (!m_capitalsChoice)
+        return;
+    const wxArrayString modes = CapitalsModes();
+    for (int mode = wxTTS_CAPITALS_OFF; mode <= wxTTS_CAPITALS_SOUND; ++mode)
+    {
+        const wxString wanted = !available || wxTTSSpeechSettings::CanApplyCapitals(*Facade(), mode)
+                                    ? modes[mode]
+                                    : wxString::Format(_("%s (not available for %s)"), modes[mode],
+                                                       Facade()->GetCurrentHandler()->GetDisplayName());
+        if (unsigned(mode) < m_capitalsChoice->GetCount() && m_capitalsChoice->GetString(mode) != wanted)
+            m_capitalsChoice->SetString(mode, wanted);
+    }
 }

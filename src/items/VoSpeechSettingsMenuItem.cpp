@@ -60,8 +60,47 @@ void ShowPunctuationAvailability(VoMenuItem* item, const wxTextToSpeech& tts, Vo
                      _("Punctuation: not available for %s"), tts, controller);
 }
 
+// The ways of marking capitals as the engine hears them: one it cannot apply
+// says so in its label and description.
+void CapitalsChoices(const wxTextToSpeech& tts, wxArrayString& labels, wxArrayString& ids,
+                     wxArrayString& descriptions)
+{
+    labels.Clear();
+    ids.Clear();
+    descriptions.Clear();
+    labels.Add(_("off"));
+    labels.Add(_("higher pitch"));
+    labels.Add(_("the word capital"));
+    labels.Add(_("a short sound"));
+    for (const wxChar* id : {wxT("OFF"), wxT("PITCH"), wxT("WORD"), wxT("SOUND")})
+        ids.Add(id);
+    descriptions.Add(_("Capital letters sound like the others."));
+    descriptions.Add(_("Capital letters are said at a higher pitch."));
+    descriptions.Add(_("The word capital is said before a capital letter."));
+    descriptions.Add(_("A short sound comes before a capital letter."));
+    const wxTTSHandler* handler = tts.GetCurrentHandler();
+    // An engine without any way of marking them has the whole row say so.
+    if (!handler || !wxTTSSpeechSettings::CanApplyCapitals(tts))
+        return;
+    for (int mode = wxTTS_CAPITALS_OFF; mode <= wxTTS_CAPITALS_SOUND; ++mode)
+        if (!wxTTSSpeechSettings::CanApplyCapitals(tts, mode))
+        {
+            labels[mode] =
+                wxString::Format(_("%s (not available for %s)"), labels[mode], handler->GetDisplayName());
+            descriptions[mode] =
+                wxString::Format(_("%s cannot mark capital letters this way: they sound like the others."),
+                                 handler->GetDisplayName());
+        }
+}
+
 void ShowCapitalsAvailability(VoMenuItem* item, const wxTextToSpeech& tts, VoMenuController* controller)
 {
+    if (auto* choice = VoCastIfKindOf<VoChoiceMenuItem>(item))
+    {
+        wxArrayString labels, ids, descriptions;
+        CapitalsChoices(tts, labels, ids, descriptions);
+        choice->SetChoices(labels, ids, descriptions);
+    }
     ShowAvailability(item, wxTTSSpeechSettings::CanApplyCapitals(tts), _("Capital letters: %VALUE%"),
                      _("Capital letters: not available for %s"), tts, controller);
 }
@@ -511,16 +550,7 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
         channelMenu->AddItem(punctuation);
 
         wxArrayString modes, modeIds, modeDescriptions;
-        modes.Add(_("off"));
-        modes.Add(_("higher pitch"));
-        modes.Add(_("the word capital"));
-        modes.Add(_("a short sound"));
-        for (const wxChar* id : {wxT("OFF"), wxT("PITCH"), wxT("WORD"), wxT("SOUND")})
-            modeIds.Add(id);
-        modeDescriptions.Add(_("Capital letters sound like the others."));
-        modeDescriptions.Add(_("Capital letters are said at a higher pitch."));
-        modeDescriptions.Add(_("The word capital is said before a capital letter."));
-        modeDescriptions.Add(_("A short sound comes before a capital letter."));
+        CapitalsChoices(tts, modes, modeIds, modeDescriptions);
         VoChoiceMenuItem* capitals = new VoChoiceMenuItem(
             _("Capital letters: %VALUE%"), _("Choose how capital letters are marked."),
             wxT("CAPITALS") + suffix, modes, modeIds, modeDescriptions,

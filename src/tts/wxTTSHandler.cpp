@@ -32,6 +32,11 @@ wxTTSHandler::~wxTTSHandler()
     m_properties.Clear();
 }
 
+bool wxTTSHandler::CanMarkCapitals(long WXUNUSED(mode)) const
+{
+    return HasCapability(wxTTS_CAP_CAPITALS);
+}
+
 long wxTTSHandler::LetFinish(int maxMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);

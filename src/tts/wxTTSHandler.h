@@ -63,6 +63,10 @@ public:
     // Whether the engine has the wxTTS_CAP_ capability: what the settings
     // dialogs offer for it.
     virtual bool HasCapability(int capability) const = 0;
+    // Whether the engine marks capital letters in this way (a
+    // wxTTS_CAPITALS_ mode): by default every way when it has
+    // wxTTS_CAP_CAPITALS, none without.
+    virtual bool CanMarkCapitals(long mode) const;
     // Whether two channels may speak with these two voices at the same time;
     // true unless the engine says otherwise.
     virtual bool CanSpeakConcurrently(const wxString& WXUNUSED(voice1),

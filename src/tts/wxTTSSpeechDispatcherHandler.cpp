@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSSpeechDispatcherHandler.h"
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSLanguage.h"
 #include "tts/wxTTSPunctuation.h"
 
@@ -157,6 +158,7 @@ struct wxTTSSpeechDispatcherHandler::State
     wxString module, voice;
     int rate = 0, volume = 0, pitch = 0;
     long punctuation = 0;
+    long capitals = 0;
     bool applied = false;
     bool ssml = false;
     wxString defaultModule; // the user's configured one, asked on connecting
@@ -250,6 +252,8 @@ wxTTSSpeechDispatcherHandler::wxTTSSpeechDispatcherHandler()
     SetProperty(wxT("Priority"), 0L);
     // Which marks the server speaks by name (a wxTTS_PUNCTUATION_ level).
     SetProperty(wxT("Punctuation"), long(wxTTS_PUNCTUATION_NONE));
+    // How capital letters are marked (a wxTTS_CAPITALS_ mode).
+    SetProperty(wxT("Capitals"), long(wxTTS_CAPITALS_OFF));
 }
 
 wxTTSSpeechDispatcherHandler::~wxTTSSpeechDispatcherHandler()
@@ -385,10 +389,15 @@ bool wxTTSSpeechDispatcherHandler::Call(std::function<int()> call, int* result, 
 
 bool wxTTSSpeechDispatcherHandler::HasCapability(int capability) const
 {
-    // Voices, speed, volume, pitch and punctuation; no variants, program or
-    // data folder, and no marking of capitals (not applied yet).
+    // Voices, speed, volume, pitch, punctuation and capitals; no variants,
+    // program or data folder.
     return capability == 3 || capability == 4 || capability == 5 || (capability >= 7 && capability <= 9) ||
-           capability == wxTTS_CAP_PUNCTUATION;
+           capability == wxTTS_CAP_PUNCTUATION || capability == wxTTS_CAP_CAPITALS;
+}
+
+bool wxTTSSpeechDispatcherHandler::CanMarkCapitals(long mode) const
+{
+    return mode == wxTTS_CAPITALS_OFF || mode == wxTTS_CAPITALS_WORD || mode == wxTTS_CAPITALS_SOUND;
 }
 
 wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableVoices() const
@@ -562,10 +571,21 @@ bool wxTTSSpeechDispatcherHandler::ApplySettings()
     if ((!state.applied || punctuation != state.punctuation) &&
         !Call([c, mode] { return spd_set_punctuation(c, mode); }))
         return false;
+    // "Spell" has the module say "capital" before the letter and "icon"
+    // plays its short sound; a pitch rise is the module's own configuration,
+    // so that mode is spoken as off (the menus say it is not available).
+    const long capitals = GetPropertyLong(wxT("Capitals"));
+    const SPDCapitalLetters capitalsMode = capitals == wxTTS_CAPITALS_WORD    ? SPD_CAP_SPELL
+                                           : capitals == wxTTS_CAPITALS_SOUND ? SPD_CAP_ICON
+                                                                              : SPD_CAP_NONE;
+    if ((!state.applied || capitals != state.capitals) &&
+        !Call([c, capitalsMode] { return spd_set_capital_letters(c, capitalsMode); }))
+        return false;
     state.rate = rate;
     state.volume = volume;
     state.pitch = pitch;
     state.punctuation = punctuation;
+    state.capitals = capitals;
     state.applied = true;
     return true;
 }

@@ -44,6 +44,9 @@ public:
     // place in a cancelled message).
     bool Resume() override;
     bool HasCapability(int capability) const override;
+    // The word and the sound, which the server has; not a pitch rise, which
+    // its clients cannot ask for.
+    bool CanMarkCapitals(long mode) const override;
     // The server speaks one message at a time: a second channel's message
     // waits for the first instead of sounding beside it.
     bool CanSpeakConcurrently(const wxString&, const wxString&) const override { return false; }

@@ -49,6 +49,11 @@ bool wxTTSSpeechSettings::CanApplyCapitals(const wxTextToSpeech& tts)
     return Can(tts, wxTTS_CAP_CAPITALS, wxT("Capitals"));
 }
 
+bool wxTTSSpeechSettings::CanApplyCapitals(const wxTextToSpeech& tts, int mode)
+{
+    return CanApplyCapitals(tts) && tts.GetCurrentHandler()->CanMarkCapitals(mode);
+}
+
 bool wxTTSSpeechSettings::ApplyPunctuation(wxTextToSpeech& tts, int level)
 {
     if (!CanApplyPunctuation(tts))

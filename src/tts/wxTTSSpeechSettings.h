@@ -28,6 +28,9 @@ public:
     static bool CanApplyPunctuation(const wxTextToSpeech& tts);
     // As CanApplyPunctuation, for marking capital letters.
     static bool CanApplyCapitals(const wxTextToSpeech& tts);
+    // Whether it can mark them in this way (a wxTTS_CAPITALS_ mode); an
+    // engine may have some ways and not others.
+    static bool CanApplyCapitals(const wxTextToSpeech& tts, int mode);
     // Gives the facade's engine the punctuation level; false, changing
     // nothing, when the engine has no such setting.
     static bool ApplyPunctuation(wxTextToSpeech& tts, int level);

@@ -48,6 +48,19 @@ public:
     std::vector<bool> m_substitutionsOff;
 };
 
+// An engine that marks capital letters by the word and the sound but not by
+// a pitch rise, and has a punctuation level.
+class NoPitchCapitalsEngine : public ScriptedEngine
+{
+public:
+    NoPitchCapitalsEngine() : ScriptedEngine(wxT("NoPitch"), {5, 8, 9, 12, 13})
+    {
+        SetProperty(wxT("Punctuation"), 0L);
+        SetProperty(wxT("Capitals"), 0L);
+    }
+    bool CanMarkCapitals(long mode) const override { return mode != 1; }
+};
+
 // A speech service with two synthesizers, each with voices of its own.
 class ServiceEngine : public ScriptedEngine
 {

@@ -328,6 +328,30 @@ TEST_F(SpeechSettingsPanelTest, BrowsingForTheProgramNextToEspeakDataFillsTheVoi
     EXPECT_EQ(panel->GetVoiceBox()->GetStringSelection(), wxT("en-GB-x-rp"));
 }
 
+// A way of marking capitals the engine lacks is named so in the list, which
+// keeps the choice made; the engine's other ways and another engine's list
+// stay plain.
+TEST_F(SpeechSettingsPanelTest, AWayOfMarkingCapitalsTheEngineLacksIsNamedInTheList)
+{
+    ASSERT_TRUE(m_tts.AddHandler(new NoPitchCapitalsEngine));
+    wxTTSSpeechSettingsPanel* panel = Open();
+    wxChoice* capitals = panel->GetCapitalsChoice();
+    capitals->SetSelection(1);
+    ChooseEngine(panel, wxT("NoPitch"));
+    ASSERT_EQ(m_tts.GetEngine(), wxT("NoPitch"));
+    EXPECT_TRUE(IsEnabledNow(panel, wxTTS_ID_CAPITALS));
+    EXPECT_EQ(panel->GetCapitalsLabel()->GetLabelText(), wxT("Capital letters:"));
+    ASSERT_EQ(capitals->GetCount(), 4u);
+    EXPECT_EQ(capitals->GetString(1), wxT("higher pitch (not available for NoPitch)"));
+    EXPECT_EQ(capitals->GetString(2), wxT("the word capital"));
+    EXPECT_EQ(capitals->GetSelection(), 1);
+
+    ChooseEngine(panel, wxT("eSpeak"));
+    EXPECT_TRUE(IsEnabledNow(panel, wxTTS_ID_CAPITALS));
+    EXPECT_EQ(capitals->GetString(1), wxT("higher pitch"));
+    EXPECT_EQ(capitals->GetSelection(), 1);
+}
+
 TEST_F(SpeechSettingsPanelTest, BrowsingForTheVoicesFolderSetsItAndRefillsTheVoices)
 {
     const wxString other = TestHome() + wxT("/other-voices");

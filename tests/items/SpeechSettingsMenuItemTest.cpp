@@ -353,6 +353,44 @@ TEST_F(SpeechSettingsItemTest, RowsTheEngineCannotApplySayItIsNotAvailableForIt)
     }
 }
 
+// An engine with some ways of marking capitals and not others: the row stays
+// open, and a way it lacks is named as not available for it, in the row and
+// in the list, until an engine that has it is chosen.
+TEST_F(SpeechSettingsItemTest, AWayOfMarkingCapitalsTheEngineLacksSaysItIsNotAvailableForIt)
+{
+    Speech().GetTextToSpeech(0, false).AddHandler(new NoPitchCapitalsEngine);
+    Speech().GetSpeechSettings(0, false).m_capitals = 1;
+    const wxString unavailable = wxT("higher pitch (not available for NoPitch)");
+    Open("MAINCHANNELITEM");
+    EXPECT_EQ(Item("CAPITALS_MAIN")->GetLabel(), wxT("Capital letters: higher pitch"));
+
+    Choose("SPEECHENGINE_MAIN", "NoPitch");
+    ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), wxT("NoPitch"));
+    for (int reopened = 0; reopened < 2; ++reopened)
+    {
+        auto* capitals = VoCastIfKindOf<VoChoiceMenuItem>(Item("CAPITALS_MAIN"));
+        ASSERT_TRUE(capitals);
+        EXPECT_TRUE(capitals->IsEnabled());
+        EXPECT_EQ(capitals->GetLabel(), wxT("Capital letters: ") + unavailable);
+        ASSERT_EQ(capitals->GetLabels().size(), 4u);
+        EXPECT_EQ(capitals->GetLabels()[1], unavailable);
+        EXPECT_EQ(capitals->GetLabels()[2], wxT("the word capital"));
+        m_controller->GoHome();
+        Open("MAINCHANNELITEM");
+    }
+
+    Choose("CAPITALS_MAIN", "SOUND");
+    EXPECT_EQ(Item("CAPITALS_MAIN")->GetLabel(), wxT("Capital letters: a short sound"));
+    Choose("CAPITALS_MAIN", "PITCH");
+    // Kept for an engine that has it.
+    EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_capitals, 1);
+    EXPECT_EQ(Item("CAPITALS_MAIN")->GetLabel(), wxT("Capital letters: ") + unavailable);
+
+    Choose("SPEECHENGINE_MAIN", "eSpeak");
+    ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), wxT("eSpeak"));
+    EXPECT_EQ(Item("CAPITALS_MAIN")->GetLabel(), wxT("Capital letters: higher pitch"));
+}
+
 TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)
 {
     auto* service = new ServiceEngine;

@@ -2,7 +2,8 @@
 // The speech-dispatcher engine heard on the test sound server, through the
 // speech-dispatcher started beside it with the system's configuration (its
 // espeak-ng output module): a sentence is heard at the loudness of the other
-// engines, a stop silences it, speed and voice change what is heard.
+// engines, a stop silences it, speed and voice change what is heard, and
+// punctuation and capitals are marked as chosen.
 #include "EngineAudioFixture.h"
 #include "support/ChildRun.h"
 #include "support/OwnSpeechDispatcher.h"
@@ -119,6 +120,28 @@ TEST_F(SpeechDispatcherAudioTest, APunctuationLevelNamesMoreMarks)
         EXPECT_GT(length, previous + size_t(kAudioRate / 5));
         previous = length;
     }
+}
+
+// Five capitals: the word "capital" before each adds about 0.4 s a letter,
+// the short sound about 60 ms; a pitch rise, which the server cannot be
+// asked for, is heard as off, and small letters are never marked.
+TEST_F(SpeechDispatcherAudioTest, CapitalLettersAreMarkedByTheWordOrTheSound)
+{
+    const wxString capitals = wxT("A B C D E");
+    const auto lengthAt = [&](long mode, const wxString& text)
+    {
+        m_handler->SetProperty(wxT("Capitals"), mode);
+        return double(Hear(text).size());
+    };
+    const double off = lengthAt(0, capitals);
+    ASSERT_GT(off, 0.0);
+    const double letter = double(kAudioRate) / 1000; // samples a millisecond
+    EXPECT_NEAR(lengthAt(1, capitals), off, 20 * letter) << "pitch";
+    EXPECT_GT(lengthAt(2, capitals), off + 5 * 300 * letter) << "word";
+    const double sound = lengthAt(3, capitals);
+    EXPECT_GT(sound, off + 5 * 30 * letter) << "sound";
+    EXPECT_LT(sound, off + 5 * 150 * letter) << "sound";
+    EXPECT_NEAR(lengthAt(2, capitals.Lower()), off, 20 * letter) << "small letters";
 }
 
 // The user's default module here is espeak-ng, which reads markup: the

@@ -20,11 +20,15 @@ TEST(SpeechDispatcherHandler, OffersVoicesSpeedVolumeAndPitchOnItsOwnScales)
     EXPECT_TRUE(handler.HasProperty(wxT("Output module")));
     // One message at a time: both channels on it means multiple voices off.
     EXPECT_FALSE(handler.CanSpeakConcurrently(wxT("a"), wxT("b")));
-    // Punctuation (12) but not capitals (13).
+    // Punctuation (12) and capitals (13), these by the word and the sound
+    // but not by a pitch rise, which the server takes from its own set-up.
     for (int code = 0; code <= 14; ++code)
         EXPECT_EQ(handler.HasCapability(code),
-                  code == 3 || code == 4 || code == 5 || (code >= 7 && code <= 9) || code == 12)
+                  code == 3 || code == 4 || code == 5 || (code >= 7 && code <= 9) || code == 12 || code == 13)
             << code;
+    EXPECT_TRUE(handler.HasProperty(wxT("Capitals")));
+    for (long mode = 0; mode <= 3; ++mode)
+        EXPECT_EQ(handler.CanMarkCapitals(mode), mode != 1) << mode;
     // 50 percent is its default, 0: its own default volume of 100 would be
     // twice the loudness of the other engines.
     EXPECT_EQ(handler.GetVolume(), 0);
