@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicing/VoAdapter.h"
+#include "voicing/VoAccessibleMute.h"
 
 #include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
@@ -430,6 +431,16 @@ void VoAdapter::OnSetFocus(wxFocusEvent& event)
         wxWindow* old = tooltip;
         tooltip = nullptr;
         old->Destroy();
+    }
+    // Beside a screen reader one of the two speaks the control, as the
+    // user chose.
+    if (m_speech && m_speech->IsScreenReaderRunning() && m_window)
+    {
+        const bool programSpeaks = m_speech->AreControlsKeptFromScreenReader();
+        if (programSpeaks || VoAccessibleMute::IsMuted(m_window))
+            VoAccessibleMute::Apply(m_window, programSpeaks);
+        if (m_speech->AreControlsLeftToScreenReader())
+            return;
     }
     DescribeContext(true, true);
 }
