@@ -177,6 +177,13 @@ bool VoAdapter::Say(const wxString& text, int flags, int level)
     return m_speech->Say(text, flags, level);
 }
 
+bool VoAdapter::SayChange(const wxString& text, int flags, int level)
+{
+    if (m_speech && m_speech->AreControlsLeftToScreenReader())
+        return false;
+    return Say(text, flags, level);
+}
+
 bool VoAdapter::SayOnChannel(int channel, const wxString& text, int flags, int level)
 {
     if (ResolveChannel(channel) == VoCHANNEL_CONTENT)
@@ -362,9 +369,9 @@ void VoAdapter::OnChar(wxKeyEvent& event)
     const int code = event.GetKeyCode();
     const int echo = m_speech->GetPolicy().m_typingEcho;
     if (echo == VoTYPING_ECHO_BY_VERBOSITY)
-        Say(GetKeyName(code), 0, 4);
+        SayChange(GetKeyName(code), 0, 4);
     else if (echo == VoTYPING_ECHO_CHARACTERS || echo == VoTYPING_ECHO_BOTH)
-        Say(GetKeyName(code));
+        SayChange(GetKeyName(code));
     // The key has not reached the control yet: a separator ends the word
     // before the caret.
     const bool separator = code == WXK_SPACE || code == WXK_RETURN || code == WXK_TAB ||
@@ -373,7 +380,7 @@ void VoAdapter::OnChar(wxKeyEvent& event)
     {
         const wxString word = GetWordBeforeCaret();
         if (!word.empty())
-            Say(word);
+            SayChange(word);
     }
 }
 
