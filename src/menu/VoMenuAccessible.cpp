@@ -295,15 +295,23 @@ VoMenuAccessible::VoMenuAccessible(wxWindow* list) : m_list(list), m_objects(std
     }
     // The generic list keeps the focus on an inner window.
     m_list->Bind(wxEVT_SET_FOCUS, &VoMenuAccessible::OnFocus, this);
+    m_list->Bind(wxEVT_KILL_FOCUS, &VoMenuAccessible::OnFocusLost, this);
     for (wxWindow* child : m_list->GetChildren())
+    {
         child->Bind(wxEVT_SET_FOCUS, &VoMenuAccessible::OnFocus, this);
+        child->Bind(wxEVT_KILL_FOCUS, &VoMenuAccessible::OnFocusLost, this);
+    }
 }
 
 VoMenuAccessible::~VoMenuAccessible()
 {
     m_list->Unbind(wxEVT_SET_FOCUS, &VoMenuAccessible::OnFocus, this);
+    m_list->Unbind(wxEVT_KILL_FOCUS, &VoMenuAccessible::OnFocusLost, this);
     for (wxWindow* child : m_list->GetChildren())
+    {
         child->Unbind(wxEVT_SET_FOCUS, &VoMenuAccessible::OnFocus, this);
+        child->Unbind(wxEVT_KILL_FOCUS, &VoMenuAccessible::OnFocusLost, this);
+    }
 }
 
 bool VoMenuAccessible::IsWanted(const VoSpeech* speech)
@@ -353,6 +361,17 @@ void VoMenuAccessible::OnFocus(wxFocusEvent& event)
     // widget's own (OnWidgetFocused).
     GtkWidget* focused = FocusedWidgetOf(m_list);
     m_objects->SetParent(focused ? gtk_widget_get_accessible(focused) : nullptr, this);
+}
+
+void VoMenuAccessible::OnFocusLost(wxFocusEvent& event)
+{
+    event.Skip();
+    // The item is focused no longer, for whoever asks the bus.
+    AtkObject* item = m_objects->items[m_objects->current];
+    if (!Item(item)->focused)
+        return;
+    Item(item)->focused = FALSE;
+    atk_object_notify_state_change(item, ATK_STATE_FOCUSED, FALSE);
 }
 
 void VoMenuAccessible::OnWidgetFocused()

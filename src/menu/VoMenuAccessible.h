@@ -48,6 +48,7 @@ public:
 private:
     struct Objects;
     void OnFocus(wxFocusEvent& event);
+    void OnFocusLost(wxFocusEvent& event);
     // The list's widget got the focus on the bus.
     void OnWidgetFocused();
     // Gives the bus the focus on the current item, spoken or not by the

@@ -32,6 +32,9 @@ class AtkEvents
 public:
     AtkEvents()
     {
+        // An interface has its signals once its default table exists,
+        // which the first object implementing it would make.
+        m_text = g_type_default_interface_ref(ATK_TYPE_TEXT);
         m_state = g_signal_add_emission_hook(g_signal_lookup("state-change", ATK_TYPE_OBJECT), 0, OnState,
                                              this, nullptr);
         m_insert = g_signal_add_emission_hook(g_signal_lookup("text-insert", ATK_TYPE_TEXT), 0, OnInsert,
@@ -41,6 +44,7 @@ public:
     {
         g_signal_remove_emission_hook(g_signal_lookup("state-change", ATK_TYPE_OBJECT), m_state);
         g_signal_remove_emission_hook(g_signal_lookup("text-insert", ATK_TYPE_TEXT), m_insert);
+        g_type_default_interface_unref(m_text);
     }
     std::vector<AtkEvent> m_events;
 
@@ -64,6 +68,7 @@ private:
         static_cast<AtkEvents*>(self)->m_events.push_back({object, "insert", text ? text : ""});
         return TRUE;
     }
+    gpointer m_text = nullptr;
     gulong m_state = 0;
     gulong m_insert = 0;
 };
@@ -162,6 +167,12 @@ TEST_F(MenuAccessibleTest, WhenTheScreenReaderSpeaksEachMoveFocusesAnotherItemNa
     AtkObject* before = focused[focused.size() - 2].object;
     EXPECT_FALSE(HasState(before, ATK_STATE_FOCUSED));
     EXPECT_FALSE(HasState(before, ATK_STATE_SHOWING));
+
+    // The focus leaves the list: the item says so.
+    m_window.m_description->SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return !HasState(item, ATK_STATE_FOCUSED); }));
+    EXPECT_FALSE(Of("unfocused").empty());
+    EXPECT_EQ(Of("unfocused").back().object, item);
 }
 
 TEST_F(MenuAccessibleTest, WhenTheProgramSpeaksTheFocusedItemsTextIsReplacedWithoutAFocusChange)
