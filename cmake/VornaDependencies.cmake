@@ -9,7 +9,7 @@
 # found, with the reason.
 #   Vorna::wx       wxWidgets 3.2 (core, base, html, richtext, xrc)
 #   Vorna::speechd  libspeechd (headers and library)
-#   PkgConfig::ESPEAK_NG, PkgConfig::PULSE, PkgConfig::GIO, Threads::Threads, X11::X11
+#   PkgConfig::ESPEAK_NG, PkgConfig::PULSE, PkgConfig::GIO, PkgConfig::GTK3, Threads::Threads, X11::X11
 # The last four and Vorna::speechd are needed by a program only when the
 # libraries were built static (VORNA_SHARED off): shared ones carry them.
 
@@ -46,13 +46,15 @@ if((VORNA_FIND_IN_TREE OR NOT VORNA_SHARED) AND NOT TARGET Vorna::speechd)
     pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)
     pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
     pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   else()
     pkg_check_modules(ESPEAK_NG QUIET IMPORTED_TARGET espeak-ng)
     pkg_check_modules(PULSE QUIET IMPORTED_TARGET libpulse)
     pkg_check_modules(GIO QUIET IMPORTED_TARGET gio-2.0)
-    if(NOT ESPEAK_NG_FOUND OR NOT PULSE_FOUND OR NOT GIO_FOUND)
+    pkg_check_modules(GTK3 QUIET IMPORTED_TARGET gtk+-3.0)
+    if(NOT ESPEAK_NG_FOUND OR NOT PULSE_FOUND OR NOT GIO_FOUND OR NOT GTK3_FOUND)
       set(${CMAKE_FIND_PACKAGE_NAME}_NOT_FOUND_MESSAGE
-          "the static Vorna libraries need espeak-ng, libpulse and gio-2.0 (pkg-config)")
+          "the static Vorna libraries need espeak-ng, libpulse, gio-2.0 and gtk+-3.0 (pkg-config)")
       set(${CMAKE_FIND_PACKAGE_NAME}_FOUND FALSE)
       return()
     endif()

@@ -6,7 +6,7 @@ set -eu
 PACKAGES="g++ cmake make ccache libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth xdotool imagemagick espeak-ng espeak-ng-espeak lame id3v2 sox clang libclang-rt-14-dev libxml2-utils \
 libespeak-ng-dev libpulse-dev pulseaudio pulseaudio-utils pkg-config libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng g++-mingw-w64-x86-64-win32 \
-gettext wx3.2-i18n desktop-file-utils appstream groff-base libglib2.0-dev dbus-daemon at-spi2-core"
+gettext wx3.2-i18n desktop-file-utils appstream groff-base libglib2.0-dev libgtk-3-dev dbus-daemon at-spi2-core dbus-x11 orca python3-pyatspi"
 # The API reference (the docs target, built by the test command).
 PACKAGES="$PACKAGES doxygen"
 missing=""

@@ -471,6 +471,17 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
             wxT("KEEP_OWNENGINE"), policy.m_keepOwnEngine);
         keepToggle->SetValidator(new VoToggleValidator(&policy.m_keepOwnEngine));
         menu->AddItem(keepToggle);
+
+        // Read at each move and focus: nothing to put in force.
+        VoToggleMenuItem* controlsToggle = new VoToggleMenuItem(
+            _("Menu items and dialog controls: spoken by this program"),
+            _("Menu items and dialog controls: spoken by the screen reader"),
+            _("Switch between this program speaking the menu items and the focused controls of its "
+              "dialogs, kept from the screen reader's voice, and leaving them to the screen reader. "
+              "The screen reader's braille shows the menu items either way."),
+            wxT("SCREENREADER_CONTROLS"), policy.m_screenReaderSpeaksControls);
+        controlsToggle->SetValidator(new VoToggleValidator(&policy.m_screenReaderSpeaksControls));
+        menu->AddItem(controlsToggle);
     }
 
     VoRangeMenuItem* verbosity =

@@ -2,6 +2,7 @@
 #include "menu/VoMenuListCtrl.h"
 
 #include "menu/VoMenu.h"
+#include "menu/VoMenuAccessible.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuItem.h"
 #include "menu/VoViewManager.h"
@@ -38,7 +39,10 @@ VoMenuListCtrl::VoMenuListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
     Create(parent, id, pos, size, style);
 }
 
-VoMenuListCtrl::~VoMenuListCtrl() {}
+VoMenuListCtrl::~VoMenuListCtrl()
+{
+    m_accessible.reset();
+}
 
 void VoMenuListCtrl::Init()
 {
@@ -328,6 +332,7 @@ void VoMenuListCtrl::OnItemSelected(wxListEvent& event)
     if (row < 0 || static_cast<size_t>(row) >= m_menu->GetItemCount())
         return;
     m_menu->SetSelection(static_cast<int>(row));
+    VoMenuAccessible::Follow(m_accessible, this, m_menu->GetItem(static_cast<size_t>(row)));
     m_menuController->SelectItem(m_menu->GetItem(static_cast<size_t>(row)));
 }
 

@@ -7,6 +7,7 @@
 
 #include <wx/listctrl.h>
 
+#include <memory>
 #include <unordered_map>
 
 class wxEventLoopBase;
@@ -14,6 +15,7 @@ class VoMenu;
 class VoMenuItem;
 class VoMenuController;
 class VoVisualSettings;
+class VoMenuAccessible;
 
 class VoMenuListCtrl : public wxListCtrl
 {
@@ -117,6 +119,9 @@ private:
     int m_programMinWidth = -2;
     // The look in use while a whole menu is listed, else null.
     const RowLook* m_listingLook = nullptr;
+    // The current item on the accessibility bus, while a screen reader
+    // can read the program.
+    std::unique_ptr<VoMenuAccessible> m_accessible;
 
     wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -29,6 +31,7 @@ const wxChar* const kVerbosityKey = wxT("SpeechPolicy/Verbosity");
 const wxChar* const kMultipleVoicesKey = wxT("SpeechPolicy/MultipleVoices");
 const wxChar* const kTypingEchoKey = wxT("SpeechPolicy/TypingEcho");
 const wxChar* const kKeepEngineKey = wxT("SpeechPolicy/KeepEngineBesideScreenReader");
+const wxChar* const kControlsKey = wxT("SpeechPolicy/ScreenReaderSpeaksControls");
 
 int ClampToInt(long value)
 {
@@ -133,6 +136,26 @@ void VoSpeech::KeepOwnEngineBesideScreenReader(bool keep)
 {
     m_policy.m_keepOwnEngine = keep;
     ApplyScreenReader();
+}
+
+namespace
+{
+bool ScreenReaderCanReadUs()
+{
+    // GTK leaves its accessibility bridge out for NO_AT_BRIDGE=1.
+    const char* noBridge = getenv("NO_AT_BRIDGE");
+    return !(noBridge && strcmp(noBridge, "1") == 0);
+}
+} // namespace
+
+bool VoSpeech::AreControlsLeftToScreenReader() const
+{
+    return m_screenReaderRunning && m_policy.m_screenReaderSpeaksControls && ScreenReaderCanReadUs();
+}
+
+bool VoSpeech::AreControlsKeptFromScreenReader() const
+{
+    return m_screenReaderRunning && !m_policy.m_screenReaderSpeaksControls && ScreenReaderCanReadUs();
 }
 
 bool VoSpeech::IsBesideScreenReader(int channel) const
@@ -744,6 +767,7 @@ bool VoSpeech::LoadSettings(wxConfigBase& config)
     if (config.Read(kMultipleVoicesKey, &multipleVoices))
         m_policy.EnableMultipleVoices(multipleVoices);
     config.Read(kKeepEngineKey, &m_policy.m_keepOwnEngine);
+    config.Read(kControlsKey, &m_policy.m_screenReaderSpeaksControls);
     int echo = 0;
     if (config.Read(kTypingEchoKey, &echo) && echo >= VoTYPING_ECHO_BY_VERBOSITY &&
         echo <= VoTYPING_ECHO_BOTH)
@@ -810,6 +834,7 @@ bool VoSpeech::SaveSettings(wxConfigBase& config)
     config.Write(kVerbosityKey, m_policy.GetVerbosity());
     config.Write(kMultipleVoicesKey, m_policy.IsMultipleVoicesEnabled());
     config.Write(kKeepEngineKey, m_policy.m_keepOwnEngine);
+    config.Write(kControlsKey, m_policy.m_screenReaderSpeaksControls);
     config.Write(kTypingEchoKey, m_policy.m_typingEcho);
     // Each channel under its own group: with multiple voices off the main
     // channel's values must not overwrite the content voice's, nor the

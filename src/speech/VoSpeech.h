@@ -226,6 +226,20 @@ public:
     void KeepOwnEngineBesideScreenReader(bool keep);
     // See KeepOwnEngineBesideScreenReader.
     bool IsOwnEngineKeptBesideScreenReader() const { return m_policy.m_keepOwnEngine; }
+    // The user's choice (saved) of who speaks the menu items and the
+    // focused controls of self-voiced windows while a screen reader runs:
+    // the screen reader (true), which reads them from the accessibility
+    // bus, or this program, which then keeps them from the screen reader's
+    // voice. Never both.
+    void LeaveControlsToScreenReader(bool leave) { m_policy.m_screenReaderSpeaksControls = leave; }
+    // Whether the screen reader speaks them now: one runs, the choice is
+    // its, and the toolkit's accessibility bridge is on (NO_AT_BRIDGE=1
+    // hides the program from the bus).
+    bool AreControlsLeftToScreenReader() const;
+    // Whether the program must keep its own controls from the screen
+    // reader's voice now: one runs, can read the program, and the choice is
+    // the program's.
+    bool AreControlsKeptFromScreenReader() const;
 
     // The engine both channels start with on this platform.
     static wxString GetDefaultEngineName();

@@ -85,6 +85,14 @@ bool VoStandardSpeechEventHandler::HandleSpeechEvent(VoSpeech& speech, VoSpeechE
         event.m_verbosity = speech.GetPolicy().GetVerbosity();
     if (event.m_level > event.m_verbosity)
         return true;
+    // The screen reader says the new item itself, from the accessibility
+    // bus, when the user leaves that to it; what the program was saying
+    // ends, as at any move, so that the screen reader's words come at once.
+    if (event.m_eventName == wxT("SELECTIONCHANGED") && speech.AreControlsLeftToScreenReader())
+    {
+        speech.StopChannel(speech.ResolveChannel(event.GetChannel()));
+        return true;
+    }
 
     wxString text;
     const bool result = ComposeSpeech(event, text);

@@ -48,6 +48,8 @@ public:
     int m_verbosity = 3;
     // Set with VoSpeech::KeepOwnEngineBesideScreenReader, which applies it.
     bool m_keepOwnEngine = false;
+    // Set with VoSpeech::LeaveControlsToScreenReader, which applies it.
+    bool m_screenReaderSpeaksControls = true;
     // A VoTypingEcho; set by the settings menu's choice.
     int m_typingEcho = VoTYPING_ECHO_BY_VERBOSITY;
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicing/VoAdapter.h"
+#include "voicing/VoAccessibleMute.h"
 
 #include "menu/VoMenuController.h"
 #include "menu/VoViewManager.h"
@@ -174,6 +175,13 @@ bool VoAdapter::Say(const wxString& text, int flags, int level)
     if (ResolveChannel(VoCHANNEL_DEFAULT) == VoCHANNEL_CONTENT)
         flags |= VoSPEECH_CONTENT;
     return m_speech->Say(text, flags, level);
+}
+
+bool VoAdapter::SayChange(const wxString& text, int flags, int level)
+{
+    if (m_speech && m_speech->AreControlsLeftToScreenReader())
+        return false;
+    return Say(text, flags, level);
 }
 
 bool VoAdapter::SayOnChannel(int channel, const wxString& text, int flags, int level)
@@ -361,9 +369,9 @@ void VoAdapter::OnChar(wxKeyEvent& event)
     const int code = event.GetKeyCode();
     const int echo = m_speech->GetPolicy().m_typingEcho;
     if (echo == VoTYPING_ECHO_BY_VERBOSITY)
-        Say(GetKeyName(code), 0, 4);
+        SayChange(GetKeyName(code), 0, 4);
     else if (echo == VoTYPING_ECHO_CHARACTERS || echo == VoTYPING_ECHO_BOTH)
-        Say(GetKeyName(code));
+        SayChange(GetKeyName(code));
     // The key has not reached the control yet: a separator ends the word
     // before the caret.
     const bool separator = code == WXK_SPACE || code == WXK_RETURN || code == WXK_TAB ||
@@ -372,7 +380,7 @@ void VoAdapter::OnChar(wxKeyEvent& event)
     {
         const wxString word = GetWordBeforeCaret();
         if (!word.empty())
-            Say(word);
+            SayChange(word);
     }
 }
 
@@ -430,6 +438,16 @@ void VoAdapter::OnSetFocus(wxFocusEvent& event)
         wxWindow* old = tooltip;
         tooltip = nullptr;
         old->Destroy();
+    }
+    // Beside a screen reader one of the two speaks the control, as the
+    // user chose.
+    if (m_speech && m_speech->IsScreenReaderRunning() && m_window)
+    {
+        const bool programSpeaks = m_speech->AreControlsKeptFromScreenReader();
+        if (programSpeaks || VoAccessibleMute::IsMuted(m_window))
+            VoAccessibleMute::Apply(m_window, programSpeaks);
+        if (m_speech->AreControlsLeftToScreenReader())
+            return;
     }
     DescribeContext(true, true);
 }

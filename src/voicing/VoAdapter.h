@@ -68,6 +68,10 @@ public:
     // Says text on the adapter's channel with VoSPEECH_ flags, from verbosity
     // level up.
     virtual bool Say(const wxString& text, int flags = 0, int level = 0);
+    // Says what the control itself shows changing (a state, a value, a
+    // selection, an echoed key), as Say; false and nothing said while the
+    // controls are left to a screen reader, which says that itself.
+    bool SayChange(const wxString& text, int flags = 0, int level = 0);
     // Does the speech key with that command id (faster, slower, louder,
     // softer, more or less verbose) on the main voice; false for any other
     // id. For windows whose keys do not pass through an adapter.

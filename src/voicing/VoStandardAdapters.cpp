@@ -623,7 +623,7 @@ void VoCheckBoxAdapter::OnCheckBox(wxCommandEvent& event)
     event.Skip();
     if (!WindowAs<wxCheckBox>() || !IsOwnEvent(event))
         return;
-    Say(_("pressed checkbox. ") + GetStateText(true), VoSPEECH_PURGE, 2);
+    SayChange(_("pressed checkbox. ") + GetStateText(true), VoSPEECH_PURGE, 2);
 }
 
 // Toggle button
@@ -655,7 +655,7 @@ void VoToggleButtonAdapter::OnToggleButton(wxCommandEvent& event)
     event.Skip();
     if (!WindowAs<wxToggleButton>() || !IsOwnEvent(event))
         return;
-    Say(_("pressed toggle button. ") + GetStateText(true), VoSPEECH_PURGE, 2);
+    SayChange(_("pressed toggle button. ") + GetStateText(true), VoSPEECH_PURGE, 2);
 }
 
 // Radio button
@@ -692,7 +692,7 @@ void VoRadioButtonAdapter::OnRadioButton(wxCommandEvent& event)
     event.Skip();
     if (!WindowAs<wxRadioButton>() || !IsOwnEvent(event))
         return;
-    Say(_("pressed radio button") + wxString(wxT(". ")) + GetStateText(true), VoSPEECH_PURGE, 2);
+    SayChange(_("pressed radio button") + wxString(wxT(". ")) + GetStateText(true), VoSPEECH_PURGE, 2);
 }
 
 // List box
@@ -750,7 +750,7 @@ void VoListBoxAdapter::OnListBox(wxCommandEvent& event)
         DescribeContext(true, true);
         return;
     }
-    Say(wxString::Format(_("selected item %d"), event.GetSelection() + 1), VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("selected item %d"), event.GetSelection() + 1), VoSPEECH_PURGE, 2);
 }
 
 void VoListBoxAdapter::OnListFocus(wxFocusEvent& event)
@@ -815,7 +815,7 @@ void VoListCtrlAdapter::OnItemSelected(wxListEvent& event)
     event.Skip();
     if (!WindowAs<wxListCtrl>() || !IsOwnEvent(event))
         return;
-    Say(wxString::Format(_("selected item %d"), int(event.GetIndex() + 1)), VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("selected item %d"), int(event.GetIndex() + 1)), VoSPEECH_PURGE, 2);
 }
 
 // Tree control
@@ -836,8 +836,8 @@ wxString VoTreeCtrlAdapter::GetContentText(bool brief) const
     if (count == 0)
         text = _("There are no items.");
     else
-        text = wxString::Format(wxPLURAL("There is %d top-level item.", "There are %d top-level items.", count),
-                                int(count));
+        text = wxString::Format(
+            wxPLURAL("There is %d top-level item.", "There are %d top-level items.", count), int(count));
     if (brief)
     {
         const wxTreeItemId selection = tree->HasFlag(wxTR_MULTIPLE) ? wxTreeItemId() : tree->GetSelection();
@@ -866,7 +866,8 @@ void VoTreeCtrlAdapter::OnSelectionChanged(wxTreeEvent& event)
     const wxTreeCtrl* tree = WindowAs<wxTreeCtrl>();
     if (!tree || !IsOwnEvent(event) || !event.GetItem().IsOk())
         return;
-    Say(wxString::Format(_("selected item %s."), tree->GetItemText(event.GetItem())), VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("selected item %s."), tree->GetItemText(event.GetItem())), VoSPEECH_PURGE,
+              2);
 }
 
 // Combo box
@@ -902,9 +903,9 @@ void VoComboBoxAdapter::OnComboBox(wxCommandEvent& event)
     const wxComboBox* combo = WindowAs<wxComboBox>();
     if (!combo || !IsOwnEvent(event) || event.GetSelection() < 0)
         return;
-    Say(wxString::Format(_("selected item %d, %s"), event.GetSelection() + 1,
-                         combo->GetString(event.GetSelection())),
-        VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("selected item %d, %s"), event.GetSelection() + 1,
+                               combo->GetString(event.GetSelection())),
+              VoSPEECH_PURGE, 2);
 }
 
 void VoComboBoxAdapter::OnText(wxCommandEvent& event)
@@ -913,7 +914,7 @@ void VoComboBoxAdapter::OnText(wxCommandEvent& event)
     const wxComboBox* combo = WindowAs<wxComboBox>();
     if (!combo || !IsOwnEvent(event))
         return;
-    Say(wxString::Format(_("changed value %s"), combo->GetValue()), VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("changed value %s"), combo->GetValue()), VoSPEECH_PURGE, 2);
 }
 
 // Choice
@@ -948,9 +949,9 @@ void VoChoiceAdapter::OnChoice(wxCommandEvent& event)
     const wxChoice* choice = WindowAs<wxChoice>();
     if (!choice || !IsOwnEvent(event) || event.GetSelection() < 0)
         return;
-    Say(wxString::Format(_("selected item %d, %s"), event.GetSelection() + 1,
-                         choice->GetString(event.GetSelection())),
-        VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("selected item %d, %s"), event.GetSelection() + 1,
+                               choice->GetString(event.GetSelection())),
+              VoSPEECH_PURGE, 2);
 }
 
 // Spin control
@@ -979,7 +980,7 @@ void VoSpinCtrlAdapter::OnSpinCtrl(wxSpinEvent& event)
     event.Skip();
     if (!WindowAs<wxSpinCtrl>() || !IsOwnEvent(event))
         return;
-    Say(wxString::Format(_("updated spin value to %d."), event.GetPosition()), VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("updated spin value to %d."), event.GetPosition()), VoSPEECH_PURGE, 2);
 }
 
 // Slider
@@ -1009,7 +1010,7 @@ void VoSliderAdapter::OnSlider(wxCommandEvent& event)
     const wxSlider* slider = WindowAs<wxSlider>();
     if (!slider || !IsOwnEvent(event))
         return;
-    Say(wxString::Format(_("updated slider value to %d."), slider->GetValue()), VoSPEECH_PURGE, 2);
+    SayChange(wxString::Format(_("updated slider value to %d."), slider->GetValue()), VoSPEECH_PURGE, 2);
 }
 
 // HTML window
@@ -1108,8 +1109,8 @@ void VoNotebookAdapter::OnPageChanged(wxBookCtrlEvent& event)
     if (!book || !IsOwnEvent(event) || event.GetSelection() < 0 ||
         size_t(event.GetSelection()) >= book->GetPageCount())
         return;
-    Say(wxString::Format(_("changed page to %s."), book->GetPageText(event.GetSelection())), VoSPEECH_PURGE,
-        2);
+    SayChange(wxString::Format(_("changed page to %s."), book->GetPageText(event.GetSelection())),
+              VoSPEECH_PURGE, 2);
 }
 
 // Hyperlink

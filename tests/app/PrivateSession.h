@@ -90,6 +90,24 @@ public:
         return reply != nullptr;
     }
 
+    // Whether the bus says a screen reader runs (a real one sets it).
+    bool IsScreenReaderOn()
+    {
+        GVariant* reply = Call("org.freedesktop.DBus.Properties", "Get",
+                               g_variant_new("(ss)", "org.a11y.Status", "ScreenReaderEnabled"));
+        bool on = false;
+        if (reply)
+        {
+            GVariant* value = nullptr;
+            g_variant_get(reply, "(v)", &value);
+            on = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+            if (value)
+                g_variant_unref(value);
+            g_variant_unref(reply);
+        }
+        return on;
+    }
+
 private:
     // A socket's path must be short (108 bytes); the test's home may not be.
     static wxString ShortFolder()

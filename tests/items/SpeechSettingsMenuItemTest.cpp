@@ -607,3 +607,40 @@ TEST_F(SpeechSettingsItemTest, BesideAScreenReaderTheOwnEngineCanBeKept)
     EXPECT_FALSE(Speech().IsOwnEngineKeptBesideScreenReader());
     Speech().SetScreenReaderRunning(false);
 }
+
+// The choice of who speaks the menu items and dialog controls beside a
+// screen reader: the screen reader first, the program after a toggle; kept
+// in the settings and read back; in force only while the bridge lets the
+// screen reader read the program.
+TEST_F(SpeechSettingsItemTest, BesideAScreenReaderTheControlsGoToTheOneChosen)
+{
+    Speech().SetScreenReaderRunning(true);
+    Open();
+    VoMenuItem* choice = Item("SCREENREADER_CONTROLS");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->GetLabel(), wxT("Menu items and dialog controls: spoken by the screen reader"));
+    {
+        engine::ScopedEnv bridge(wxT("NO_AT_BRIDGE"), wxT("0"));
+        EXPECT_TRUE(Speech().AreControlsLeftToScreenReader());
+        EXPECT_FALSE(Speech().AreControlsKeptFromScreenReader());
+        Activate("SCREENREADER_CONTROLS");
+        EXPECT_FALSE(Speech().AreControlsLeftToScreenReader());
+        EXPECT_TRUE(Speech().AreControlsKeptFromScreenReader());
+    }
+    // The tests' NO_AT_BRIDGE=1 hides the program from any screen reader.
+    EXPECT_FALSE(Speech().AreControlsKeptFromScreenReader());
+    m_controller->UpdateMenuItems(m_controller->GetCurrentMenu());
+    EXPECT_EQ(Item("SCREENREADER_CONTROLS")->GetLabel(),
+              wxT("Menu items and dialog controls: spoken by this program"));
+
+    wxFileConfig config;
+    Speech().SaveSettings(config);
+    EXPECT_FALSE(config.ReadBool(wxT("SpeechPolicy/ScreenReaderSpeaksControls"), true));
+    Activate("SCREENREADER_CONTROLS");
+    EXPECT_TRUE(Speech().GetPolicy().m_screenReaderSpeaksControls);
+    Speech().LoadSettings(config);
+    EXPECT_FALSE(Speech().GetPolicy().m_screenReaderSpeaksControls);
+    Speech().SetScreenReaderRunning(false);
+    engine::ScopedEnv bridge(wxT("NO_AT_BRIDGE"), wxT("0"));
+    EXPECT_FALSE(Speech().AreControlsKeptFromScreenReader()) << "in force without a screen reader";
+}

@@ -21,8 +21,10 @@ class OwnSpeechDispatcher
 {
 public:
     // In a new folder under /tmp: a socket's name holds at most 107 bytes.
-    OwnSpeechDispatcher() : OwnSpeechDispatcher(NewFolder()) {}
-    explicit OwnSpeechDispatcher(const wxString& dir) : m_dir(dir)
+    // A log level of 5 writes each message, its client and the output
+    // module's begin and end of it to logs/speech-dispatcher.log.
+    explicit OwnSpeechDispatcher(int logLevel = 0) : OwnSpeechDispatcher(NewFolder(), logLevel) {}
+    explicit OwnSpeechDispatcher(const wxString& dir, int logLevel = 0) : m_dir(dir)
     {
         const wxString logs = m_dir + wxT("/logs");
         wxFileName::Mkdir(logs, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -47,7 +49,15 @@ public:
                                 pidFile.wc_str(),
                                 wxT("-L"),
                                 logs.wc_str(),
+                                nullptr,
+                                nullptr,
                                 nullptr};
+        const wxString level = wxString::Format(wxT("%d"), logLevel);
+        if (logLevel > 0)
+        {
+            argv[12] = wxT("-l");
+            argv[13] = level.wc_str();
+        }
         // Its own process group, so that killing it takes its output
         // modules too.
         m_pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
@@ -68,6 +78,8 @@ public:
     }
 
     bool IsReady() const { return m_ready; }
+    // The server's own log (see the log level above).
+    wxString GetLogPath() const { return m_dir + wxT("/logs/speech-dispatcher.log"); }
     const wxString& GetAddress() const { return m_address; }
 
     // Kills the server and its modules at once, as a crash would, and
