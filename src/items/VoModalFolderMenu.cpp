@@ -16,10 +16,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoModalFolderMenu, VoModalMenu);
 wxIMPLEMENT_ABSTRACT_CLASS(VoModalFileMenu, VoModalFolderMenu);
@@ -54,23 +58,74 @@ wxString VoMakeValidFileName(const wxString& name, bool keepSpaces)
 namespace
 {
 
-struct FolderEntries
+VoMenuItem* BoldItem(const wxString& label, const wxString& description, const wxString& id,
+                     VoActivator* activator)
 {
-    std::vector<wxString> folders;
-    std::vector<wxString> files;
-    bool readable = false;
+    VoMenuItem* item = new VoMenuItem(label, description, id, activator);
+    item->SetStyle(VoMENUITEM_BOLD);
+    return item;
+}
+
+bool IsReadableFolder(const wxString& path)
+{
+    return wxDirExists(path) && access(path.fn_str(), R_OK | X_OK) == 0;
+}
+
+// Names in one block of UTF-8 text, each a span of it: a folder of a hundred
+// thousand entries is a few allocations, not a hundred thousand strings.
+// UTF-8 sorts bytewise in the order of its characters, as the names'
+// wide strings would.
+struct NameList
+{
+    std::string text;
+    std::vector<std::pair<uint32_t, uint32_t>> spans; // start, length
+
+    size_t size() const { return spans.size(); }
+    wxString Name(size_t i) const
+    {
+        return wxString::FromUTF8Unchecked(text.data() + spans[i].first, spans[i].second);
+    }
+    void Add(const char* name, size_t length)
+    {
+        spans.emplace_back(static_cast<uint32_t>(text.size()), static_cast<uint32_t>(length));
+        text.append(name, length);
+    }
+    void Sort()
+    {
+        const char* base = text.data();
+        std::sort(spans.begin(), spans.end(),
+                  [base](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b)
+                  {
+                      const int c = std::memcmp(base + a.first, base + b.first, std::min(a.second, b.second));
+                      return c < 0 || (c == 0 && a.second < b.second);
+                  });
+    }
 };
 
-// One pass over the folder. Links are followed (a link to a folder is a
-// folder); entries that cannot be examined, such as broken links, are left out.
-FolderEntries ReadFolder(const wxString& path, bool hidden)
+struct FolderNames
 {
-    FolderEntries entries;
+    NameList folders;
+    NameList files;
+};
+
+bool IsAscii(const char* s)
+{
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= 0x80)
+            return false;
+    return true;
+}
+
+// One pass over the folder. Links are followed (a link to a folder is a
+// folder); entries that cannot be examined, such as broken links, are left
+// out. The names are as the file name encoding decodes them, in UTF-8.
+FolderNames ReadFolderNames(const wxString& path, bool hidden)
+{
+    FolderNames names;
     const wxCharBuffer dirName = path.fn_str();
     DIR* dir = opendir(dirName.data());
     if (!dir)
-        return entries;
-    entries.readable = true;
+        return names;
     std::string full(dirName.data());
     if (full.empty() || full.back() != '/')
         full += '/';
@@ -94,27 +149,66 @@ FolderEntries ReadFolder(const wxString& path, bool hidden)
                 continue;
             isDir = S_ISDIR(st.st_mode);
         }
+        NameList& list = isDir ? names.folders : names.files;
+        if (IsAscii(raw))
+        {
+            list.Add(raw, std::strlen(raw));
+            continue;
+        }
         const wxString name = wxString(raw, *wxConvFileName);
         if (name.empty())
             continue; // not decodable in the file name encoding
-        (isDir ? entries.folders : entries.files).push_back(name);
+        const wxScopedCharBuffer utf8 = name.utf8_str();
+        list.Add(utf8.data(), utf8.length());
     }
     closedir(dir);
-    return entries;
+    return names;
 }
 
-VoMenuItem* BoldItem(const wxString& label, const wxString& description, const wxString& id,
-                     VoActivator* activator)
+// The subfolders and files of one folder menu, made into items as they are
+// first asked for; the texts are looked up once per folder.
+class FolderEntrySource : public VoMenuItemSource
 {
-    VoMenuItem* item = new VoMenuItem(label, description, id, activator);
-    item->SetStyle(VoMENUITEM_BOLD);
-    return item;
-}
+public:
+    FolderEntrySource(VoModalFolderMenu* modalMenu, const wxString& path, NameList folders, NameList files,
+                      bool boldFolders)
+        : m_modalMenu(modalMenu), m_path(path), m_folders(std::move(folders)), m_files(std::move(files)),
+          m_boldFolders(boldFolders), m_browse(_("Browse ")), m_examine(_("Examine "))
+    {
+    }
 
-bool IsReadableFolder(const wxString& path)
-{
-    return wxDirExists(path) && access(path.fn_str(), R_OK | X_OK) == 0;
-}
+    size_t GetCount() const override { return m_folders.size() + m_files.size(); }
+    wxString GetLabel(size_t index) override
+    {
+        return index < m_folders.size() ? m_folders.Name(index) : m_files.Name(index - m_folders.size());
+    }
+    wxString GetId(size_t index) override { return GetLabel(index); }
+    int GetStyle(size_t index) override
+    {
+        return index < m_folders.size() && m_boldFolders ? VoMENUITEM_BOLD : 0;
+    }
+    VoMenuItem* MakeItem(size_t index) override
+    {
+        const bool folder = index < m_folders.size();
+        const wxString name = GetLabel(index);
+        const wxString full = VoAppendPath(m_path, name, VoModalFolderMenu::GetSeparator());
+        VoMenuItem* item = new VoMenuItem(
+            name, (folder ? m_browse : m_examine) + full, name,
+            new VoFolderMenuActivator(m_modalMenu, folder ? VoFOLDER_ACTION_BROWSE : VoFOLDER_ACTION_FILE,
+                                      full, name));
+        item->SetStyle(GetStyle(index));
+        return item;
+    }
+
+private:
+    VoModalFolderMenu* m_modalMenu;
+    wxString m_path;
+    NameList m_folders;
+    NameList m_files;
+    bool m_boldFolders;
+    wxString m_browse;
+    wxString m_examine;
+};
 
 } // namespace
 
@@ -142,10 +236,11 @@ std::vector<VoFolderPlace> VoModalFolderMenu::GetPlaces()
     {
         if (user.empty() && base != wxS("/mnt"))
             continue;
-        FolderEntries entries = ReadFolder(base, false);
-        std::sort(entries.folders.begin(), entries.folders.end());
-        for (const wxString& name : entries.folders)
+        FolderNames entries = ReadFolderNames(base, false);
+        entries.folders.Sort();
+        for (size_t i = 0; i < entries.folders.size(); ++i)
         {
+            const wxString name = entries.folders.Name(i);
             const wxString path = VoAppendPath(base, name, GetSeparator());
             const bool known = std::any_of(places.begin(), places.end(),
                                            [&](const VoFolderPlace& place) { return place.path == path; });
@@ -186,59 +281,50 @@ VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name,
 
     // An unreadable folder simply has no entries.
     wxLogNull noLog;
-    FolderEntries entries = ReadFolder(path, (m_flags & VoFOLDER_MENU_HIDDEN) != 0);
-    std::sort(entries.folders.begin(), entries.folders.end());
-    // Looked up once: a folder may hold thousands of entries.
-    const wxString browse = _("Browse ");
-    for (const wxString& folder : entries.folders)
+    FolderNames names = ReadFolderNames(path, (m_flags & VoFOLDER_MENU_HIDDEN) != 0);
+    names.folders.Sort();
+    NameList matched;
+    if (files)
     {
-        const wxString full = VoAppendPath(path, folder, separator);
-        VoMenuItem* item =
-            new VoMenuItem(folder, browse + full, folder,
-                           new VoFolderMenuActivator(this, VoFOLDER_ACTION_BROWSE, full, folder));
-        if (files)
-            item->SetStyle(VoMENUITEM_BOLD);
-        menu->AddItem(item);
+        // A file that matches two patterns is listed twice; the names keep
+        // their one copy of text.
+        matched.text.swap(names.files.text);
+        wxStringTokenizer patterns(m_wildcard, wxS(";"));
+        while (patterns.HasMoreTokens())
+        {
+            const wxString pattern = patterns.GetNextToken().Strip(wxString::both);
+            if (pattern.empty())
+                continue;
+            if (pattern == wxS("*"))
+                matched.spans.insert(matched.spans.end(), names.files.spans.begin(), names.files.spans.end());
+            else
+                for (size_t i = 0; i < names.files.size(); ++i)
+                {
+                    const auto& span = names.files.spans[i];
+                    if (wxMatchWild(
+                            pattern,
+                            wxString::FromUTF8Unchecked(matched.text.data() + span.first, span.second),
+                            false))
+                        matched.spans.push_back(span);
+                }
+        }
+        matched.Sort();
     }
-    if (!files)
-        return menu;
-
-    // A file that matches two patterns is listed twice.
-    std::vector<wxString> matched;
-    wxStringTokenizer patterns(m_wildcard, wxS(";"));
-    while (patterns.HasMoreTokens())
-    {
-        const wxString pattern = patterns.GetNextToken().Strip(wxString::both);
-        if (pattern.empty())
-            continue;
-        if (pattern == wxS("*"))
-            matched.insert(matched.end(), entries.files.begin(), entries.files.end());
-        else
-            for (const wxString& file : entries.files)
-                if (wxMatchWild(pattern, file, false))
-                    matched.push_back(file);
-    }
-    std::sort(matched.begin(), matched.end());
-    const wxString examine = _("Examine ");
-    const wxString select = _("Select ");
-    const wxString selectFile = _("Select the file ");
-    const wxString cancel = _("Cancel");
-    const wxString cancelChoice = _("Cancel this choice.");
-    for (const wxString& file : matched)
-    {
-        const wxString full = VoAppendPath(path, file, separator);
-        VoMenuItem* item = new VoMenuItem(file, examine + full, file,
-                                          new VoFolderMenuActivator(this, VoFOLDER_ACTION_FILE, full, file));
-        VoMenu* sub = new VoMenu(select + file, selectFile + full);
-        sub->AddItem(BoldItem(select + file, selectFile + full, file,
-                              new VoFolderMenuActivator(this, VoFOLDER_ACTION_SELECT, full, file)));
-        sub->AddItem(new VoGoUpMenuItem);
-        sub->AddItem(BoldItem(cancel, cancelChoice, wxS("CANCEL"),
-                              new VoFolderMenuActivator(this, VoFOLDER_ACTION_CANCEL)));
-        item->SetSubMenu(sub);
-        menu->AddItem(item);
-    }
+    if (names.folders.size() + matched.size() > 0)
+        menu->AddItems(std::make_unique<FolderEntrySource>(this, path, std::move(names.folders),
+                                                           std::move(matched), files));
     return menu;
+}
+
+VoMenu* VoModalFolderMenu::BuildFileMenu(const wxString& fullPath, const wxString& name)
+{
+    VoMenu* sub = new VoMenu(_("Select ") + name, _("Select the file ") + fullPath);
+    sub->AddItem(BoldItem(_("Select ") + name, _("Select the file ") + fullPath, name,
+                          new VoFolderMenuActivator(this, VoFOLDER_ACTION_SELECT, fullPath, name)));
+    sub->AddItem(new VoGoUpMenuItem);
+    sub->AddItem(BoldItem(_("Cancel"), _("Cancel this choice."), wxS("CANCEL"),
+                          new VoFolderMenuActivator(this, VoFOLDER_ACTION_CANCEL)));
+    return sub;
 }
 
 VoActivator* VoFolderMenuActivator::Clone() const
@@ -275,6 +361,9 @@ VoMenu* VoFolderMenuActivator::Activate(VoMenuController* controller, VoMenuItem
         }
         return item ? item->GetSubMenu() : nullptr;
     case VoFOLDER_ACTION_FILE:
+        // Made when first chosen: most files of a large folder never are.
+        if (item && m_modalMenu && !item->GetSubMenu())
+            item->SetSubMenu(m_modalMenu->BuildFileMenu(m_path, m_name));
         return item ? item->GetSubMenu() : nullptr;
     case VoFOLDER_ACTION_SELECT:
         if (m_modalMenu)

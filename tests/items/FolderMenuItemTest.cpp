@@ -215,7 +215,11 @@ TEST_F(FolderMenuTest, FileMenuListsFoldersInBoldThenEveryMatchOfEachPattern)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetStyle(), 0);
     EXPECT_EQ(file->GetDescription().utf8_string(), "Examine " + m_root + "/b.txt");
-    ASSERT_NE(file->GetSubMenu(), nullptr);
+    EXPECT_EQ(file->GetSubMenu(), nullptr) << "made when the file is first chosen";
+    VoMenu* fileMenu = file->GetActivator()->Activate(m_controller, file);
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_EQ(file->GetSubMenu(), fileMenu);
+    EXPECT_EQ(file->GetActivator()->Activate(m_controller, file), fileMenu) << "and kept";
     EXPECT_EQ(file->GetSubMenu()->GetLabel(), "Select b.txt");
     EXPECT_EQ(Labels(file->GetSubMenu()), (std::vector<std::string>{"Select b.txt", "Go Up", "Cancel"}));
     EXPECT_EQ(file->GetSubMenu()->GetItem(0)->GetDescription().utf8_string(),
