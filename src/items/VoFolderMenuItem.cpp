@@ -176,6 +176,8 @@ VoMenu* VoFolderActivator::FindStartMenu(VoModalFolderMenu& modalMenu, VoMenuCon
         VoMenu* sub = item->GetActivator()->Activate(controller, item);
         if (!sub || sub == menu)
             return deepest;
+        // The walk goes on in the folder's entries.
+        sub->WaitForItems();
         if (!item->GetSubMenu())
             item->SetSubMenu(sub);
         menu->SetSelection(best);

@@ -58,6 +58,9 @@ wxString VoMakeValidFileName(const wxString& name, bool keepSpaces)
 namespace
 {
 
+// A folder with more entries than this is read on another thread.
+const size_t kEntriesReadAtOnce = 2000;
+
 VoMenuItem* BoldItem(const wxString& label, const wxString& description, const wxString& id,
                      VoActivator* activator)
 {
@@ -116,53 +119,94 @@ bool IsAscii(const char* s)
     return true;
 }
 
-// One pass over the folder. Links are followed (a link to a folder is a
-// folder); entries that cannot be examined, such as broken links, are left
-// out. The names are as the file name encoding decodes them, in UTF-8.
-FolderNames ReadFolderNames(const wxString& path, bool hidden)
+// Reads one folder, all at once or a part at a time. Links are followed (a
+// link to a folder is a folder); entries that cannot be examined, such as
+// broken links, are left out. The names are as the file name encoding
+// decodes them, in UTF-8. Used by one thread at a time.
+class FolderReader
 {
-    FolderNames names;
-    const wxCharBuffer dirName = path.fn_str();
-    DIR* dir = opendir(dirName.data());
-    if (!dir)
-        return names;
-    std::string full(dirName.data());
-    if (full.empty() || full.back() != '/')
-        full += '/';
-    const size_t base = full.size();
-    while (dirent* entry = readdir(dir))
+public:
+    FolderReader(const wxString& path, bool hidden) : m_hidden(hidden)
+    {
+        const wxCharBuffer dirName = path.fn_str();
+        m_dir = opendir(dirName.data());
+        m_full = dirName.data();
+        if (m_full.empty() || m_full.back() != '/')
+            m_full += '/';
+        m_base = m_full.size();
+    }
+    ~FolderReader()
+    {
+        if (m_dir)
+            closedir(m_dir);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    // Reads up to count more entries (hidden and skipped ones included);
+    // true once the folder has ended (or could not be read).
+    bool Read(size_t count)
+    {
+        for (size_t n = 0; m_dir && n < count; ++n)
+        {
+            dirent* entry = readdir(m_dir);
+            if (!entry)
+            {
+                closedir(m_dir);
+                m_dir = nullptr;
+                break;
+            }
+            Take(entry);
+        }
+        return !m_dir;
+    }
+
+    FolderNames m_names;
+
+private:
+    void Take(const dirent* entry)
     {
         const char* raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        if (raw[0] == '.' && !hidden)
-            continue;
+            return;
+        if (raw[0] == '.' && !m_hidden)
+            return;
         bool isDir = false;
         if (entry->d_type == DT_DIR)
             isDir = true;
         else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
         {
-            full.resize(base);
-            full += raw;
+            m_full.resize(m_base);
+            m_full += raw;
             struct stat st;
-            if (stat(full.c_str(), &st) != 0)
-                continue;
+            if (stat(m_full.c_str(), &st) != 0)
+                return;
             isDir = S_ISDIR(st.st_mode);
         }
-        NameList& list = isDir ? names.folders : names.files;
+        NameList& list = isDir ? m_names.folders : m_names.files;
         if (IsAscii(raw))
         {
             list.Add(raw, std::strlen(raw));
-            continue;
+            return;
         }
         const wxString name = wxString(raw, *wxConvFileName);
         if (name.empty())
-            continue; // not decodable in the file name encoding
+            return; // not decodable in the file name encoding
         const wxScopedCharBuffer utf8 = name.utf8_str();
         list.Add(utf8.data(), utf8.length());
     }
-    closedir(dir);
-    return names;
+
+    DIR* m_dir = nullptr;
+    std::string m_full;
+    size_t m_base = 0;
+    bool m_hidden;
+};
+
+FolderNames ReadFolderNames(const wxString& path, bool hidden)
+{
+    FolderReader reader(path, hidden);
+    reader.Read(size_t(-1));
+    return std::move(reader.m_names);
 }
 
 // The subfolders and files of one folder menu, made into items as they are
@@ -170,10 +214,11 @@ FolderNames ReadFolderNames(const wxString& path, bool hidden)
 class FolderEntrySource : public VoMenuItemSource
 {
 public:
+    // browse and examine: the translated openings of the descriptions.
     FolderEntrySource(VoModalFolderMenu* modalMenu, const wxString& path, NameList folders, NameList files,
-                      bool boldFolders)
+                      bool boldFolders, const wxString& browse, const wxString& examine)
         : m_modalMenu(modalMenu), m_path(path), m_folders(std::move(folders)), m_files(std::move(files)),
-          m_boldFolders(boldFolders), m_browse(_("Browse ")), m_examine(_("Examine "))
+          m_boldFolders(boldFolders), m_browse(browse), m_examine(examine)
     {
     }
 
@@ -183,6 +228,12 @@ public:
         return index < m_folders.size() ? m_folders.Name(index) : m_files.Name(index - m_folders.size());
     }
     wxString GetId(size_t index) override { return GetLabel(index); }
+    // Bytes of UTF-8: near enough for picking the longest labels.
+    size_t GetLabelLength(size_t index) override
+    {
+        return index < m_folders.size() ? m_folders.spans[index].second
+                                        : m_files.spans[index - m_folders.size()].second;
+    }
     int GetStyle(size_t index) override
     {
         return index < m_folders.size() && m_boldFolders ? VoMENUITEM_BOLD : 0;
@@ -251,8 +302,8 @@ std::vector<VoFolderPlace> VoModalFolderMenu::GetPlaces()
     return places;
 }
 
-VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name, const wxString& title,
-                                     const wxString& description)
+VoMenu* VoModalFolderMenu::BuildFolderMenu(const wxString& path, const wxString& name, const wxString& title,
+                                           const wxString& description, bool inBackground)
 {
     VoMenu* menu = new VoMenu(title, description);
     const bool files = (m_flags & VoFOLDER_MENU_FILES) != 0;
@@ -279,41 +330,75 @@ VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name,
         return menu;
     }
 
-    // An unreadable folder simply has no entries.
+    // An unreadable folder simply has no entries. A large one is read on
+    // another thread, so that its menu is heard and shown at once; its
+    // entries follow.
     wxLogNull noLog;
-    FolderNames names = ReadFolderNames(path, (m_flags & VoFOLDER_MENU_HIDDEN) != 0);
-    names.folders.Sort();
-    NameList matched;
-    if (files)
+    auto reader = std::make_unique<FolderReader>(path, (m_flags & VoFOLDER_MENU_HIDDEN) != 0);
+    const bool ended = reader->Read(kEntriesReadAtOnce);
+    auto entries = [this, path, files, wildcard = m_wildcard, browse = wxString(_("Browse ")),
+                    examine = wxString(_("Examine "))](FolderNames& names)
     {
-        // A file that matches two patterns is listed twice; the names keep
-        // their one copy of text.
-        matched.text.swap(names.files.text);
-        wxStringTokenizer patterns(m_wildcard, wxS(";"));
-        while (patterns.HasMoreTokens())
+        std::unique_ptr<VoMenuItemSource> source;
+        names.folders.Sort();
+        NameList matched;
+        if (files)
         {
-            const wxString pattern = patterns.GetNextToken().Strip(wxString::both);
-            if (pattern.empty())
-                continue;
-            if (pattern == wxS("*"))
-                matched.spans.insert(matched.spans.end(), names.files.spans.begin(), names.files.spans.end());
-            else
-                for (size_t i = 0; i < names.files.size(); ++i)
-                {
-                    const auto& span = names.files.spans[i];
-                    if (wxMatchWild(
-                            pattern,
-                            wxString::FromUTF8Unchecked(matched.text.data() + span.first, span.second),
-                            false))
-                        matched.spans.push_back(span);
-                }
+            // A file that matches two patterns is listed twice; the names
+            // keep their one copy of text.
+            matched.text.swap(names.files.text);
+            wxStringTokenizer patterns(wildcard, wxS(";"));
+            while (patterns.HasMoreTokens())
+            {
+                const wxString pattern = patterns.GetNextToken().Strip(wxString::both);
+                if (pattern.empty())
+                    continue;
+                if (pattern == wxS("*"))
+                    matched.spans.insert(matched.spans.end(), names.files.spans.begin(),
+                                         names.files.spans.end());
+                else
+                    for (const auto& span : names.files.spans)
+                        if (wxMatchWild(
+                                pattern,
+                                wxString::FromUTF8Unchecked(matched.text.data() + span.first, span.second),
+                                false))
+                            matched.spans.push_back(span);
+            }
+            matched.Sort();
         }
-        matched.Sort();
+        if (names.folders.size() + matched.size() > 0)
+            source = std::make_unique<FolderEntrySource>(this, path, std::move(names.folders),
+                                                         std::move(matched), files, browse, examine);
+        return source;
+    };
+    if (ended || !inBackground)
+    {
+        reader->Read(size_t(-1));
+        menu->AddItems(entries(reader->m_names));
+        return menu;
     }
-    if (names.folders.size() + matched.size() > 0)
-        menu->AddItems(std::make_unique<FolderEntrySource>(this, path, std::move(names.folders),
-                                                           std::move(matched), files));
+    menu->SetPendingItems(std::async(std::launch::async,
+                                     [reader = std::move(reader), entries, menu]() mutable
+                                     {
+                                         reader->Read(size_t(-1));
+                                         std::unique_ptr<VoMenuItemSource> source = entries(reader->m_names);
+                                         reader.reset();
+                                         wxQueueEvent(menu, new wxThreadEvent);
+                                         return source;
+                                     }));
     return menu;
+}
+
+VoMenu* VoModalFolderMenu::BuildMenu(const wxString& path, const wxString& name, const wxString& title,
+                                     const wxString& description)
+{
+    return BuildFolderMenu(path, name, title, description, false);
+}
+
+VoMenu* VoModalFolderMenu::BuildMenuInBackground(const wxString& path, const wxString& name,
+                                                 const wxString& title, const wxString& description)
+{
+    return BuildFolderMenu(path, name, title, description, true);
 }
 
 VoMenu* VoModalFolderMenu::BuildFileMenu(const wxString& fullPath, const wxString& name)
@@ -357,7 +442,7 @@ VoMenu* VoFolderMenuActivator::Activate(VoMenuController* controller, VoMenuItem
                 return nullptr;
             }
             if (!item->GetSubMenu())
-                item->SetSubMenu(m_modalMenu->BuildMenu(m_path, m_name, m_name, m_path));
+                item->SetSubMenu(m_modalMenu->BuildMenuInBackground(m_path, m_name, m_name, m_path));
         }
         return item ? item->GetSubMenu() : nullptr;
     case VoFOLDER_ACTION_FILE:

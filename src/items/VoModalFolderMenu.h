@@ -63,6 +63,11 @@ public:
     // subfolders and files become items as they are first asked for.
     virtual VoMenu* BuildMenu(const wxString& path, const wxString& name, const wxString& title,
                               const wxString& description);
+    // The same, but a folder of many entries is read on another thread:
+    // the menu comes at once with its first items, the entries follow (see
+    // VoMenu::SetPendingItems). Used as the user enters a folder.
+    VoMenu* BuildMenuInBackground(const wxString& path, const wxString& name, const wxString& title,
+                                  const wxString& description);
     // The menu of one file of a folder menu: select it, go up, cancel.
     VoMenu* BuildFileMenu(const wxString& fullPath, const wxString& name);
 
@@ -73,6 +78,9 @@ public:
     static wxString GetSeparator() { return wxS("/"); }
 
 private:
+    VoMenu* BuildFolderMenu(const wxString& path, const wxString& name, const wxString& title,
+                            const wxString& description, bool inBackground);
+
     wxString m_path;
     int m_flags;
     wxString m_wildcard;

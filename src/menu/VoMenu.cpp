@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu/VoMenu.h"
 
+#include "menu/VoMenuController.h"
+#include "menu/VoViewManager.h"
+
 #include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoMenu, wxEvtHandler);
@@ -10,6 +13,28 @@ std::vector<VoMenu*> VoMenu::sm_pendingDeletion;
 VoMenu::VoMenu(const wxString& label, const wxString& description)
     : m_label(label), m_description(description)
 {
+    Bind(wxEVT_THREAD, &VoMenu::OnItemsGathered, this);
+}
+
+void VoMenu::SetPendingItems(std::future<std::unique_ptr<VoMenuItemSource>> items)
+{
+    WaitForItems();
+    m_pendingItems = std::move(items);
+}
+
+void VoMenu::WaitForItems()
+{
+    if (!m_pendingItems.valid())
+        return;
+    AddItems(m_pendingItems.get());
+}
+
+void VoMenu::OnItemsGathered(wxThreadEvent&)
+{
+    WaitForItems();
+    VoViewManager* viewManager = VoViewManager::Get();
+    if (VoMenuController* controller = viewManager ? viewManager->GetMenuController() : nullptr)
+        controller->RefreshMenuRows(this);
 }
 
 VoMenu::~VoMenu()
@@ -162,6 +187,14 @@ bool VoMenu::IsItemEnabled(size_t index) const
 {
     const VoMenuItem* item = PeekItem(index);
     return item ? item->IsEnabled() : index < m_items.size();
+}
+
+size_t VoMenu::GetItemLabelLength(size_t index) const
+{
+    if (index >= m_items.size())
+        return 0;
+    const Slot& slot = m_items[index];
+    return slot.item ? slot.item->GetLabel().length() : m_source->GetLabelLength(slot.entry);
 }
 
 int VoMenu::IndexOf(const VoMenuItem* item) const

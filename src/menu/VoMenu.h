@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     virtual wxString GetId(size_t index) = 0;
     // The style (VoMENUITEM_ bits) the entry's item gets.
     virtual int GetStyle(size_t index) = 0;
+    // About the label's length in characters, for picking the longest
+    // labels of a long menu; the exact length unless overridden.
+    virtual size_t GetLabelLength(size_t index) { return GetLabel(index).length(); }
 };
 
 class VoMenu : public wxEvtHandler
@@ -55,6 +59,16 @@ public:
     // Appends every entry of source (owned) as an item made on first use;
     // one source per menu, a second one is ignored (and deleted).
     void AddItems(std::unique_ptr<VoMenuItemSource> source);
+    // Entries still being gathered on another thread (a folder being read):
+    // they are appended with AddItems once there, at the latest when
+    // WaitForItems is called. The task must queue a wxEVT_THREAD event to
+    // this menu as its last step; the menu then appends the entries and has
+    // the view manager's controller list them (RefreshMenuRows).
+    void SetPendingItems(std::future<std::unique_ptr<VoMenuItemSource>> items);
+    // Whether entries are still being gathered (not appended yet).
+    bool HasPendingItems() const { return m_pendingItems.valid(); }
+    // Waits for the pending entries, if any, and appends them.
+    void WaitForItems();
     // The same, at index (at the end when index is past it).
     void InsertItem(VoMenuItem* item, size_t index);
     // Takes item out of the list without deleting it (and clears its parent);
@@ -95,6 +109,9 @@ public:
     bool IsItemEnabled(size_t index) const;
     // Index of item in this menu, or -1; makes no item.
     int IndexOf(const VoMenuItem* item) const;
+    // About the length of the label at index (see VoMenuItemSource), read
+    // without making the item.
+    size_t GetItemLabelLength(size_t index) const;
 
     // The title, spoken as the user enters the menu.
     const wxString& GetLabel() const { return m_label; }
@@ -149,6 +166,10 @@ private:
     // Mutable: reading an entry makes its item.
     mutable std::vector<Slot> m_items;
     std::unique_ptr<VoMenuItemSource> m_source;
+    // Declared after the items: a task still running is waited for before
+    // the event handler base goes, so its last event finds it alive.
+    std::future<std::unique_ptr<VoMenuItemSource>> m_pendingItems;
+    void OnItemsGathered(wxThreadEvent& event);
     wxString m_label;
     wxString m_id;
     wxString m_description;

@@ -308,6 +308,11 @@ bool VoMenuController::OnMenuShown(VoMenu*)
     return true;
 }
 
+bool VoMenuController::RefreshMenuRows(VoMenu*)
+{
+    return true;
+}
+
 bool VoMenuController::SendSpeechEvent(VoSpeechEvent& event)
 {
     if (!m_viewManager)
@@ -438,6 +443,13 @@ bool VoStandardMenuController::RefreshMenu(VoMenu* menu, int hint)
     m_menuListCtrl->ShowMenuItems(menu);
     EmitSpeechEvent(wxS("REFRESHMENU"), hint, VoSPEECH_PURGE);
     return true;
+}
+
+bool VoStandardMenuController::RefreshMenuRows(VoMenu* menu)
+{
+    if (!m_menuListCtrl || !menu || m_menuListCtrl->GetMenu() != menu)
+        return false;
+    return m_menuListCtrl->RelistMenuItems();
 }
 
 bool VoStandardMenuController::SetSelectedItem(VoMenuItem* item)

@@ -129,6 +129,22 @@ bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
     return true;
 }
 
+bool VoMenuListCtrl::RelistMenuItems()
+{
+    if (!m_menu)
+        return false;
+    const int pending = m_pendingActivation;
+    VoMenu* pendingMenu = m_pendingMenu;
+    const wxEventLoopBase* pendingLoop = m_pendingLoop;
+    m_relisting = true;
+    ShowMenuItems(m_menu);
+    m_relisting = false;
+    m_pendingActivation = pending;
+    m_pendingMenu = pendingMenu;
+    m_pendingLoop = pendingLoop;
+    return true;
+}
+
 void VoMenuListCtrl::FitRows()
 {
     if (m_programMinWidth == -2)
@@ -149,8 +165,7 @@ void VoMenuListCtrl::FitRows()
         std::vector<std::pair<size_t, long>> lengths;
         lengths.reserve(count);
         for (long row = 0; row < count; ++row)
-            lengths.emplace_back(fromMenu ? m_menu->GetItemLabel(row).length() : GetItemText(row).length(),
-                                 row);
+            lengths.emplace_back(fromMenu ? m_menu->GetItemLabelLength(row) : GetItemText(row).length(), row);
         std::nth_element(lengths.begin(), lengths.begin() + measured, lengths.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         for (long i = 0; i < measured; ++i)
@@ -366,7 +381,7 @@ void VoMenuListCtrl::OnItemSelected(wxListEvent& event)
         event.Skip();
         return;
     }
-    if (!m_menuController || !m_menu)
+    if (!m_menuController || !m_menu || m_relisting)
         return;
     const long row = event.GetIndex();
     if (row < 0 || static_cast<size_t>(row) >= m_menu->GetItemCount())

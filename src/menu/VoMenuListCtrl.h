@@ -39,6 +39,10 @@ public:
     // Replaces the rows by the items of menu (none for null), selects the
     // menu's remembered row and forgets any pending activation.
     virtual bool ShowMenuItems(VoMenu* menu);
+    // Lists the rows of the menu shown again after entries were added to
+    // it, keeping the selected row and a pending activation; the controller
+    // hears of no selection change. False without a menu.
+    virtual bool RelistMenuItems();
     // Redraws the row of item; false when menu is not the one shown or does
     // not hold item.
     virtual bool UpdateMenuItem(VoMenu* menu, VoMenuItem* item);
@@ -121,6 +125,8 @@ private:
 
     // The minimum width the program gave the list, before FitRows.
     int m_programMinWidth = -2;
+    // True while RelistMenuItems selects the row that was selected.
+    bool m_relisting = false;
     // The look in use while a whole menu is listed, else null.
     const RowLook* m_listingLook = nullptr;
     // The looks of a virtual listing's rows: plain, bold and italic, each

@@ -49,6 +49,13 @@ void AppendDescription(wxString& text, const VoMenuItem& item)
     VoStandardSpeechEventHandler::Terminate(text, wxT("."));
 }
 
+// " There are 3 items: \n".
+void AppendItemCount(wxString& R, size_t count)
+{
+    R << wxT(" ");
+    R << wxString::Format(wxPLURAL("There is %d item: \n", "There are %d items: \n", count), int(count));
+}
+
 // " Item 3, toggle, Speech (selected).\n" for the items from up to to (not
 // included) at verbosity V, descriptions from verbosity 4 on. Entries of a
 // long menu not made yet are read without making them.
@@ -124,6 +131,7 @@ bool VoStandardSpeechEventHandler::HandleSpeechEvent(VoSpeech& speech, VoSpeechE
     wxString text;
     m_listLimit = kFirstListedItems;
     m_listedMenu = nullptr;
+    m_countPending = false;
     const bool result = ComposeSpeech(event, text);
     m_listLimit = size_t(-1);
     const VoMenu* listed = m_listedMenu;
@@ -132,22 +140,30 @@ bool VoStandardSpeechEventHandler::HandleSpeechEvent(VoSpeech& speech, VoSpeechE
         return result;
 
     const int channel = speech.ResolveChannel(event.GetChannel());
-    if (listed && m_listedUpTo < listed->GetItemCount())
+    if (listed && (m_countPending || m_listedUpTo < listed->GetItemCount()))
     {
         // The rest of the listing, a piece at a time, from the menu as it is
         // then; nothing once the menu is gone.
         wxWeakRef<VoMenu> menu(const_cast<VoMenu*>(listed));
         size_t next = m_listedUpTo;
         const int verbosity = event.m_verbosity;
+        bool counted = !m_countPending;
         speech.ContinueWith(channel,
-                            [menu, next, verbosity]() mutable
+                            [menu, next, verbosity, counted]() mutable
                             {
-                                if (!menu || next >= menu->GetItemCount())
-                                    return wxString();
-                                const size_t to = std::min(menu->GetItemCount(), next + kListedItemsPerPiece);
                                 wxString piece;
-                                AppendListedItems(piece, *menu, next, to, verbosity);
-                                next = to;
+                                if (!menu)
+                                    return piece;
+                                if (!counted)
+                                {
+                                    menu->WaitForItems();
+                                    AppendItemCount(piece, menu->GetItemCount());
+                                    counted = true;
+                                }
+                                const size_t to = std::min(menu->GetItemCount(), next + kListedItemsPerPiece);
+                                if (next < to)
+                                    AppendListedItems(piece, *menu, next, to, verbosity);
+                                next = std::max(next, to);
                                 return piece;
                             });
     }
@@ -253,9 +269,21 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
         return false;
     }
 
+    if (menu->HasPendingItems())
+    {
+        // Its entries are still being gathered (a large folder): the title
+        // is said now, the rest once they are there.
+        if (m_listLimit != size_t(-1))
+        {
+            m_listedMenu = menu;
+            m_listedUpTo = 0;
+            m_countPending = true;
+            return false;
+        }
+        const_cast<VoMenu*>(menu)->WaitForItems();
+    }
     const size_t count = menu->GetItemCount();
-    R << wxT(" ");
-    R << wxString::Format(wxPLURAL("There is %d item: \n", "There are %d items: \n", count), int(count));
+    AppendItemCount(R, count);
     const size_t upTo = std::min(count, m_listLimit);
     AppendListedItems(R, *menu, 0, upTo, V);
     m_listedMenu = menu;

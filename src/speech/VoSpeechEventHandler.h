@@ -67,6 +67,8 @@ private:
     mutable size_t m_listLimit = size_t(-1);
     mutable size_t m_listedUpTo = 0;
     mutable const VoMenu* m_listedMenu = nullptr;
+    // The menu listed was still gathering its entries: only its title was said.
+    mutable bool m_countPending = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoStandardSpeechEventHandler);
 };
