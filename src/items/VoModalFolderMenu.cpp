@@ -383,7 +383,9 @@ VoMenu* VoModalFolderMenu::BuildFolderMenu(const wxString& path, const wxString&
                                          reader->Read(size_t(-1));
                                          std::unique_ptr<VoMenuItemSource> source = entries(reader->m_names);
                                          reader.reset();
-                                         wxQueueEvent(menu, new wxThreadEvent);
+                                         // Not through the virtual call: the menu may be
+                                         // in its destructor, waiting for this task.
+                                         menu->wxEvtHandler::QueueEvent(new wxThreadEvent);
                                          return source;
                                      }));
     return menu;

@@ -39,6 +39,11 @@ void VoMenu::OnItemsGathered(wxThreadEvent&)
 
 VoMenu::~VoMenu()
 {
+    // Entries still being gathered: the task ends (and queues its last
+    // event, dropped with this handler) before anything here goes.
+    if (m_pendingItems.valid())
+        m_pendingItems.wait();
+
     // A menu deleted by other means must not be deleted again later.
     auto pending = std::find(sm_pendingDeletion.begin(), sm_pendingDeletion.end(), this);
     if (pending != sm_pendingDeletion.end())
@@ -199,6 +204,8 @@ size_t VoMenu::GetItemLabelLength(size_t index) const
 
 int VoMenu::IndexOf(const VoMenuItem* item) const
 {
+    if (!item)
+        return -1;
     for (size_t i = 0; i < m_items.size(); ++i)
     {
         if (m_items[i].item == item)

@@ -62,7 +62,9 @@ public:
     // Entries still being gathered on another thread (a folder being read):
     // they are appended with AddItems once there, at the latest when
     // WaitForItems is called. The task must queue a wxEVT_THREAD event to
-    // this menu as its last step; the menu then appends the entries and has
+    // this menu as its last step, through wxEvtHandler::QueueEvent (not the
+    // virtual call: the menu may be waiting for it in its destructor); the
+    // menu then appends the entries and has
     // the view manager's controller list them (RefreshMenuRows).
     void SetPendingItems(std::future<std::unique_ptr<VoMenuItemSource>> items);
     // Whether entries are still being gathered (not appended yet).
@@ -166,8 +168,7 @@ private:
     // Mutable: reading an entry makes its item.
     mutable std::vector<Slot> m_items;
     std::unique_ptr<VoMenuItemSource> m_source;
-    // Declared after the items: a task still running is waited for before
-    // the event handler base goes, so its last event finds it alive.
+    // A task still running is waited for first thing in the destructor.
     std::future<std::unique_ptr<VoMenuItemSource>> m_pendingItems;
     void OnItemsGathered(wxThreadEvent& event);
     wxString m_label;
