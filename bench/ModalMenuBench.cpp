@@ -7,7 +7,12 @@
 // - opening a modal choice menu of n values to the start of its first
 //   utterance (the menu's announcement), for n from 1,000 to 100,000;
 // - Enter on a folder of n files in the file browser to the start of the
-//   folder menu's first words, for n from 10 to 100,000.
+//   folder menu's first words, for n from 10 to 100,000;
+// - in the same kind of folder, once open: the longest the event loop was
+//   held from the Enter until the entries are listed, the live heap the open
+//   folder holds per entry, and Down, End, a typed letter and Home each timed
+//   from the key's arrival in the program to the engine start and to the words (the moment the speech front
+//   end puts the event into words: the program's own part, without the engine's start-up).
 // Needs a display: run under xvfb-run -a.
 #include "BenchFakeEngine.h"
 #include "BenchToolkit.h"
@@ -20,6 +25,7 @@
 #include "menu/VoModalMenu.h"
 #include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
+#include "speech/VoSpeechEventHandler.h"
 #include "tts/wxTTSHandler.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +44,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -63,13 +70,21 @@ size_t FakeRuns(long long* lastStart)
 
 // Dispatches the events of whichever loop is running (the modal menu's
 // inside it) until cond() holds or the time-out passes.
+// The longest round of PumpUntil since it was last reset: how long the loop
+// was held by one event (a frozen window).
+long long g_longestRoundNs = 0;
+
 template <typename Cond> bool PumpUntil(Cond cond, int timeoutMs)
 {
     const long long end = NowNs() + timeoutMs * 1000000LL;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    long long last = NowNs();
     while (!cond())
     {
-        if (NowNs() > end)
+        const long long now = NowNs();
+        g_longestRoundNs = std::max(g_longestRoundNs, now - last);
+        last = now;
+        if (now > end)
             return false;
         while (loop->Pending())
             loop->Dispatch();
@@ -254,6 +269,167 @@ void BM_EnterFolder(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+// Notes when the speech front end puts an event into words: the program's
+// own part of a key's way to the first sound, without the engine's start.
+class DispatchClock : public VoSpeechEventHandler
+{
+public:
+    bool HandleSpeechEvent(VoSpeech&, VoSpeechEvent&) override
+    {
+        ++count;
+        last = NowNs();
+        return false;
+    }
+    size_t count = 0;
+    long long last = 0;
+};
+DispatchClock* g_dispatchClock = nullptr;
+
+// When the awaited key's first event reached the program: the simulator
+// itself takes a while to hand the key over, which no user waits for.
+class KeyArrival : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (awaited && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == awaited)
+        {
+            arrived = NowNs();
+            awaited = 0;
+        }
+        return Event_Skip;
+    }
+    int awaited = 0;
+    long long arrived = 0;
+};
+KeyArrival g_keyArrival;
+
+// Bytes the heap holds in use now (small blocks and mapped ones).
+double LiveHeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+struct Spread
+{
+    std::vector<double> values;
+    void Add(double v) { values.push_back(v); }
+    void Print(const char* what, int n, const char* unit) const
+    {
+        if (values.empty())
+        {
+            std::printf("FolderKeys/%d %s: none\n", n, what);
+            return;
+        }
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        std::printf("FolderKeys/%d %s: median %.2f %s, min %.2f, max %.2f (%zu rounds)\n", n, what,
+                    v[v.size() / 2], unit, v.front(), v.back(), v.size());
+    }
+};
+
+// In an open folder of n files: the Enter (to the utterance and to the
+// engine start), the longest loop round until the entries are listed and
+// 200 ms after, the live heap per entry, then key presses.
+void BM_FolderKeys(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string folder = MakeFolder(n);
+    wxUIActionSimulator sim;
+    Spread enterUtterance, enterEngine, stall, heap;
+    const struct
+    {
+        const char* name;
+        int key;
+    } keys[] = {{"Down", WXK_DOWN}, {"End", WXK_END}, {"letter f", 'f'}, {"Home", WXK_HOME}};
+    Spread keyEngine[4], keyUtterance[4];
+    bool failed = false;
+    for (auto _ : state)
+    {
+        VoModalFileMenu modal(g_controller, nullptr, wxS("File Selection"), wxS("Benchmark."), wxEmptyString,
+                              0, wxS("*"));
+        VoMenu* places = modal.GetMenu();
+        places->InsertItem(
+            new VoMenuItem(wxS("Files"), wxS("Browse ") + folder, wxS("Files"),
+                           new VoFolderMenuActivator(&modal, VoFOLDER_ACTION_BROWSE, folder, wxS("files"))),
+            0);
+        places->SetSelection(0);
+        wxTheApp->CallAfter(
+            [&]
+            {
+                long long lastStart = 0;
+                PumpUntil([&]
+                          { return FakeRuns(&lastStart) > 0 && g_controller->GetCurrentMenu() == places; },
+                          3000);
+                Settle(100);
+                const double heapBefore = LiveHeapBytes();
+                size_t runs = FakeRuns(&lastStart);
+                size_t dispatched = g_dispatchClock->count;
+                long long t0 = NowNs(), handed = 0;
+                g_longestRoundNs = 0;
+                g_keyArrival.awaited = WXK_RETURN;
+                sim.Char(WXK_RETURN);
+                auto spoken = [&]
+                {
+                    if (!handed && g_dispatchClock->count > dispatched)
+                        handed = g_dispatchClock->last;
+                    return FakeRuns(&lastStart) > runs;
+                };
+                if (!PumpUntil(spoken, 60000))
+                {
+                    failed = true;
+                    modal.EndModal(wxS("CANCEL"));
+                    return;
+                }
+                t0 = g_keyArrival.arrived;
+                enterUtterance.Add((handed - t0) / 1e6);
+                enterEngine.Add((lastStart - t0) / 1e6);
+                VoMenu* opened = g_controller->GetCurrentMenu();
+                PumpUntil([&] { return opened && !opened->HasPendingItems(); }, 60000);
+                Settle(200);
+                stall.Add(g_longestRoundNs / 1e6);
+                heap.Add((LiveHeapBytes() - heapBefore) / n);
+                for (int k = 0; k < 4; ++k)
+                {
+                    runs = FakeRuns(&lastStart);
+                    dispatched = g_dispatchClock->count;
+                    handed = 0;
+                    g_keyArrival.awaited = keys[k].key == 'f' ? 'F' : keys[k].key;
+                    sim.Char(keys[k].key);
+                    if (PumpUntil(spoken, 3000))
+                    {
+                        t0 = g_keyArrival.arrived;
+                        keyEngine[k].Add((lastStart - t0) / 1e6);
+                        keyUtterance[k].Add((handed - t0) / 1e6);
+                    }
+                    Settle(30);
+                }
+                modal.EndModal(wxS("CANCEL"));
+            });
+        modal.ShowModal();
+        if (failed)
+        {
+            state.SkipWithError("the folder menu was not announced");
+            return;
+        }
+        state.PauseTiming();
+        Settle(50);
+        state.ResumeTiming();
+    }
+    enterUtterance.Print("Enter to words", n, "ms");
+    enterEngine.Print("Enter to engine start", n, "ms");
+    stall.Print("longest loop round", n, "ms");
+    heap.Print("live heap per entry", n, "bytes");
+    for (int k = 0; k < 4; ++k)
+    {
+        keyUtterance[k].Print((std::string(keys[k].name) + " to words").c_str(), n, "ms");
+        keyEngine[k].Print((std::string(keys[k].name) + " to engine start").c_str(), n, "ms");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -290,6 +466,9 @@ int main(int argc, char** argv)
             tts.SetEngine("eSpeak");
         }
         speech.GetPolicy().EnableSpeech(true);
+        wxEvtHandler::AddFilter(&g_keyArrival);
+        g_dispatchClock = new DispatchClock;
+        speech.PushSpeechEventHandler(g_dispatchClock);
         speech.GetPolicy().SetVerbosity(3);
 
         g_frame = new wxFrame(nullptr, wxID_ANY, "Modal menu bench", wxDefaultPosition, wxSize(600, 400));
@@ -344,6 +523,13 @@ int main(int argc, char** argv)
             ->Iterations(7)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("FolderKeys", BM_FolderKeys)
+            ->Arg(10)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Iterations(7)
+            ->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
@@ -352,6 +538,7 @@ int main(int argc, char** argv)
             std::printf("\nKey press -> engine start, medians: plain %.3f ms, modal %.3f ms, ratio %.3f\n",
                         g_medians["plain"], g_medians["modal"], g_medians["modal"] / g_medians["plain"]);
 
+        wxEvtHandler::RemoveFilter(&g_keyArrival);
         g_frame->Destroy();
         Settle(100);
         viewManager.Clear();

@@ -127,25 +127,41 @@ VoMenu* VoFolderActivator::FindStartMenu(VoModalFolderMenu& modalMenu, VoMenuCon
     // The walk's own menu, never the controller's current one.
     VoMenu* menu = modalMenu.GetMenu();
     VoMenu* deepest = nullptr;
+    // The folder the menu lists, once the walk has entered one.
+    wxString folder;
     for (int depth = 0; menu && depth < 4096; ++depth)
     {
         // The longest listed path that holds the wanted one.
         int best = -1;
         size_t bestLength = 0;
-        for (size_t i = 0; i < menu->GetItemCount(); ++i)
+        auto consider = [&](size_t i)
         {
+            VoMenuItem* item = menu->GetItem(i);
             VoFolderMenuActivator* activator =
-                VoCastIfKindOf<VoFolderMenuActivator>(menu->GetItem(i)->GetActivator());
+                item ? VoCastIfKindOf<VoFolderMenuActivator>(item->GetActivator()) : nullptr;
             if (!activator || activator->GetPath().empty() ||
                 (activator->GetAction() != VoFOLDER_ACTION_BROWSE &&
                  activator->GetAction() != VoFOLDER_ACTION_FILE))
-                continue;
+                return;
             const wxString candidate = WithSeparator(activator->GetPath());
             if (wanted.StartsWith(candidate) && candidate.size() > bestLength)
             {
                 best = static_cast<int>(i);
                 bestLength = candidate.size();
             }
+        };
+        // The items made so far; of the entries not made yet, only those
+        // named as the next part of the path can hold it.
+        for (size_t i = 0; i < menu->GetItemCount(); ++i)
+            if (menu->PeekItem(i))
+                consider(i);
+        const wxString inFolder = folder.empty() ? wxString() : WithSeparator(folder);
+        if (!inFolder.empty() && wanted.StartsWith(inFolder))
+        {
+            const wxString next = wanted.Mid(inFolder.size()).BeforeFirst('/');
+            for (int i = menu->FindItemIndex(next); !next.empty() && i >= 0;
+                 i = menu->FindItemIndex(next, static_cast<size_t>(i) + 1))
+                consider(static_cast<size_t>(i));
         }
         if (best < 0)
             return deepest;
@@ -160,9 +176,12 @@ VoMenu* VoFolderActivator::FindStartMenu(VoModalFolderMenu& modalMenu, VoMenuCon
         VoMenu* sub = item->GetActivator()->Activate(controller, item);
         if (!sub || sub == menu)
             return deepest;
+        // The walk goes on in the folder's entries.
+        sub->WaitForItems();
         if (!item->GetSubMenu())
             item->SetSubMenu(sub);
         menu->SetSelection(best);
+        folder = static_cast<VoFolderMenuActivator*>(item->GetActivator())->GetPath();
         deepest = sub;
         menu = sub;
     }

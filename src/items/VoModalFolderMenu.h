@@ -59,9 +59,17 @@ public:
     int GetFlags() const { return m_flags; }
     const wxString& GetWildcard() const { return m_wildcard; }
 
-    // The menu of one folder (of the places when path is empty).
+    // The menu of one folder (of the places when path is empty). Its
+    // subfolders and files become items as they are first asked for.
     virtual VoMenu* BuildMenu(const wxString& path, const wxString& name, const wxString& title,
                               const wxString& description);
+    // The same, but a folder of many entries is read on another thread:
+    // the menu comes at once with its first items, the entries follow (see
+    // VoMenu::SetPendingItems). Used as the user enters a folder.
+    VoMenu* BuildMenuInBackground(const wxString& path, const wxString& name, const wxString& title,
+                                  const wxString& description);
+    // The menu of one file of a folder menu: select it, go up, cancel.
+    VoMenu* BuildFileMenu(const wxString& fullPath, const wxString& name);
 
     // The home folder, the root, then the mounted volumes the user can read
     // (under /media/USER, /run/media/USER and /mnt).
@@ -70,6 +78,9 @@ public:
     static wxString GetSeparator() { return wxS("/"); }
 
 private:
+    VoMenu* BuildFolderMenu(const wxString& path, const wxString& name, const wxString& title,
+                            const wxString& description, bool inBackground);
+
     wxString m_path;
     int m_flags;
     wxString m_wildcard;
@@ -108,7 +119,8 @@ public:
 
     VoActivator* Clone() const override;
     // Browse: the folder's menu, built on first use; a folder that is gone or
-    // cannot be read is told in an alert and nothing opens. File: the file's menu.
+    // cannot be read is told in an alert and nothing opens. File: the file's
+    // menu, built on first use.
     // Select, Cancel: end the modal menu. New folder: ask for a name and add
     // the folder made to the menu.
     VoMenu* Activate(VoMenuController* controller, VoMenuItem* item) override;

@@ -27,14 +27,15 @@ namespace
 const int MAX_MENU_DEPTH = 100000;
 
 // Runs call on every item of the menu that has an activator. The count is
-// read on each step: an activator may change the menu.
+// read on each step: an activator may change the menu. Entries not made yet
+// are left out: their items have shown nothing that could need updating.
 template <class Call> void ForEachActivator(VoMenu* menu, Call call)
 {
     if (!menu)
         return;
     for (size_t i = 0; i < menu->GetItemCount(); ++i)
     {
-        VoMenuItem* item = menu->GetItem(i);
+        VoMenuItem* item = menu->PeekItem(i);
         if (item && item->GetActivator())
             call(item->GetActivator(), item);
     }
@@ -307,6 +308,11 @@ bool VoMenuController::OnMenuShown(VoMenu*)
     return true;
 }
 
+bool VoMenuController::RefreshMenuRows(VoMenu*)
+{
+    return true;
+}
+
 bool VoMenuController::SendSpeechEvent(VoSpeechEvent& event)
 {
     if (!m_viewManager)
@@ -437,6 +443,13 @@ bool VoStandardMenuController::RefreshMenu(VoMenu* menu, int hint)
     m_menuListCtrl->ShowMenuItems(menu);
     EmitSpeechEvent(wxS("REFRESHMENU"), hint, VoSPEECH_PURGE);
     return true;
+}
+
+bool VoStandardMenuController::RefreshMenuRows(VoMenu* menu)
+{
+    if (!m_menuListCtrl || !menu || m_menuListCtrl->GetMenu() != menu)
+        return false;
+    return m_menuListCtrl->RelistMenuItems();
 }
 
 bool VoStandardMenuController::SetSelectedItem(VoMenuItem* item)

@@ -70,6 +70,10 @@ public:
     // menu in the list with the focus there and says "REFRESHMENU" (hint: how
     // the user got there, a VoNAVIGATION_ value).
     virtual bool RefreshMenu(VoMenu* menu, int hint) = 0;
+    // Entries arrived in menu (a folder read in the background): lists its
+    // rows again where it is shown, keeping the selection, without a word.
+    // Nothing in the base.
+    virtual bool RefreshMenuRows(VoMenu* menu);
     // Selects item's row in the list.
     virtual bool SetSelectedItem(VoMenuItem* item) = 0;
     // Redraws item's row (and the description when it is the selected item)
@@ -171,6 +175,7 @@ public:
     ~VoStandardMenuController() override;
 
     bool RefreshMenu(VoMenu* menu, int hint) override;
+    bool RefreshMenuRows(VoMenu* menu) override;
     bool SetSelectedItem(VoMenuItem* item) override;
     bool RefreshItem(VoMenuItem* item) override;
     VoMenuItem* GetSelectedItem() override;

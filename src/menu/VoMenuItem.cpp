@@ -176,12 +176,7 @@ int VoMenuItem::GetPosition() const
 {
     if (!m_parent)
         return 0;
-    for (size_t i = 0; i < m_parent->GetItemCount(); ++i)
-    {
-        if (m_parent->GetItem(i) == this)
-            return static_cast<int>(i);
-    }
-    return 0;
+    return std::max(m_parent->IndexOf(this), 0);
 }
 
 VoGoUpMenuItem::VoGoUpMenuItem()

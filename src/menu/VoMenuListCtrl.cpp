@@ -69,6 +69,14 @@ void VoMenuListCtrl::ClearPendingActivation()
     m_pendingLoop = nullptr;
 }
 
+namespace
+{
+
+// Menus longer than this are listed virtually.
+const size_t kVirtualRows = 1000;
+
+} // namespace
+
 bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
 {
     // A row stored for another menu (or an earlier showing) must not fire.
@@ -76,23 +84,42 @@ bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
     DeleteAllItems();
     m_rowOfItem.clear();
     m_menu = menu;
+    const size_t count = menu ? menu->GetItemCount() : 0;
+    // The list changes its kind only while it is empty.
+    const bool virtualRows = count > kVirtualRows;
+    if (virtualRows != HasFlag(wxLC_VIRTUAL))
+        SetWindowStyleFlag(virtualRows ? GetWindowStyleFlag() | wxLC_VIRTUAL
+                                       : GetWindowStyleFlag() & ~long(wxLC_VIRTUAL));
     if (!menu)
         return true;
 
-    const size_t count = menu->GetItemCount();
-    m_rowOfItem.reserve(count);
     const RowLook look = MakeRowLook();
-    m_listingLook = &look;
-    for (size_t i = 0; i < count; ++i)
+    if (virtualRows)
     {
-        VoMenuItem* item = menu->GetItem(i);
-        wxListItem info;
-        info.SetId(static_cast<long>(i));
-        SetItemAttributes(info, item);
-        InsertItem(info);
-        m_rowOfItem[item] = static_cast<long>(i);
+        const wxFont* fonts[3] = {&look.base, &look.bold, &look.italic};
+        for (int i = 0; i < 6; ++i)
+        {
+            const bool enabled = i < 3;
+            m_rowAttrs[i] = wxItemAttr(enabled ? look.text : look.disabledText,
+                                       enabled ? look.background : look.disabledBackground, *fonts[i % 3]);
+        }
+        SetItemCount(static_cast<long>(count));
     }
-    m_listingLook = nullptr;
+    else
+    {
+        m_rowOfItem.reserve(count);
+        m_listingLook = &look;
+        for (size_t i = 0; i < count; ++i)
+        {
+            VoMenuItem* item = menu->GetItem(i);
+            wxListItem info;
+            info.SetId(static_cast<long>(i));
+            SetItemAttributes(info, item);
+            InsertItem(info);
+            m_rowOfItem[item] = static_cast<long>(i);
+        }
+        m_listingLook = nullptr;
+    }
 
     if (count > 0)
     {
@@ -103,6 +130,22 @@ bool VoMenuListCtrl::ShowMenuItems(VoMenu* menu)
         SelectRow(selection);
     }
     FitRows();
+    return true;
+}
+
+bool VoMenuListCtrl::RelistMenuItems()
+{
+    if (!m_menu)
+        return false;
+    const int pending = m_pendingActivation;
+    VoMenu* pendingMenu = m_pendingMenu;
+    const wxEventLoopBase* pendingLoop = m_pendingLoop;
+    m_relisting = true;
+    ShowMenuItems(m_menu);
+    m_relisting = false;
+    m_pendingActivation = pending;
+    m_pendingMenu = pendingMenu;
+    m_pendingLoop = pendingLoop;
     return true;
 }
 
@@ -120,13 +163,13 @@ void VoMenuListCtrl::FitRows()
     }
     else
     {
-        // The menu's own labels are what the rows show, read without copies.
+        // The menu's own labels are what the rows show, read without
+        // making the items of entries not made yet.
         const bool fromMenu = m_menu && m_menu->GetItemCount() == static_cast<size_t>(count);
         std::vector<std::pair<size_t, long>> lengths;
         lengths.reserve(count);
         for (long row = 0; row < count; ++row)
-            lengths.emplace_back(
-                fromMenu ? m_menu->GetItem(row)->GetLabel().length() : GetItemText(row).length(), row);
+            lengths.emplace_back(fromMenu ? m_menu->GetItemLabelLength(row) : GetItemText(row).length(), row);
         std::nth_element(lengths.begin(), lengths.begin() + measured, lengths.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         for (long i = 0; i < measured; ++i)
@@ -158,17 +201,14 @@ long VoMenuListCtrl::FindRow(VoMenuItem* item) const
 {
     if (!m_menu || !item)
         return -1;
+    if (HasFlag(wxLC_VIRTUAL))
+        return m_menu->IndexOf(item);
     auto found = m_rowOfItem.find(item);
     if (found != m_rowOfItem.end() && found->second >= 0 &&
         static_cast<size_t>(found->second) < m_menu->GetItemCount() && m_menu->GetItem(found->second) == item)
         return found->second;
     // The menu changed since it was shown: look the item up.
-    for (size_t i = 0; i < m_menu->GetItemCount(); ++i)
-    {
-        if (m_menu->GetItem(i) == item)
-            return static_cast<long>(i);
-    }
-    return -1;
+    return m_menu->IndexOf(item);
 }
 
 bool VoMenuListCtrl::UpdateMenuItem(VoMenu* menu, VoMenuItem* item)
@@ -178,6 +218,12 @@ bool VoMenuListCtrl::UpdateMenuItem(VoMenu* menu, VoMenuItem* item)
     const long row = FindRow(item);
     if (row < 0 || row >= GetItemCount())
         return false;
+    if (HasFlag(wxLC_VIRTUAL))
+    {
+        RefreshItem(row);
+        FitRows();
+        return true;
+    }
     wxListItem info;
     info.SetId(row);
     SetItemAttributes(info, item);
@@ -262,14 +308,27 @@ void VoMenuListCtrl::SelectRow(long index)
 
 bool VoMenuListCtrl::SelectMenuItem(VoMenuItem* item)
 {
-    if (!m_menu)
+    if (!m_menu || !item)
         return true;
-    for (size_t i = 0; i < m_menu->GetItemCount() && static_cast<long>(i) < GetItemCount(); ++i)
-    {
-        if (m_menu->GetItem(i) == item)
-            SelectRow(static_cast<long>(i));
-    }
+    const int row = m_menu->IndexOf(item);
+    if (row >= 0 && row < GetItemCount())
+        SelectRow(row);
     return true;
+}
+
+wxString VoMenuListCtrl::OnGetItemText(long row, long) const
+{
+    return m_menu ? m_menu->GetItemLabel(static_cast<size_t>(row)) : wxString();
+}
+
+wxItemAttr* VoMenuListCtrl::OnGetItemAttr(long row) const
+{
+    if (!m_menu)
+        return nullptr;
+    const int style = m_menu->GetItemStyle(static_cast<size_t>(row));
+    const int font = (style & VoMENUITEM_BOLD) ? 1 : (style & VoMENUITEM_ITALIC) ? 2 : 0;
+    const int index = font + (m_menu->IsItemEnabled(static_cast<size_t>(row)) ? 0 : 3);
+    return const_cast<wxItemAttr*>(&m_rowAttrs[index]);
 }
 
 VoMenuItem* VoMenuListCtrl::GetSelectedMenuItem()
@@ -326,7 +385,7 @@ void VoMenuListCtrl::OnItemSelected(wxListEvent& event)
         event.Skip();
         return;
     }
-    if (!m_menuController || !m_menu)
+    if (!m_menuController || !m_menu || m_relisting)
         return;
     const long row = event.GetIndex();
     if (row < 0 || static_cast<size_t>(row) >= m_menu->GetItemCount())

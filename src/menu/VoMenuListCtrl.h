@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list that shows the current menu, one row per item, and turns the
-// user's moves in it into calls on the menu controller. Activation (Enter,
+// user's moves in it into calls on the menu controller. A long menu is
+// listed virtually: its rows are drawn from the menu as they come into view,
+// so that opening it costs the same whatever its length. Activation (Enter,
 // double click) is deferred to idle time so that menus are never rebuilt
 // inside the list's own notification.
 #pragma once
@@ -39,6 +41,10 @@ public:
     // Replaces the rows by the items of menu (none for null), selects the
     // menu's remembered row and forgets any pending activation.
     virtual bool ShowMenuItems(VoMenu* menu);
+    // Lists the rows of the menu shown again after entries were added to
+    // it, keeping the selected row and a pending activation; the controller
+    // hears of no selection change. False without a menu.
+    virtual bool RelistMenuItems();
     // Redraws the row of item; false when menu is not the one shown or does
     // not hold item.
     virtual bool UpdateMenuItem(VoMenu* menu, VoMenuItem* item);
@@ -115,13 +121,22 @@ private:
     // Row of each item as shown, so that redrawing one row stays cheap in
     // long menus; checked against the menu before use.
     std::unordered_map<const VoMenuItem*, long> m_rowOfItem;
+    // Rows of a virtual listing, drawn from the menu.
+    wxString OnGetItemText(long row, long column) const override;
+    wxItemAttr* OnGetItemAttr(long row) const override;
+
     // The minimum width the program gave the list, before FitRows.
     int m_programMinWidth = -2;
+    // True while RelistMenuItems selects the row that was selected.
+    bool m_relisting = false;
     // The look in use while a whole menu is listed, else null.
     const RowLook* m_listingLook = nullptr;
     // The current item on the accessibility bus, while a screen reader
     // can read the program.
     std::unique_ptr<VoMenuAccessible> m_accessible;
+    // The looks of a virtual listing's rows: plain, bold and italic, each
+    // enabled and disabled.
+    wxItemAttr m_rowAttrs[6];
 
     wxDECLARE_DYNAMIC_CLASS(VoMenuListCtrl);
     wxDECLARE_EVENT_TABLE();

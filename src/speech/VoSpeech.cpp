@@ -45,8 +45,9 @@ bool IsSpeakingOrPaused(const wxTextToSpeech& tts)
 
 } // namespace
 
-VoSpeech::VoSpeech()
+VoSpeech::VoSpeech() : m_continuationTimer(this)
 {
+    Bind(wxEVT_TIMER, &VoSpeech::OnContinuationTimer, this, m_continuationTimer.GetId());
     SetTransformer(new wxTTSTransformer);
     PushSpeechEventHandler(new VoStandardSpeechEventHandler);
     InitEngines();
@@ -54,6 +55,7 @@ VoSpeech::VoSpeech()
 
 VoSpeech::~VoSpeech()
 {
+    m_continuationTimer.Stop();
     ClearQueue(VoCHANNEL_ALL);
     for (VoSpeechChannel& channel : m_channels)
         StopChannelSpeech(channel);
@@ -284,6 +286,8 @@ bool VoSpeech::IsChannelSpeaking(const VoSpeechChannel& ch)
 
 void VoSpeech::StopChannelSpeech(VoSpeechChannel& ch)
 {
+    ch.m_continuation = nullptr;
+    ch.m_pendingContinuation = nullptr;
     if (IsSpeakingOrPaused(ch.m_textToSpeech))
         ch.m_textToSpeech.Stop();
     if (ch.m_standIn && (ch.m_standIn->IsSpeaking() || ch.m_standIn->IsPaused()))
@@ -493,11 +497,68 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
         return true;
     }
     if (text.empty())
+    {
+        ch.m_pendingContinuation = nullptr;
         return true;
+    }
+    // A new utterance ends the rest of the last one, unless it is the one
+    // the rest belongs to.
+    ch.m_continuation = std::move(ch.m_pendingContinuation);
+    ch.m_pendingContinuation = nullptr;
+    ch.m_continuationHeard = false;
+    ch.m_continuationRounds = 0;
+    if (ch.m_continuation && !m_continuationTimer.IsRunning())
+        m_continuationTimer.Start(20);
     ++ch.m_utterancesSent;
     m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text,
                   time(nullptr));
     return SpeakOnChannel(ch, text);
+}
+
+void VoSpeech::ContinueWith(int channel, std::function<wxString()> next)
+{
+    Channel(channel).m_pendingContinuation = std::move(next);
+}
+
+void VoSpeech::OnContinuationTimer(wxTimerEvent&)
+{
+    bool waiting = false;
+    for (VoSpeechChannel& ch : m_channels)
+    {
+        if (!ch.m_continuation)
+            continue;
+        // An engine that reports speaking late must not have its piece
+        // replaced before it is heard.
+        if (IsChannelSpeaking(ch))
+        {
+            ch.m_continuationHeard = true;
+            waiting = true;
+            continue;
+        }
+        if (!ch.m_continuationHeard)
+        {
+            if (++ch.m_continuationRounds > 150)
+                ch.m_continuation = nullptr;
+            else
+                waiting = true;
+            continue;
+        }
+        const wxString text = ch.m_continuation();
+        if (text.empty())
+        {
+            ch.m_continuation = nullptr;
+            continue;
+        }
+        ch.m_continuationHeard = false;
+        ch.m_continuationRounds = 0;
+        ++ch.m_utterancesSent;
+        m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text,
+                      time(nullptr));
+        SpeakOnChannel(ch, text);
+        waiting = true;
+    }
+    if (!waiting)
+        m_continuationTimer.Stop();
 }
 
 bool VoSpeech::StepMainSpeed(int delta)

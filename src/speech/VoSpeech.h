@@ -15,6 +15,7 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <deque>
 #include <functional>
@@ -56,6 +57,16 @@ public:
     // The engine the channel had before a screen reader made it speak
     // through the shared speech service; empty when it was not switched.
     wxString m_engineBesideScreenReader;
+    // The rest of a long utterance, asked for piece by piece as each piece
+    // has been said (see VoSpeech::ContinueWith); empty when none.
+    std::function<wxString()> m_continuation;
+    // Given during the current batch, for the utterance the batch ends in.
+    std::function<wxString()> m_pendingContinuation;
+    // The engine has been seen speaking the current piece.
+    bool m_continuationHeard = false;
+    // Watch rounds since the current piece went out; an engine never seen
+    // speaking it has lost it, and the rest is dropped.
+    int m_continuationRounds = 0;
 };
 
 class VoSpeech : public wxEvtHandler
@@ -140,6 +151,13 @@ public:
     // Finished text for a channel: held while it is batching, else spoken
     // at once (asynchronously). An empty text is not spoken.
     bool DoSay(const wxString& text, int channel);
+    // The next utterance of the channel (the one its current batch ends in)
+    // goes on with what next returns, called once that utterance has been
+    // said and again after each piece, until it returns an empty text. Any
+    // other utterance on the channel, or stopping it, drops the rest: a long
+    // listing is heard from its first words without being put together
+    // whole first.
+    void ContinueWith(int channel, std::function<wxString()> next);
 
     // Offers the event to the handlers in chain order; true when one of
     // them dealt with it.
@@ -296,7 +314,7 @@ protected:
     // Popped while a dispatch was under way; deleted when it returns.
     std::vector<std::unique_ptr<VoSpeechEventHandler>> m_poppedHandlers;
     std::set<wxString> m_toldFallbacks; // engines whose fallback was logged
-    VoSpeechHistory m_history; // what the channels handed to their engines
+    VoSpeechHistory m_history;          // what the channels handed to their engines
     // See SetScreenReaderRunning.
     bool m_screenReaderRunning = false;
 
@@ -305,5 +323,9 @@ protected:
     bool ApplyScreenReader();
 
 private:
+    // Watches the channels with a continuation; runs only while one has.
+    void OnContinuationTimer(wxTimerEvent& event);
+    wxTimer m_continuationTimer;
+
     wxDECLARE_ABSTRACT_CLASS(VoSpeech);
 };

@@ -7,6 +7,9 @@
 #include "speech/VoSpeechEvent.h"
 
 #include <wx/intl.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_ABSTRACT_CLASS(VoSpeechEventHandler, wxEvtHandler);
 wxIMPLEMENT_DYNAMIC_CLASS(VoStandardSpeechEventHandler, VoSpeechEventHandler);
@@ -44,6 +47,45 @@ void AppendDescription(wxString& text, const VoMenuItem& item)
 {
     text << wxT(" ") << item.GetDescription();
     VoStandardSpeechEventHandler::Terminate(text, wxT("."));
+}
+
+// " There are 3 items: \n".
+void AppendItemCount(wxString& R, size_t count)
+{
+    R << wxT(" ");
+    R << wxString::Format(wxPLURAL("There is %d item: \n", "There are %d items: \n", count), int(count));
+}
+
+// " Item 3, toggle, Speech (selected).\n" for the items from up to to (not
+// included) at verbosity V, descriptions from verbosity 4 on. Entries of a
+// long menu not made yet are read without making them.
+void AppendListedItems(wxString& R, const VoMenu& menu, size_t from, size_t to, int V)
+{
+    // Looked up once: these do not change while the list is composed.
+    const wxString disabled = _(" (disabled)");
+    const wxString selected = _(" (selected)");
+    const wxString itemWord = _(" Item ");
+    const int selection = menu.GetSelection();
+
+    R.reserve(R.length() + (to - from) * 48);
+    for (size_t i = from; i < to; ++i)
+    {
+        R << itemWord;
+        AppendNumber(R, i + 1);
+        R << wxT(", ");
+        const wxString kind = menu.GetItemKind(i);
+        if (!kind.empty())
+            R << kind << wxT(", ");
+        R << menu.GetItemLabel(i);
+        VoStandardSpeechEventHandler::Strip(R);
+        if (!menu.IsItemEnabled(i))
+            R << disabled;
+        if (int(i) == selection)
+            R << selected;
+        VoStandardSpeechEventHandler::Terminate(R, wxT("."));
+        if (V >= 4)
+            AppendDescription(R, *menu.GetItem(i));
+    }
 }
 
 } // namespace
@@ -95,9 +137,45 @@ bool VoStandardSpeechEventHandler::HandleSpeechEvent(VoSpeech& speech, VoSpeechE
     }
 
     wxString text;
+    m_listLimit = kFirstListedItems;
+    m_listedMenu = nullptr;
+    m_countPending = false;
     const bool result = ComposeSpeech(event, text);
-    if (!text.empty())
-        speech.DoSay(text, speech.ResolveChannel(event.GetChannel()));
+    m_listLimit = size_t(-1);
+    const VoMenu* listed = m_listedMenu;
+    m_listedMenu = nullptr;
+    if (text.empty())
+        return result;
+
+    const int channel = speech.ResolveChannel(event.GetChannel());
+    if (listed && (m_countPending || m_listedUpTo < listed->GetItemCount()))
+    {
+        // The rest of the listing, a piece at a time, from the menu as it is
+        // then; nothing once the menu is gone.
+        wxWeakRef<VoMenu> menu(const_cast<VoMenu*>(listed));
+        size_t next = m_listedUpTo;
+        const int verbosity = event.m_verbosity;
+        bool counted = !m_countPending;
+        speech.ContinueWith(channel,
+                            [menu, next, verbosity, counted]() mutable
+                            {
+                                wxString piece;
+                                if (!menu)
+                                    return piece;
+                                if (!counted)
+                                {
+                                    menu->WaitForItems();
+                                    AppendItemCount(piece, menu->GetItemCount());
+                                    counted = true;
+                                }
+                                const size_t to = std::min(menu->GetItemCount(), next + kListedItemsPerPiece);
+                                if (next < to)
+                                    AppendListedItems(piece, *menu, next, to, verbosity);
+                                next = std::max(next, to);
+                                return piece;
+                            });
+    }
+    speech.DoSay(text, channel);
     return result;
 }
 
@@ -199,45 +277,24 @@ bool VoStandardSpeechEventHandler::ComposeSpeech(const VoSpeechEvent& event, wxS
         return false;
     }
 
+    if (menu->HasPendingItems())
+    {
+        // Its entries are still being gathered (a large folder): the title
+        // is said now, the rest once they are there.
+        if (m_listLimit != size_t(-1))
+        {
+            m_listedMenu = menu;
+            m_listedUpTo = 0;
+            m_countPending = true;
+            return false;
+        }
+        const_cast<VoMenu*>(menu)->WaitForItems();
+    }
     const size_t count = menu->GetItemCount();
-    R << wxT(" ");
-    R << wxString::Format(wxPLURAL("There is %d item: \n", "There are %d items: \n", count), int(count));
-
-    // Looked up once: these do not change while the list is composed.
-    const wxString disabled = _(" (disabled)");
-    const wxString selected = _(" (selected)");
-    const wxString itemWord = _(" Item ");
-    const int selection = menu->GetSelection();
-
-    // Room for the whole list at once, so that a long menu is not copied
-    // over and over while it grows.
-    size_t room = R.length();
-    for (size_t i = 0; i < count; ++i)
-    {
-        const VoMenuItem* entry = menu->GetItem(i);
-        room += 40 + disabled.length() + selected.length() + entry->GetKind().length() +
-                entry->GetLabel().length();
-        if (V >= 4)
-            room += 4 + entry->GetDescription().length();
-    }
-    R.reserve(room);
-    for (size_t i = 0; i < count; ++i)
-    {
-        const VoMenuItem* entry = menu->GetItem(i);
-        R << itemWord;
-        AppendNumber(R, i + 1);
-        R << wxT(", ");
-        if (!entry->GetKind().empty())
-            R << entry->GetKind() << wxT(", ");
-        R << entry->GetLabel();
-        Strip(R);
-        if (!entry->IsEnabled())
-            R << disabled;
-        if (int(i) == selection)
-            R << selected;
-        Terminate(R, wxT("."));
-        if (V >= 4)
-            AppendDescription(R, *entry);
-    }
+    AppendItemCount(R, count);
+    const size_t upTo = std::min(count, m_listLimit);
+    AppendListedItems(R, *menu, 0, upTo, V);
+    m_listedMenu = menu;
+    m_listedUpTo = upTo;
     return false;
 }

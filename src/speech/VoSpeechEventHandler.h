@@ -7,6 +7,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+class VoMenu;
 class VoSpeech;
 class VoSpeechEvent;
 
@@ -53,6 +54,21 @@ public:
     // newline.
     static void Terminate(wxString& text, const wxString& terminator);
 
+    // A longer listing of a menu's items is spoken this many at first: the
+    // first words come at once, the rest as each piece has been said.
+    static constexpr size_t kFirstListedItems = 200;
+    // The size of each later piece.
+    static constexpr size_t kListedItemsPerPiece = 1000;
+
 private:
+    // While HandleSpeechEvent composes, the most items a listing takes
+    // (SIZE_MAX otherwise: ComposeSpeech gives the whole text), and where
+    // ComposeSpeech stopped in the menu it listed.
+    mutable size_t m_listLimit = size_t(-1);
+    mutable size_t m_listedUpTo = 0;
+    mutable const VoMenu* m_listedMenu = nullptr;
+    // The menu listed was still gathering its entries: only its title was said.
+    mutable bool m_countPending = false;
+
     wxDECLARE_DYNAMIC_CLASS(VoStandardSpeechEventHandler);
 };

@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/testing.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,7 +216,11 @@ TEST_F(FolderMenuTest, FileMenuListsFoldersInBoldThenEveryMatchOfEachPattern)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetStyle(), 0);
     EXPECT_EQ(file->GetDescription().utf8_string(), "Examine " + m_root + "/b.txt");
-    ASSERT_NE(file->GetSubMenu(), nullptr);
+    EXPECT_EQ(file->GetSubMenu(), nullptr) << "made when the file is first chosen";
+    VoMenu* fileMenu = file->GetActivator()->Activate(m_controller, file);
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_EQ(file->GetSubMenu(), fileMenu);
+    EXPECT_EQ(file->GetActivator()->Activate(m_controller, file), fileMenu) << "and kept";
     EXPECT_EQ(file->GetSubMenu()->GetLabel(), "Select b.txt");
     EXPECT_EQ(Labels(file->GetSubMenu()), (std::vector<std::string>{"Select b.txt", "Go Up", "Cancel"}));
     EXPECT_EQ(file->GetSubMenu()->GetItem(0)->GetDescription().utf8_string(),
@@ -420,6 +425,63 @@ TEST_F(FolderMenuTest, AnUnreadableOrVanishedFolderIsToldAndTheUserStaysWhereThe
         EXPECT_EQ(m_controller->GetCurrentMenu(), menu) << c.folder;
         EXPECT_EQ(item->GetSubMenu(), nullptr) << "nothing kept of " << c.folder;
     }
+}
+
+// A folder too large to read before the first words is read in the
+// background: its menu is shown at once, its entries join it in order, the
+// list shows every one of them, and walking to one of its files finds it.
+TEST_F(FolderMenuTest, ALargeFolderIsReadInTheBackgroundAndListsEveryEntryInOrder)
+{
+    const std::string big = m_root + "/big";
+    ASSERT_EQ(mkdir(big.c_str(), 0755), 0);
+    std::vector<std::string> files;
+    for (unsigned i = 0; i < 2600; ++i)
+    {
+        const std::string name = "f" + std::to_string((i * 2654435761u) % 100003u) + ".txt";
+        std::ofstream(big + "/" + name) << "";
+        files.push_back(name);
+    }
+    for (const char* dir : {"sub", "Sub"})
+        ASSERT_EQ(mkdir((big + "/" + dir).c_str(), 0755), 0);
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = {"Go Up", "New Folder", "Cancel", "Sub", "sub"};
+    expected.insert(expected.end(), files.begin(), files.end());
+
+    auto modal = Folders(VoFOLDER_MENU_FILES);
+    VoMenuItem* entry =
+        new VoMenuItem(wxS("big"), wxS("Browse"), wxS("big"),
+                       new VoFolderMenuActivator(modal.get(), VoFOLDER_ACTION_BROWSE, In("big"), wxS("big")));
+    ShowWith(entry);
+    ASSERT_TRUE(m_controller->ActivateItem(entry));
+    VoMenu* menu = m_controller->GetCurrentMenu();
+    ASSERT_EQ(menu, entry->GetSubMenu());
+    ASSERT_TRUE(PumpUntil([&] { return !menu->HasPendingItems(); }, 10000));
+    ASSERT_EQ(menu->GetItemCount(), expected.size());
+    VoMenuListCtrl* list = m_window.m_list;
+    ASSERT_EQ(list->GetItemCount(), static_cast<int>(expected.size())) << "listed again as the entries came";
+    EXPECT_EQ(list->GetItemText(list->GetItemCount() - 1).utf8_string(), expected.back());
+    EXPECT_EQ(list->GetItemText(4), "sub");
+    EXPECT_EQ(list->GetItemFont(4).GetWeight(), wxFONTWEIGHT_BOLD) << "folders stand out";
+    EXPECT_EQ(list->GetItemFont(5).GetWeight(), wxFONTWEIGHT_NORMAL);
+    size_t made = 0;
+    for (size_t i = 0; i < menu->GetItemCount(); ++i)
+        made += menu->PeekItem(i) != nullptr;
+    EXPECT_LT(made, 10u) << "entries become items only when reached";
+    EXPECT_EQ(Labels(menu), expected);
+    std::unique_ptr<VoMenu> direct(modal->BuildMenu(In("big"), "big", "big", In("big")));
+    EXPECT_FALSE(direct->HasPendingItems()) << "read whole when asked directly";
+    EXPECT_EQ(Labels(direct.get()), expected);
+
+    auto walk = Folders(VoFOLDER_MENU_FILES);
+    VoMenu* start = VoFolderActivator::FindStartMenu(*walk, m_controller, In(("big/" + files[1234]).c_str()));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->GetDescription(), In("big"));
+    ASSERT_NE(start->GetCurrentItem(), nullptr);
+    EXPECT_EQ(start->GetCurrentItem()->GetLabel().utf8_string(), files[1234]);
+    made = 0;
+    for (size_t i = 0; i < start->GetItemCount(); ++i)
+        made += start->PeekItem(i) != nullptr;
+    EXPECT_LT(made, 10u);
 }
 
 TEST_F(FolderMenuTest, ItemLabelsShowThePathAndItsLastPart)

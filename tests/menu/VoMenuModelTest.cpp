@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MenuModelFixtures.h"
+#include "support/TestSupport.h"
 
 #include <wx/app.h>
 #include <wx/event.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vo::test;
@@ -604,4 +609,139 @@ TEST(GoUpItemTest, StandardFieldsAndCloneKeepTheClass)
     EXPECT_EQ(copy, copy->GetActivator()->GetMenuItem());
     EXPECT_EQ(nullptr, copy->GetActivator()->Activate(nullptr, copy)) << "no controller: nothing happens";
     delete copy;
+}
+
+namespace
+{
+
+// Entries "e0", "e1"... made as counted items; odd ones bold.
+class CountedSource : public VoMenuItemSource
+{
+public:
+    explicit CountedSource(size_t count, int* made = nullptr) : m_count(count), m_made(made) {}
+    size_t GetCount() const override { return m_count; }
+    VoMenuItem* MakeItem(size_t index) override
+    {
+        if (m_made)
+            ++*m_made;
+        CountedItem* item = new CountedItem(GetId(index));
+        item->SetDescription(wxString::Format("Entry %zu", index));
+        item->SetStyle(GetStyle(index));
+        return item;
+    }
+    wxString GetLabel(size_t index) override { return wxString::Format("e%zu", index); }
+    wxString GetId(size_t index) override { return GetLabel(index); }
+    int GetStyle(size_t index) override { return index % 2 ? VoMENUITEM_BOLD : 0; }
+
+private:
+    size_t m_count;
+    int* m_made;
+};
+
+std::vector<std::string> LabelsOf(const VoMenu& menu)
+{
+    std::vector<std::string> labels;
+    for (size_t i = 0; i < menu.GetItemCount(); ++i)
+        labels.push_back(menu.GetItemLabel(i).utf8_string());
+    return labels;
+}
+
+} // namespace
+
+using LazyEntriesTest = CensusTest;
+
+// Entries of a source are items like any other once reached, and only the
+// ones reached are ever made.
+TEST_F(LazyEntriesTest, EntriesAreMadeWhenReachedAndBehaveAsItems)
+{
+    int made = 0;
+    auto* menu = new CountedMenu("Big");
+    menu->AddItem(new CountedItem("first"));
+    menu->AddItems(std::make_unique<CountedSource>(5, &made));
+    menu->AddItems(std::make_unique<CountedSource>(9, &made)); // a second source is refused
+    menu->AddItem(new CountedItem("last"));
+    ASSERT_EQ(menu->GetItemCount(), 7u);
+    EXPECT_EQ(LabelsOf(*menu), (std::vector<std::string>{"first", "e0", "e1", "e2", "e3", "e4", "last"}));
+    EXPECT_EQ(menu->GetItemStyle(2), VoMENUITEM_BOLD);
+    EXPECT_TRUE(menu->IsItemEnabled(3));
+    EXPECT_EQ(menu->GetItemKind(3), "");
+    EXPECT_EQ(menu->GetItemLabelLength(4), 2u);
+    EXPECT_EQ(menu->PeekItem(3), nullptr);
+    EXPECT_EQ(menu->IndexOf(nullptr), -1) << "slots not made are no items";
+    EXPECT_EQ(made, 0) << "reading labels makes nothing";
+
+    VoMenuItem* e3 = menu->FindItem("e3");
+    ASSERT_NE(e3, nullptr);
+    EXPECT_EQ(made, 1) << "only the match is made";
+    EXPECT_EQ(menu->FindItemIndex("e3"), 4);
+    EXPECT_EQ(menu->FindItemIndex("e3", 5), -1);
+    EXPECT_EQ(menu->GetItem(4), e3) << "made once";
+    EXPECT_EQ(menu->PeekItem(4), e3);
+    EXPECT_EQ(e3->GetParent(), menu);
+    EXPECT_EQ(e3->GetPosition(), 4);
+    EXPECT_EQ(e3->GetDescription(), "Entry 3");
+    EXPECT_EQ(menu->FindItem("last")->GetPosition(), 6);
+
+    menu->SetSelection(2);
+    EXPECT_EQ(menu->GetCurrentItem()->GetLabel(), "e1");
+    EXPECT_EQ(made, 2);
+
+    // Items put before and taken out keep every entry where it belongs.
+    menu->InsertItem(new CountedItem("new"), 0);
+    EXPECT_EQ(menu->GetCurrentItem()->GetLabel(), "e1");
+    menu->RemoveItem(e3);
+    delete e3;
+    EXPECT_EQ(LabelsOf(*menu), (std::vector<std::string>{"new", "first", "e0", "e1", "e2", "e4", "last"}));
+    EXPECT_EQ(menu->GetItem(5)->GetLabel(), "e4");
+
+    // A copy holds every entry as an item of its own.
+    CountedMenu copy;
+    copy.Copy(*menu);
+    EXPECT_EQ(LabelsOf(copy), LabelsOf(*menu));
+    for (size_t i = 0; i < copy.GetItemCount(); ++i)
+        EXPECT_NE(copy.PeekItem(i), nullptr) << i;
+
+    const size_t liveBefore = census().Live("item");
+    delete menu;
+    EXPECT_EQ(census().Live("item"), liveBefore - 7) << "the items made, no more, no fewer";
+}
+
+// Entries gathered on another thread join the menu when the task's event
+// arrives, or at once when someone waits for them.
+TEST_F(LazyEntriesTest, PendingEntriesArriveByEventOrWhenWaitedFor)
+{
+    CountedMenu menu("Pending");
+    menu.AddItem(new CountedItem("fixed"));
+    std::promise<std::unique_ptr<VoMenuItemSource>> promise;
+    menu.SetPendingItems(promise.get_future());
+    EXPECT_TRUE(menu.HasPendingItems());
+    EXPECT_EQ(menu.GetItemCount(), 1u);
+    promise.set_value(std::make_unique<CountedSource>(3));
+    menu.WaitForItems();
+    EXPECT_FALSE(menu.HasPendingItems());
+    EXPECT_EQ(LabelsOf(menu), (std::vector<std::string>{"fixed", "e0", "e1", "e2"}));
+
+    CountedMenu other("Threaded");
+    other.SetPendingItems(std::async(std::launch::async,
+                                     [&other]
+                                     {
+                                         std::unique_ptr<VoMenuItemSource> source =
+                                             std::make_unique<CountedSource>(2);
+                                         other.wxEvtHandler::QueueEvent(new wxThreadEvent);
+                                         return source;
+                                     }));
+    EXPECT_TRUE(PumpUntil([&] { return !other.HasPendingItems(); }, 3000));
+    EXPECT_EQ(LabelsOf(other), (std::vector<std::string>{"e0", "e1"}));
+
+    // A menu deleted while its task runs waits for it; its event is dropped.
+    auto* gone = new CountedMenu("Gone");
+    gone->SetPendingItems(std::async(std::launch::async,
+                                     [gone]
+                                     {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         gone->wxEvtHandler::QueueEvent(new wxThreadEvent);
+                                         return std::unique_ptr<VoMenuItemSource>(new CountedSource(2));
+                                     }));
+    delete gone;
+    PumpFor(20);
 }

@@ -6,10 +6,16 @@
 #include "menu/VoMenu.h"
 #include "menu/VoMenuItem.h"
 #include "speech/VoSpeechEventHandler.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 
+#include <future>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace vo::test;
 
@@ -363,4 +369,137 @@ TEST(SpeechText, StripAndTerminate)
         VoStandardSpeechEventHandler::Terminate(t, wxT("."));
         EXPECT_EQ(t.utf8_string(), c.terminated);
     }
+}
+
+namespace
+{
+
+// Entries "Entry 1", "Entry 2"... of a menu, made only when reached.
+class NumberedSource : public VoMenuItemSource
+{
+public:
+    explicit NumberedSource(size_t count) : m_count(count) {}
+    size_t GetCount() const override { return m_count; }
+    VoMenuItem* MakeItem(size_t index) override { return new VoMenuItem(GetLabel(index), "", GetId(index)); }
+    wxString GetLabel(size_t index) override { return wxString::Format("Entry %zu", index + 1); }
+    wxString GetId(size_t index) override { return GetLabel(index); }
+    int GetStyle(size_t) override { return 0; }
+
+private:
+    size_t m_count;
+};
+
+// An event loop running for the test's timers.
+struct RunningLoop
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active{&loop};
+};
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+// A long listing starts with its first items at once; each further piece
+// follows when the engine has said the one before, and together they are
+// the whole listing.
+TEST_F(StandardWording, ALongListingIsSpokenInPiecesAsEachIsSaid)
+{
+    RunningLoop running;
+    VoMenu menu(wxT("Long"));
+    menu.AddItems(std::make_unique<NumberedSource>(1450));
+    menu.SetSelection(700);
+    RecordingHandler& engine = m_speech.Recorder(0);
+    engine.m_speakingAfterSpeak = true;
+    VoSpeechEvent event = MenuEvent("REFRESHMENU", 3, 0, &menu, nullptr);
+    m_handler.HandleSpeechEvent(m_speech.Speech(), event);
+    const std::vector<std::string>& spoken = engine.m_spoken;
+    ASSERT_EQ(spoken.size(), 1u);
+    EXPECT_TRUE(StartsWith(spoken[0], "Menu Long;\n There are 1450 items: \n Item 1, Entry 1.\n"))
+        << spoken[0];
+    EXPECT_TRUE(EndsWith(spoken[0], " Item 199, Entry 199.\n Item 200, Entry 200.\n"));
+    EXPECT_EQ(menu.PeekItem(0), nullptr) << "listed without making items";
+
+    PumpFor(60);
+    EXPECT_EQ(spoken.size(), 1u) << "nothing while the engine speaks";
+    const std::vector<std::pair<std::string, std::string>> pieces = {
+        {" Item 201, Entry 201.\n", " Item 1200, Entry 1200.\n"},
+        {" Item 1201, Entry 1201.\n", " Item 1450, Entry 1450.\n"}};
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        // The engine is heard speaking each piece before it ends.
+        PumpFor(50);
+        engine.m_speaking = false;
+        ASSERT_TRUE(PumpUntil([&] { return spoken.size() == i + 2; }, 3000)) << "piece " << i + 2;
+        EXPECT_TRUE(StartsWith(spoken[i + 1], pieces[i].first)) << spoken[i + 1].substr(0, 60);
+        EXPECT_TRUE(EndsWith(spoken[i + 1], pieces[i].second));
+    }
+    EXPECT_NE(spoken[1].find(" Item 701, Entry 701 (selected).\n"), std::string::npos);
+    PumpFor(50);
+    engine.m_speaking = false;
+    PumpFor(80);
+    EXPECT_EQ(spoken.size(), 3u) << "nothing after the last item";
+
+    wxString whole;
+    m_handler.ComposeSpeech(event, whole);
+    EXPECT_EQ(spoken[0] + spoken[1] + spoken[2], whole.utf8_string()) << "ComposeSpeech still gives it whole";
+    EXPECT_EQ(m_speech.Speech().GetHistory().GetCount(), 3u);
+}
+
+TEST_F(StandardWording, TheRestOfAListingIsDroppedByNewWordsAStopOrTheMenusEnd)
+{
+    RunningLoop running;
+    RecordingHandler& engine = m_speech.Recorder(0);
+    engine.m_speakingAfterSpeak = true;
+    for (const char* how : {"new words", "stop", "menu gone"})
+    {
+        SCOPED_TRACE(how);
+        engine.m_spoken.clear();
+        auto menu = std::make_unique<VoMenu>(wxT("Long"));
+        menu->AddItems(std::make_unique<NumberedSource>(600));
+        VoSpeechEvent event = MenuEvent("REFRESHMENU", 3, 0, menu.get(), nullptr);
+        m_handler.HandleSpeechEvent(m_speech.Speech(), event);
+        ASSERT_EQ(engine.m_spoken.size(), 1u);
+        if (std::string(how) == "new words")
+            m_speech.Speech().DoSay(wxT("Something else"), VoCHANNEL_MAIN);
+        else if (std::string(how) == "stop")
+            m_speech.Speech().StopChannel(VoCHANNEL_MAIN);
+        else
+            menu.reset();
+        const size_t said = engine.m_spoken.size();
+        PumpFor(50);
+        engine.m_speaking = false;
+        PumpFor(80);
+        EXPECT_EQ(engine.m_spoken.size(), said);
+    }
+}
+
+// A menu still gathering its entries (a large folder being read) is heard
+// by its title at once; the count and the items follow.
+TEST_F(StandardWording, AMenuStillGatheringItsEntriesIsHeardByItsTitleFirst)
+{
+    RunningLoop running;
+    VoMenu menu(wxT("Folder"));
+    menu.AddItem(new VoMenuItem(wxT("Cancel"), wxT(""), wxT("CANCEL")));
+    std::promise<std::unique_ptr<VoMenuItemSource>> entries;
+    menu.SetPendingItems(entries.get_future());
+    RecordingHandler& engine = m_speech.Recorder(0);
+    engine.m_speakingAfterSpeak = true;
+    VoSpeechEvent event = MenuEvent("REFRESHMENU", 3, 0, &menu, nullptr);
+    m_handler.HandleSpeechEvent(m_speech.Speech(), event);
+    ASSERT_EQ(engine.m_spoken, std::vector<std::string>{"Menu Folder;\n"});
+    entries.set_value(std::make_unique<NumberedSource>(2));
+    PumpFor(50);
+    engine.m_speaking = false;
+    ASSERT_TRUE(PumpUntil([&] { return engine.m_spoken.size() == 2; }, 3000));
+    EXPECT_EQ(engine.m_spoken[1],
+              " There are 3 items: \n Item 1, Cancel (selected).\n Item 2, Entry 1.\n Item 3, Entry 2.\n");
 }
