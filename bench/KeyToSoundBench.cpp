@@ -320,6 +320,9 @@ int main(int argc, char** argv)
     setenv("HOME", home.c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
 
+    // First, so that the benchmark's options are not taken for the
+    // program's.
+    benchmark::Initialize(&argc, argv);
     VoSampleApp* app = new VoSampleApp;
     wxGUIEventLoop* outer = nullptr;
     g_frame = vo::bench::StartSample(app, argc, argv, wxT("espeak-ng"), outer);
@@ -337,7 +340,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("KeyToSoundAfterSilence", BM_KeyToSoundAfterSilence)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -91,6 +91,13 @@ wxTTSEspeakLibHandler::wxTTSEspeakLibHandler()
     SetProperty(TrimOnsetProperty, true);
 }
 
+std::string wxTTSEspeakLibHandler::EngineVoice() const
+{
+    return std::string((wxTTSEspeakHandler::GetEngineVoiceName(GetVoice()) +
+                        wxTTSEspeakHandler::GetVariantSuffix(GetVoiceVariant()))
+                           .utf8_str());
+}
+
 wxTTSEspeakLibHandler::~wxTTSEspeakLibHandler()
 {
     Uninit();
@@ -106,6 +113,9 @@ bool wxTTSEspeakLibHandler::Init()
             m_initError = wxT("the espeak-ng library could not be initialised");
             return false;
         }
+        // Loaded while the program goes on starting, so that the first
+        // words do not wait for it.
+        m_synth->Prepare(EngineVoice());
     }
     if (!m_state->output.IsOpen())
     {
@@ -240,9 +250,7 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     request.current = m_state->generation;
     request.generation = ++*m_state->generation;
     request.text = std::string(text.utf8_str());
-    request.voice = std::string((wxTTSEspeakHandler::GetEngineVoiceName(GetVoice()) +
-                                 wxTTSEspeakHandler::GetVariantSuffix(GetVoiceVariant()))
-                                    .utf8_str());
+    request.voice = EngineVoice();
     request.rate = GetSpeed(wxTTS_UNITS_NATIVE);
     request.volume = GetVolume(wxTTS_UNITS_NATIVE);
     request.pitch = GetPitch(wxTTS_UNITS_NATIVE);
