@@ -231,6 +231,9 @@ bool wxTTSEspeakLibHandler::PrepareText(const wxString& textOrFile, bool isFile,
 bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options,
                                     const wxString& waveFilename)
 {
+    // Words that cut others follow the fade in a stream that is playing,
+    // where no sample is lost: they need no quiet lead.
+    const bool followsCut = m_state->output.IsPlaying();
     Stop();
     RemoveTemporaryInputFile();
     m_options = options;
@@ -291,7 +294,8 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
         // it stays the eSpeak program's file for the same input.
         const bool trim = GetPropertyBool(TrimOnsetProperty);
         wxTTSOnsetTrimmer trimmer(trim ? wxTTSOnsetTrimmer::DefaultThreshold : 0,
-                                  size_t(m_synth->GetSampleRate() * wxTTSOnsetTrimmer::LeadMs / 1000));
+                                  followsCut ? 0
+                                             : size_t(m_synth->GetSampleRate() * wxTTSOnsetTrimmer::LeadMs / 1000));
         state->output.Begin(generation);
         request.sink = [state, generation, trimmer](const short* s, size_t n) mutable
         {

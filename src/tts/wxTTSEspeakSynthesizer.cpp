@@ -184,10 +184,14 @@ void wxTTSEspeakSynthesizer::Synthesise(Request& request)
     if (m_aborted)
     {
         // Clears what the library still holds of the abandoned text, which
-        // would otherwise open the next utterance; the voice is then loaded
-        // again with the next one.
+        // would otherwise open the next utterance. Markup that changes the
+        // voice or the language may have left the library in another voice:
+        // then it is loaded again with the next utterance. Plain text keeps
+        // it, so that the words which cut this ones start without that wait.
         espeak_Cancel();
-        m_voiceValid = false;
+        if (request.ssml && (request.text.find("<voice") != std::string::npos ||
+                             request.text.find("xml:lang") != std::string::npos))
+            m_voiceValid = false;
     }
     if (request.done)
         request.done(completed);
