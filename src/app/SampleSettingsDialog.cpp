@@ -96,6 +96,8 @@ void SampleSettingsDialog::CreateControls()
     VoSpeech& speech = wxGetApp().GetViewManager().GetSpeech();
     m_mainChannelPanel->SetSettings(speech.GetSpeechSettings(VoCHANNEL_MAIN, false));
     m_mainChannelPanel->UpdateEngineChoice();
+    m_mainChannelPanel->ShowSpeechWideSettings(speech.GetPolicy().m_typingEcho,
+                                               speech.GetPolicy().m_keepOwnEngine);
     m_contentChannelPanel->SetSettings(speech.GetSpeechSettings(VoCHANNEL_CONTENT, false));
     m_contentChannelPanel->UpdateEngineChoice();
 
@@ -113,6 +115,11 @@ bool SampleSettingsDialog::TransferDataFromWindow()
     wxTTSSpeechSettings& content = speech.GetSpeechSettings(VoCHANNEL_CONTENT, false);
     content = m_contentChannelPanel->GetSettings();
     content.Apply();
+    speech.GetPolicy().m_typingEcho = m_mainChannelPanel->GetTypingEcho();
+    // After the channels: it may put the screen reader's service in front
+    // of the engine they were just given, or take it away.
+    if (m_mainChannelPanel->GetKeepOwnEngine() != speech.GetPolicy().m_keepOwnEngine)
+        speech.KeepOwnEngineBesideScreenReader(m_mainChannelPanel->GetKeepOwnEngine());
     return true;
 }
 

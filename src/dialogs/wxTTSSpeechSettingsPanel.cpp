@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dirdlg.h>
@@ -176,17 +177,23 @@ void wxTTSSpeechSettingsPanel::CreateControls()
         {_("Vol&ume:"), wxTTS_ID_VOLUME, 0, &m_settings.m_volume, _("The voice volume."), &m_volumeCtrl},
         {_("&Pitch:"), wxTTS_ID_PITCH, -1, &m_settings.m_pitch, _("The voice pitch."), &m_pitchCtrl},
     };
+    // Speed and volume share a row, so that the panel still fits a screen
+    // 768 pixels high with the row of the whole speech's settings shown.
+    wxBoxSizer* spinRow = nullptr;
     for (const auto& s : spins)
     {
-        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
-        top->Add(row, 0, wxLEFT | wxRIGHT, 5);
-        row->Add(Label(this, s.label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        if (!spinRow || s.ctrl == &m_pitchCtrl)
+        {
+            spinRow = new wxBoxSizer(wxHORIZONTAL);
+            top->Add(spinRow, 0, wxLEFT | wxRIGHT, 5);
+        }
+        spinRow->Add(Label(this, s.label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         wxSpinCtrl* spin = new wxSpinCtrl(this, s.id, wxT("50"), wxDefaultPosition, wxDefaultSize,
                                           wxSP_ARROW_KEYS, s.min, 100, 50);
         spin->SetValidator(wxGenericValidator(s.value));
         SetTip(spin, s.tip);
-        row->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        row->Add(Label(this, wxT("%")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        spinRow->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        spinRow->Add(Label(this, wxT("%")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         *s.ctrl = spin;
     }
 
@@ -195,9 +202,10 @@ void wxTTSSpeechSettingsPanel::CreateControls()
         top->Add(row, 0, wxLEFT | wxRIGHT, 5);
         // A labelled choice of the row, transferring its selection to value.
         const auto addChoice = [&](const wxString& label, int id, std::initializer_list<wxString> items,
-                                   int* value, const wxString& tip)
+                                   int* value, const wxString& tip, wxStaticText** labelCtrl)
         {
-            row->Add(Label(this, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            *labelCtrl = Label(this, label);
+            row->Add(*labelCtrl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
             wxArrayString choices;
             for (const wxString& item : items)
                 choices.Add(item);
@@ -207,13 +215,42 @@ void wxTTSSpeechSettingsPanel::CreateControls()
             row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
             return choice;
         };
-        m_punctuationChoice =
-            addChoice(_("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, {_("none"), _("some"), _("most"), _("all")},
-                      &m_settings.m_punctuation, _("Which punctuation marks are spoken by name."));
-        m_capitalsChoice = addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS,
-                                     {_("off"), _("higher pitch"), _("the word capital"), _("a short sound")},
-                                     &m_settings.m_capitals, _("How capital letters are marked."));
+        m_punctuationChoice = addChoice(
+            _("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, {_("none"), _("some"), _("most"), _("all")},
+            &m_settings.m_punctuation, _("Which punctuation marks are spoken by name."), &m_punctuationLabel);
+        m_capitalsChoice =
+            addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS,
+                      {_("off"), _("higher pitch"), _("the word capital"), _("a short sound")},
+                      &m_settings.m_capitals, _("How capital letters are marked."), &m_capitalsLabel);
     }
+
+    // The whole speech's settings, hidden unless the owner shows them; one
+    // row, as speed and volume share one.
+    m_speechWideRows = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(m_speechWideRows, 0, wxLEFT | wxRIGHT, 5);
+    {
+        wxSizer* row = m_speechWideRows;
+        row->Add(Label(this, _("T&yping echo:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        wxArrayString echoes;
+        echoes.Add(_("as the verbosity"));
+        echoes.Add(_("off"));
+        echoes.Add(_("characters"));
+        echoes.Add(_("words"));
+        echoes.Add(_("characters and words"));
+        m_typingEchoChoice =
+            new wxChoice(this, wxTTS_ID_TYPING_ECHO, wxDefaultPosition, wxDefaultSize, echoes);
+        m_typingEchoChoice->SetValidator(wxGenericValidator(&m_typingEcho));
+        SetTip(m_typingEchoChoice, _("What is said while you type in a text field."));
+        row->Add(m_typingEchoChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    }
+    m_keepOwnEngineBox =
+        new wxCheckBox(this, wxTTS_ID_KEEP_OWN_ENGINE, _("&Keep the own engine beside a screen reader"));
+    m_keepOwnEngineBox->SetValidator(wxGenericValidator(&m_keepOwnEngine));
+    SetTip(m_keepOwnEngineBox, _("Checked, this program speaks through its own engine while a screen reader "
+                                 "runs, and can sound at the same time as the screen reader; unchecked, it "
+                                 "takes turns with the screen reader through Speech Dispatcher."));
+    m_speechWideRows->Add(m_keepOwnEngineBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Show(m_speechWideRows, false);
 
     top->Add(Label(this, _("Test &text:")), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     m_testText = new wxTextCtrl(this, wxTTS_ID_TEST_TEXT, wxEmptyString, wxDefaultPosition, wxSize(-1, 50),
@@ -240,6 +277,17 @@ void wxTTSSpeechSettingsPanel::SetSettings(const wxTTSSpeechSettings& settings)
 {
     m_settings = settings;
     m_openedEngine = Facade() ? Facade()->GetEngine() : wxString();
+}
+
+void wxTTSSpeechSettingsPanel::ShowSpeechWideSettings(int typingEcho, bool keepOwnEngine)
+{
+    m_typingEcho = typingEcho;
+    m_keepOwnEngine = keepOwnEngine;
+    m_speechWide = true;
+    GetSizer()->Show(m_speechWideRows, true);
+    m_typingEchoChoice->SetSelection(typingEcho);
+    m_keepOwnEngineBox->SetValue(keepOwnEngine);
+    GetSizer()->Fit(this);
 }
 
 bool wxTTSSpeechSettingsPanel::RestoreEngine()
@@ -511,14 +559,29 @@ void wxTTSSpeechSettingsPanel::OnUpdatePitch(wxUpdateUIEvent& event)
     EnableIfCapable(event, wxTTS_CAP_PITCH);
 }
 
+void wxTTSSpeechSettingsPanel::ShowAvailability(wxUpdateUIEvent& event, bool available, wxStaticText* label,
+                                                const wxString& text, const wxString& unavailableText)
+{
+    event.Enable(available);
+    const wxTTSHandler* handler = Facade() ? Facade()->GetCurrentHandler() : nullptr;
+    // Without an engine there is nothing to name: the row is only disabled.
+    const wxString wanted =
+        available || !handler ? text : wxString::Format(unavailableText, handler->GetDisplayName());
+    if (label && label->GetLabel() != wanted)
+    {
+        label->SetLabel(wanted);
+        Layout();
+    }
+}
+
 void wxTTSSpeechSettingsPanel::OnUpdatePunctuation(wxUpdateUIEvent& event)
 {
-    wxTTSHandler* handler = Facade() ? Facade()->GetCurrentHandler() : nullptr;
-    event.Enable(handler && handler->HasProperty(wxT("Punctuation")));
+    ShowAvailability(event, Facade() && wxTTSSpeechSettings::CanApplyPunctuation(*Facade()),
+                     m_punctuationLabel, _("Pu&nctuation:"), _("Pu&nctuation (not available for %s):"));
 }
 
 void wxTTSSpeechSettingsPanel::OnUpdateCapitals(wxUpdateUIEvent& event)
 {
-    wxTTSHandler* handler = Facade() ? Facade()->GetCurrentHandler() : nullptr;
-    event.Enable(handler && handler->HasProperty(wxT("Capitals")));
+    ShowAvailability(event, Facade() && wxTTSSpeechSettings::CanApplyCapitals(*Facade()), m_capitalsLabel,
+                     _("C&apital letters:"), _("C&apital letters (not available for %s):"));
 }

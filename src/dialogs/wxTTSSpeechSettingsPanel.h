@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An ordinary panel that edits one speech channel's settings: the engine,
 // its program and voices folder, voice and variant, speed, volume and pitch,
-// with a test button, the custom pronunciation editor and a reset button. It
+// punctuation and capitals, with a test button, the custom pronunciation
+// editor and a reset button; on one panel of a dialog also typing echo and
+// the own engine beside a screen reader, which hold for the whole speech. It
 // works on the settings record it holds and, through the record's facade,
 // directly on the engine's properties.
 #pragma once
@@ -11,11 +13,13 @@
 #include <wx/panel.h>
 
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxComboBox;
 class wxSizer;
 class wxHyperlinkCtrl;
 class wxSpinCtrl;
+class wxStaticText;
 class wxTextCtrl;
 
 enum
@@ -37,7 +41,9 @@ enum
     wxTTS_ID_RESET_SPEECH = 13016,
     wxTTS_ID_OUTPUT_MODULE = 13017,
     wxTTS_ID_PUNCTUATION = 13018,
-    wxTTS_ID_CAPITALS = 13019
+    wxTTS_ID_CAPITALS = 13019,
+    wxTTS_ID_TYPING_ECHO = 13020,
+    wxTTS_ID_KEEP_OWN_ENGINE = 13021
 };
 
 class wxTTSSpeechSettingsPanel : public wxPanel
@@ -71,6 +77,16 @@ public:
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
 
+    // Shows the rows of the settings that belong to the whole speech, not to
+    // one channel (so one panel of a dialog shows them): what typing echoes
+    // (a VoTypingEcho) and whether the program keeps its own engine beside a
+    // screen reader. The panel edits its own copies; the owner reads them
+    // back once the dialog is accepted.
+    void ShowSpeechWideSettings(int typingEcho, bool keepOwnEngine);
+    bool HasSpeechWideSettings() const { return m_speechWide; }
+    int GetTypingEcho() const { return m_typingEcho; }
+    bool GetKeepOwnEngine() const { return m_keepOwnEngine; }
+
     // The file the pronunciation editor saves the edited list to (its own
     // default unless set).
     void SetPronunciationFile(const wxString& fileName) { m_pronunciationFile = fileName; }
@@ -91,7 +107,13 @@ public:
     wxChoice* GetPunctuationChoice() const { return m_punctuationChoice; }
     // How capital letters are marked; disabled for an engine that cannot.
     wxChoice* GetCapitalsChoice() const { return m_capitalsChoice; }
+    // Their labels, which name the engine that cannot apply them.
+    wxStaticText* GetPunctuationLabel() const { return m_punctuationLabel; }
+    wxStaticText* GetCapitalsLabel() const { return m_capitalsLabel; }
     wxTextCtrl* GetTestText() const { return m_testText; }
+    // Hidden unless ShowSpeechWideSettings was called.
+    wxChoice* GetTypingEchoChoice() const { return m_typingEchoChoice; }
+    wxCheckBox* GetKeepOwnEngineBox() const { return m_keepOwnEngineBox; }
 
 private:
     void CreateControls();
@@ -116,6 +138,10 @@ private:
     void OnUpdateSpeed(wxUpdateUIEvent& event);
     void OnUpdateVolume(wxUpdateUIEvent& event);
     void OnUpdatePitch(wxUpdateUIEvent& event);
+    // Enables a row the engine can apply; one it cannot says so in its
+    // label, naming the engine.
+    void ShowAvailability(wxUpdateUIEvent& event, bool available, wxStaticText* label, const wxString& text,
+                          const wxString& unavailableText);
     void OnUpdatePunctuation(wxUpdateUIEvent& event);
     void OnUpdateCapitals(wxUpdateUIEvent& event);
 
@@ -135,6 +161,11 @@ private:
     wxSpinCtrl* m_pitchCtrl = nullptr;
     wxChoice* m_punctuationChoice = nullptr;
     wxChoice* m_capitalsChoice = nullptr;
+    wxStaticText* m_punctuationLabel = nullptr;
+    wxStaticText* m_capitalsLabel = nullptr;
+    wxSizer* m_speechWideRows = nullptr;
+    wxChoice* m_typingEchoChoice = nullptr;
+    wxCheckBox* m_keepOwnEngineBox = nullptr;
     wxTextCtrl* m_testText = nullptr;
     wxButton* m_testButton = nullptr;
     wxButton* m_pronunciationButton = nullptr;
@@ -144,6 +175,9 @@ private:
     wxString m_pronunciationFile;
     wxString m_openedEngine;
     bool m_updating = false;
+    bool m_speechWide = false;
+    int m_typingEcho = 0;
+    bool m_keepOwnEngine = false;
 
     wxDECLARE_DYNAMIC_CLASS(wxTTSSpeechSettingsPanel);
     wxDECLARE_EVENT_TABLE();

@@ -13,6 +13,7 @@
 #include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSHandler.h"
 #include "tts/wxTTSPunctuation.h"
+#include "tts/wxTTSSpeechSettings.h"
 #include "tts/wxTextToSpeech.h"
 
 #include <wx/evtloop.h>
@@ -34,11 +35,35 @@ namespace
 
 const wxChar* const kSuffixes[2] = {wxT("_MAIN"), wxT("_CONTENT")};
 
-// Engines without the setting show its row as unavailable.
-bool EngineHas(const wxTextToSpeech& tts, const wxChar* property)
+// The punctuation and capitals rows of an engine that cannot apply them are
+// disabled and say so in place of their value, which the engine would not
+// heed.
+void ShowAvailability(VoMenuItem* item, bool available, const wxString& labelTemplate,
+                      const wxString& unavailableTemplate, const wxTextToSpeech& tts,
+                      VoMenuController* controller)
 {
+    if (!item)
+        return;
+    item->Enable(available);
+    auto* activator = VoCastIfKindOf<VoAutoUpdateActivator>(item->GetActivator());
+    if (!activator)
+        return;
     const wxTTSHandler* handler = tts.GetCurrentHandler();
-    return handler && handler->HasProperty(property);
+    const wxString engine = handler ? handler->GetDisplayName() : tts.GetEngine();
+    activator->SetLabelTemplate(available ? labelTemplate : wxString::Format(unavailableTemplate, engine));
+    activator->UpdateItem(controller, item);
+}
+
+void ShowPunctuationAvailability(VoMenuItem* item, const wxTextToSpeech& tts, VoMenuController* controller)
+{
+    ShowAvailability(item, wxTTSSpeechSettings::CanApplyPunctuation(tts), _("Punctuation: %VALUE%"),
+                     _("Punctuation: not available for %s"), tts, controller);
+}
+
+void ShowCapitalsAvailability(VoMenuItem* item, const wxTextToSpeech& tts, VoMenuController* controller)
+{
+    ShowAvailability(item, wxTTSSpeechSettings::CanApplyCapitals(tts), _("Capital letters: %VALUE%"),
+                     _("Capital letters: not available for %s"), tts, controller);
 }
 
 // Waits, for three seconds at most, while tts speaks. Events other than the
@@ -215,10 +240,10 @@ void VoSpeechSettingsMenuItem::OnEngineChoice(wxCommandEvent& event)
         VoChoiceMenuItem* voiceItem = activator->GetVoiceItem(channel);
         if (VoMenu* menu = voiceItem ? voiceItem->GetParent() : nullptr)
         {
-            if (VoMenuItem* punctuation = menu->FindItem(wxString(wxT("PUNCTUATION")) + kSuffixes[channel]))
-                punctuation->Enable(EngineHas(tts, wxT("Punctuation")));
-            if (VoMenuItem* capitals = menu->FindItem(wxString(wxT("CAPITALS")) + kSuffixes[channel]))
-                capitals->Enable(EngineHas(tts, wxT("Capitals")));
+            ShowPunctuationAvailability(menu->FindItem(wxString(wxT("PUNCTUATION")) + kSuffixes[channel]),
+                                        tts, m_controller);
+            ShowCapitalsAvailability(menu->FindItem(wxString(wxT("CAPITALS")) + kSuffixes[channel]), tts,
+                                     m_controller);
         }
     }
     CheckMultipleVoices();
@@ -482,7 +507,7 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
             _("Punctuation: %VALUE%"), _("Choose which punctuation marks are spoken by name."),
             wxT("PUNCTUATION") + suffix, levels, levelIds, levelDescriptions,
             std::clamp(settings.m_punctuation, int(wxTTS_PUNCTUATION_NONE), int(wxTTS_PUNCTUATION_ALL)));
-        punctuation->Enable(EngineHas(tts, wxT("Punctuation")));
+        ShowPunctuationAvailability(punctuation, tts, nullptr);
         channelMenu->AddItem(punctuation);
 
         wxArrayString modes, modeIds, modeDescriptions;
@@ -500,7 +525,7 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
             _("Capital letters: %VALUE%"), _("Choose how capital letters are marked."),
             wxT("CAPITALS") + suffix, modes, modeIds, modeDescriptions,
             std::clamp(settings.m_capitals, int(wxTTS_CAPITALS_OFF), int(wxTTS_CAPITALS_SOUND)));
-        capitals->Enable(EngineHas(tts, wxT("Capitals")));
+        ShowCapitalsAvailability(capitals, tts, nullptr);
         channelMenu->AddItem(capitals);
 
         VoFileMenuItem* program = new VoFileMenuItem(

@@ -650,8 +650,11 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
     // Read as long: a hand-edited value past the int range would trip the
     // toolkit's int reader. The engines clamp what they are given.
     long value = 0;
-    if (config.Read(group + wxT("/Speed"), &value))
-        settings.m_speed = ClampToInt(value);
+    // "Rate" is today's speed scale; "Speed" the one of files written before
+    // it reached the engines' top speeds, which keeps its meaning.
+    long rate = 0, legacySpeed = 0;
+    const bool hasRate = config.Read(group + wxT("/Rate"), &rate);
+    const bool hasLegacySpeed = config.Read(group + wxT("/Speed"), &legacySpeed);
     if (config.Read(group + wxT("/Volume"), &value))
         settings.m_volume = ClampToInt(value);
     if (config.Read(group + wxT("/Pitch"), &value))
@@ -665,6 +668,20 @@ void VoSpeech::LoadChannelSettings(wxConfigBase& config, VoSpeechChannel& ch, co
         settings.m_engine = text;
     if (config.Read(group + wxT("/TestText"), &text))
         settings.m_testText = text;
+
+    // The old key is converted on the scale of the engine it was meant for.
+    // Beside "Rate" it counts only when it no longer says the same: then a
+    // version of the program that knows only "Speed" changed it since.
+    const wxTTSHandler* scale = ch.m_textToSpeech.FindHandler(settings.m_engine);
+    if (!scale)
+        scale = ch.m_textToSpeech.GetCurrentHandler();
+    const int storedRate = ClampToInt(rate), storedLegacy = ClampToInt(legacySpeed);
+    if (hasLegacySpeed && scale && (!hasRate || storedLegacy != scale->LegacySpeedPercent(storedRate)))
+        settings.m_speed = scale->PercentFromLegacySpeed(storedLegacy);
+    else if (hasRate)
+        settings.m_speed = storedRate;
+    else if (hasLegacySpeed)
+        settings.m_speed = storedLegacy;
 
     for (size_t i = 0; i < ch.m_textToSpeech.GetHandlerCount(); ++i)
     {
@@ -748,16 +765,23 @@ void VoSpeech::SaveChannelSettings(wxConfigBase& config, const VoSpeechChannel& 
                                    const wxString& group) const
 {
     const wxTTSSpeechSettings& settings = ch.m_settings;
-    config.Write(group + wxT("/Speed"), settings.m_speed);
+    // The engine the user had, not the one a screen reader made it use.
+    const bool besideScreenReader = !ch.m_engineBesideScreenReader.empty() &&
+                                    settings.m_engine == wxTTSSpeechDispatcherHandler::EngineName;
+    const wxString engine = besideScreenReader ? ch.m_engineBesideScreenReader : settings.m_engine;
+    config.Write(group + wxT("/Rate"), settings.m_speed);
+    // Also in the old key's meaning, as near as its scale goes, for versions
+    // of the program that read only that.
+    const wxTTSHandler* scale = ch.m_textToSpeech.FindHandler(engine);
+    if (!scale)
+        scale = ch.m_textToSpeech.GetCurrentHandler();
+    config.Write(group + wxT("/Speed"),
+                 scale ? scale->LegacySpeedPercent(settings.m_speed) : settings.m_speed);
     config.Write(group + wxT("/Volume"), settings.m_volume);
     config.Write(group + wxT("/Pitch"), settings.m_pitch);
     config.Write(group + wxT("/Punctuation"), settings.m_punctuation);
     config.Write(group + wxT("/Capitals"), settings.m_capitals);
-    // The engine the user had, not the one a screen reader made it use.
-    const bool besideScreenReader = !ch.m_engineBesideScreenReader.empty() &&
-                                    settings.m_engine == wxTTSSpeechDispatcherHandler::EngineName;
-    config.Write(group + wxT("/Engine"),
-                 besideScreenReader ? ch.m_engineBesideScreenReader : settings.m_engine);
+    config.Write(group + wxT("/Engine"), engine);
     // The stock test text is translated; stored, it would keep one
     // language's text after the user changed language.
     if (settings.m_testText == wxTTSSpeechSettings::GetStockTestText())

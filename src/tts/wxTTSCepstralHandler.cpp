@@ -42,7 +42,9 @@ bool wxTTSCepstralHandler::SpeakFile(const wxString& filename, int options, cons
 
 bool wxTTSCepstralHandler::HasCapability(int capability) const
 {
-    // No voice variants (6) and no skipping (11).
+    // No voice variants (6) and no skipping (11). No punctuation level (12)
+    // and no marking of capitals (13) either: the SSML it is handed has
+    // neither, and the handler gives it no option for them.
     return (capability >= 1 && capability <= 5) || (capability >= 7 && capability <= 10);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSCapitals.h"
-#include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSLanguage.h"
+#include "tts/wxTTSPunctuation.h"
 
 #include "tts/wxTTSTransformer.h"
 
@@ -12,6 +12,8 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -125,7 +127,8 @@ bool wxTTSEspeakHandler::SpeakFile(const wxString& filename, int options, const 
 
 bool wxTTSEspeakHandler::HasCapability(int capability) const
 {
-    return capability >= 1 && capability <= 9;
+    return (capability >= 1 && capability <= 9) || capability == wxTTS_CAP_PUNCTUATION ||
+           capability == wxTTS_CAP_CAPITALS;
 }
 
 void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)
@@ -143,6 +146,34 @@ void wxTTSEspeakHandler::SetCommonProperties(wxTTSHandler& handler)
     handler.SetProperty(wxT("Punctuation"), long(wxTTS_PUNCTUATION_NONE));
     // How capital letters are marked (a wxTTS_CAPITALS_ mode).
     handler.SetProperty(wxT("Capitals"), long(wxTTS_CAPITALS_OFF));
+}
+
+int wxTTSEspeakHandler::RateFromPercent(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (percent <= 50)
+        return PercentToNative(percent, MinRate, LegacyTopRate);
+    // 15.5 is exact in binary: no rounding error to truncate.
+    const double step = (TopRate - MiddleRate) / 50.0;
+    return static_cast<int>(MiddleRate + (percent - 50) * step);
+}
+
+int wxTTSEspeakHandler::PercentFromRate(int rate)
+{
+    if (rate <= MiddleRate)
+        return NativeToPercent(rate, MinRate, LegacyTopRate);
+    const double step = (TopRate - MiddleRate) / 50.0;
+    return 50 + static_cast<int>(std::lround((double(rate) - MiddleRate) / step));
+}
+
+int wxTTSEspeakHandler::LegacyRateFromPercent(int percent)
+{
+    return PercentToNative(percent, MinRate, LegacyTopRate);
+}
+
+int wxTTSEspeakHandler::EngineRate(int rate)
+{
+    return rate >= 450 && rate < 480 ? 449 : rate;
 }
 
 wxString wxTTSEspeakHandler::GetStockVoice()
@@ -273,7 +304,7 @@ wxTTSCommand wxTTSEspeakHandler::BuildCommand(const wxString& textOrFile, bool i
 
     const int speed = GetSpeed(wxTTS_UNITS_NATIVE);
     if (speed != -1)
-        command.Add(wxT("-s")).Add(wxString::Format(wxT("%d"), speed));
+        command.Add(wxT("-s")).Add(wxString::Format(wxT("%d"), EngineRate(speed)));
     const int volume = GetVolume(wxTTS_UNITS_NATIVE);
     if (volume != -1)
         command.Add(wxT("-a")).Add(wxString::Format(wxT("%d"), volume));

@@ -24,8 +24,11 @@ public:
     // location is set yet.
     void SetProgramLocation(const wxString& location) override;
 
-    int GetMinSpeed() const override { return 80; }
-    int GetMaxSpeed() const override { return 390; }
+    int GetMinSpeed() const override { return MinRate; }
+    int GetMaxSpeed() const override { return TopRate; }
+    int SpeedFromPercent(int percent) const override { return RateFromPercent(percent); }
+    int SpeedToPercent(int value) const override { return PercentFromRate(value); }
+    int LegacySpeedFromPercent(int percent) const override { return LegacyRateFromPercent(percent); }
     int GetMinVolume() const override { return 0; }
     int GetMaxVolume() const override { return 200; }
     int GetMinPitch() const override { return 0; }
@@ -57,6 +60,27 @@ public:
     // The properties every espeak-ng engine has, with their defaults, in the
     // order the settings show them: voice to text encoding.
     static void SetCommonProperties(wxTTSHandler& handler);
+
+    // espeak-ng's rate scale in words per minute, shared by both espeak-ng
+    // engines: 0 to 50 % as it always was (80 to 235, 3.1 a percent), 50 to
+    // 100 % on through the library's speed-up (235 to 1010, 15.5 a percent:
+    // every fifth step of the old upper half, which ended at 390, is one
+    // step here).
+    static constexpr int MinRate = 80;
+    static constexpr int MiddleRate = 235;
+    static constexpr int LegacyTopRate = 390;
+    static constexpr int TopRate = 1010;
+    static int RateFromPercent(int percent);
+    // Truncated below the middle (as the percent scale always was), the
+    // nearest percent above it, so that a rate set by percent gives the same
+    // percent back.
+    static int PercentFromRate(int rate);
+    // What a percent meant when 100 % was 390.
+    static int LegacyRateFromPercent(int percent);
+    // The rate espeak-ng is given for one of the scale: its speed-up begins
+    // slower than its plain top (450 to 479 are heard slower than 449, by
+    // up to 8 %), so those are given as 449.
+    static int EngineRate(int rate);
 
     // The name espeak-ng knows for a stored voice name ("en-rp" is resolved
     // by language fallback there, which drops variants).

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSEspeakLibHandler.h"
 
+#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSEspeakHandler.h"
 #include "tts/wxTTSEspeakSynthesizer.h"
 #include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSPulseOutput.h"
-#include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSPunctuation.h"
 #include "tts/wxTTSTextFile.h"
 #include "tts/wxTTSTransformer.h"
@@ -143,7 +143,33 @@ bool wxTTSEspeakLibHandler::HasCapability(int capability) const
 {
     // No program and no data folder to set; everything else as the eSpeak
     // program offers.
-    return capability >= 3 && capability <= 9;
+    return (capability >= 3 && capability <= 9) || capability == wxTTS_CAP_PUNCTUATION ||
+           capability == wxTTS_CAP_CAPITALS;
+}
+
+int wxTTSEspeakLibHandler::GetMinSpeed() const
+{
+    return wxTTSEspeakHandler::MinRate;
+}
+
+int wxTTSEspeakLibHandler::GetMaxSpeed() const
+{
+    return wxTTSEspeakHandler::TopRate;
+}
+
+int wxTTSEspeakLibHandler::SpeedFromPercent(int percent) const
+{
+    return wxTTSEspeakHandler::RateFromPercent(percent);
+}
+
+int wxTTSEspeakLibHandler::SpeedToPercent(int value) const
+{
+    return wxTTSEspeakHandler::PercentFromRate(value);
+}
+
+int wxTTSEspeakLibHandler::LegacySpeedFromPercent(int percent) const
+{
+    return wxTTSEspeakHandler::LegacyRateFromPercent(percent);
 }
 
 wxString wxTTSEspeakLibHandler::GetDefaultVoice() const
@@ -254,7 +280,7 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     request.generation = ++*m_state->generation;
     request.text = std::string(text.utf8_str());
     request.voice = EngineVoice();
-    request.rate = GetSpeed(wxTTS_UNITS_NATIVE);
+    request.rate = wxTTSEspeakHandler::EngineRate(GetSpeed(wxTTS_UNITS_NATIVE));
     request.volume = GetVolume(wxTTS_UNITS_NATIVE);
     request.pitch = GetPitch(wxTTS_UNITS_NATIVE);
     const long punctuation = GetPropertyLong(wxT("Punctuation"));

@@ -52,8 +52,12 @@ public:
     wxArrayString GetAvailableVoiceVariants() const override;
     wxString GetDefaultVoiceVariant() const override { return wxT("None"); }
 
-    int GetMinSpeed() const override { return 80; }
-    int GetMaxSpeed() const override { return 390; }
+    // The eSpeak program's scale (wxTTSEspeakHandler::RateFromPercent).
+    int GetMinSpeed() const override;
+    int GetMaxSpeed() const override;
+    int SpeedFromPercent(int percent) const override;
+    int SpeedToPercent(int value) const override;
+    int LegacySpeedFromPercent(int percent) const override;
     int GetMinVolume() const override { return 0; }
     int GetMaxVolume() const override { return 200; }
     int GetMinPitch() const override { return 0; }
@@ -73,7 +77,7 @@ private:
 
     wxTTSEspeakSynthesizer* m_synth = nullptr; // shared, lives as long as the process
     std::shared_ptr<State> m_state;            // shared with requests still queued
-    mutable wxArrayString m_voices; // listed once from the library
+    mutable wxArrayString m_voices;            // listed once from the library
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxTTSEspeakLibHandler);
 };

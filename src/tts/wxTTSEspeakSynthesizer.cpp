@@ -187,7 +187,7 @@ void wxTTSEspeakSynthesizer::Synthesise(Request& request)
         // would otherwise open the next utterance. Markup that changes the
         // voice or the language may have left the library in another voice:
         // then it is loaded again with the next utterance. Plain text keeps
-        // it, so that the words which cut this ones start without that wait.
+        // it, so that the words which cut this one start without that wait.
         espeak_Cancel();
         if (request.ssml && (request.text.find("<voice") != std::string::npos ||
                              request.text.find("xml:lang") != std::string::npos))

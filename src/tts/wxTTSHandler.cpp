@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxTTSHandler, wxEvtHandler);
@@ -205,7 +207,7 @@ int wxTTSHandler::NativeToPercent(int value, int minValue, int maxValue)
 
 void wxTTSHandler::SetSpeed(int value, int units)
 {
-    value = units == wxTTS_UNITS_PERCENT ? PercentToNative(value, GetMinSpeed(), GetMaxSpeed())
+    value = units == wxTTS_UNITS_PERCENT ? SpeedFromPercent(value)
                                          : ClampToRange(value, GetMinSpeed(), GetMaxSpeed());
     SetProperty(wxT("Speed"), long(value));
 }
@@ -214,8 +216,55 @@ int wxTTSHandler::GetSpeed(int units) const
 {
     const int value = StoredInt(GetPropertyLong(wxT("Speed")));
     if (units == wxTTS_UNITS_PERCENT)
-        return NativeToPercent(value, GetMinSpeed(), GetMaxSpeed());
+        return SpeedToPercent(value);
     return value;
+}
+
+int wxTTSHandler::SpeedFromPercent(int percent) const
+{
+    return PercentToNative(percent, GetMinSpeed(), GetMaxSpeed());
+}
+
+int wxTTSHandler::SpeedToPercent(int value) const
+{
+    return NativeToPercent(value, GetMinSpeed(), GetMaxSpeed());
+}
+
+namespace
+{
+
+// The percent whose speed comes nearest to value; of those equally near
+// (a coarse native scale), the one nearest to preferred, so that a scale
+// that stayed as it was gives every percent back unchanged.
+int NearestPercent(int value, int preferred, const std::function<int(int)>& speedOf)
+{
+    int best = 0;
+    long bestDistance = LONG_MAX;
+    for (int percent = 0; percent <= 100; ++percent)
+    {
+        const long distance = std::labs(long(speedOf(percent)) - value);
+        if (distance < bestDistance ||
+            (distance == bestDistance && std::abs(percent - preferred) < std::abs(best - preferred)))
+        {
+            best = percent;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int wxTTSHandler::PercentFromLegacySpeed(int legacyPercent) const
+{
+    return NearestPercent(LegacySpeedFromPercent(legacyPercent), legacyPercent,
+                          [this](int percent) { return SpeedFromPercent(percent); });
+}
+
+int wxTTSHandler::LegacySpeedPercent(int percent) const
+{
+    return NearestPercent(SpeedFromPercent(percent), percent,
+                          [this](int old) { return LegacySpeedFromPercent(old); });
 }
 
 void wxTTSHandler::SetVolume(int value, int units)

@@ -152,12 +152,26 @@ public:
     // The variant used when none was chosen.
     virtual wxString GetDefaultVoiceVariant() const = 0;
 
-    // Percent values map onto min..max of the engine; values are clamped to
-    // 0..100 percent and to min..max in native units (but for -1, which
-    // leaves the value to the engine).
+    // Percent values map onto min..max of the engine (the speed through
+    // SpeedFromPercent); values are clamped to 0..100 percent and to min..max
+    // in native units (but for -1, which leaves the value to the engine).
     virtual void SetSpeed(int value, int units = wxTTS_UNITS_NATIVE);
     // The speed in native units or as a percent of the engine's range.
     virtual int GetSpeed(int units = wxTTS_UNITS_NATIVE) const;
+    // The speed scale: the native speed of a percent (clamped to 0..100) and
+    // the percent of a native speed. Evenly over min..max unless an engine
+    // says otherwise.
+    virtual int SpeedFromPercent(int percent) const;
+    virtual int SpeedToPercent(int value) const;
+    // The native speed a percent stood for in settings that hold only the
+    // old "Speed" key, from before the scale reached the engine's top speed;
+    // the same as SpeedFromPercent for engines whose scale stayed as it was.
+    virtual int LegacySpeedFromPercent(int percent) const { return SpeedFromPercent(percent); }
+    // The percent (0..100) of today's scale that comes nearest to what an
+    // old percent meant, and the reverse (an old percent, clamped to what the
+    // old scale reached).
+    int PercentFromLegacySpeed(int legacyPercent) const;
+    int LegacySpeedPercent(int percent) const;
     // The engine's slowest speed, in native units.
     virtual int GetMinSpeed() const = 0;
     // The engine's fastest speed, in native units.

@@ -168,6 +168,8 @@ bool wxTTSSapiHandler::Uninit()
 
 bool wxTTSSapiHandler::HasCapability(int capability) const
 {
+    // Not the punctuation level or the marking of capitals: neither SAPI's
+    // text nor its XML has them.
     switch (capability)
     {
     case wxTTS_CAP_RESERVED_3:

@@ -385,8 +385,10 @@ bool wxTTSSpeechDispatcherHandler::Call(std::function<int()> call, int* result, 
 
 bool wxTTSSpeechDispatcherHandler::HasCapability(int capability) const
 {
-    // Voices, speed, volume and pitch; no variants, program or data folder.
-    return capability == 3 || capability == 4 || capability == 5 || (capability >= 7 && capability <= 9);
+    // Voices, speed, volume, pitch and punctuation; no variants, program or
+    // data folder, and no marking of capitals (not applied yet).
+    return capability == 3 || capability == 4 || capability == 5 || (capability >= 7 && capability <= 9) ||
+           capability == wxTTS_CAP_PUNCTUATION;
 }
 
 wxArrayString wxTTSSpeechDispatcherHandler::GetAvailableVoices() const

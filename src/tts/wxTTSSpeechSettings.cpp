@@ -28,20 +28,39 @@ bool wxTTSSpeechSettings::Apply()
     return true;
 }
 
+namespace
+{
+
+bool Can(const wxTextToSpeech& tts, int capability, const wxChar* property)
+{
+    const wxTTSHandler* handler = tts.GetCurrentHandler();
+    return handler && handler->HasCapability(capability) && handler->HasProperty(property);
+}
+
+} // namespace
+
+bool wxTTSSpeechSettings::CanApplyPunctuation(const wxTextToSpeech& tts)
+{
+    return Can(tts, wxTTS_CAP_PUNCTUATION, wxT("Punctuation"));
+}
+
+bool wxTTSSpeechSettings::CanApplyCapitals(const wxTextToSpeech& tts)
+{
+    return Can(tts, wxTTS_CAP_CAPITALS, wxT("Capitals"));
+}
+
 bool wxTTSSpeechSettings::ApplyPunctuation(wxTextToSpeech& tts, int level)
 {
-    wxTTSHandler* handler = tts.GetCurrentHandler();
-    if (!handler || !handler->HasProperty(wxT("Punctuation")))
+    if (!CanApplyPunctuation(tts))
         return false;
-    handler->SetProperty(wxT("Punctuation"), long(level));
+    tts.GetCurrentHandler()->SetProperty(wxT("Punctuation"), long(level));
     return true;
 }
 
 bool wxTTSSpeechSettings::ApplyCapitals(wxTextToSpeech& tts, int mode)
 {
-    wxTTSHandler* handler = tts.GetCurrentHandler();
-    if (!handler || !handler->HasProperty(wxT("Capitals")))
+    if (!CanApplyCapitals(tts))
         return false;
-    handler->SetProperty(wxT("Capitals"), long(mode));
+    tts.GetCurrentHandler()->SetProperty(wxT("Capitals"), long(mode));
     return true;
 }

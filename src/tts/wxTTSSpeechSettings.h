@@ -23,6 +23,11 @@ public:
     // English as the sources have it.
     static wxString GetStockTestText(bool translated = true);
 
+    // Whether the facade's engine can speak punctuation at a chosen level:
+    // it says it has the capability and holds the property.
+    static bool CanApplyPunctuation(const wxTextToSpeech& tts);
+    // As CanApplyPunctuation, for marking capital letters.
+    static bool CanApplyCapitals(const wxTextToSpeech& tts);
     // Gives the facade's engine the punctuation level; false, changing
     // nothing, when the engine has no such setting.
     static bool ApplyPunctuation(wxTextToSpeech& tts, int level);

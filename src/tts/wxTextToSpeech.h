@@ -43,7 +43,11 @@ enum
     wxTTS_CAP_SPEED = 8,
     wxTTS_CAP_VOLUME = 9,
     wxTTS_CAP_RESERVED_10 = 10,
-    wxTTS_CAP_SKIP = 11
+    wxTTS_CAP_SKIP = 11,
+    // Punctuation marks spoken by name at a chosen level (the "Punctuation"
+    // property), and capital letters marked (the "Capitals" property).
+    wxTTS_CAP_PUNCTUATION = 12,
+    wxTTS_CAP_CAPITALS = 13
 };
 
 class wxTextToSpeech : public wxEvtHandler

@@ -411,7 +411,7 @@ TEST_F(MainFrameKeysTest, SettingsAreSavedAtCloseAndComeBackAtStart)
         wxConfig store("Vorna Simple Sample", "Quorvane Software");
         EXPECT_EQ(store.ReadLong("VisualSettings/TextSize", 0), 17);
         EXPECT_EQ(store.Read("VisualSettings/TextColour", ""), "#FF0000");
-        EXPECT_EQ(store.ReadLong("SpeechMain/Speed", 0), 71);
+        EXPECT_EQ(store.ReadLong("SpeechMain/Rate", 0), 71);
         EXPECT_EQ(store.ReadLong("WindowSize/Width", 0), 900);
         EXPECT_EQ(store.ReadLong("WindowSize/Status", -1), 2);
     }
@@ -656,6 +656,62 @@ TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
     // The new speed is in force on the channel at once.
     wxTTSHandler* espeak = speech.GetTextToSpeech(VoCHANNEL_MAIN, false).FindHandler("eSpeak");
     EXPECT_EQ(espeak->GetSpeed(wxTTS_UNITS_PERCENT), speed + 10);
+}
+
+// The main channel's page also holds what belongs to the whole speech:
+// typing echo and the own engine beside a screen reader, each said as it is
+// changed, kept by OK and left as it was by Cancel.
+TEST_F(SampleDialogsKeysTest, PreferencesSetTypingEchoAndTheOwnEngineBesideAScreenReader)
+{
+    ASSERT_NE(Start(), nullptr);
+    Utterances();
+    VoSpeechPolicy& policy = app.GetViewManager().GetSpeech().GetPolicy();
+    policy.m_typingEcho = VoTYPING_ECHO_BY_VERBOSITY;
+    policy.m_keepOwnEngine = false;
+    for (const bool accept : {false, true})
+    {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        vo::test::DialogDriver drive(
+            wxCLASSINFO(SampleSettingsDialog),
+            [&](wxDialog& dialog)
+            {
+                SampleSettingsDialog& prefs = static_cast<SampleSettingsDialog&>(dialog);
+                EXPECT_FALSE(prefs.GetContentChannelPanel()->HasSpeechWideSettings());
+                wxTTSSpeechSettingsPanel* panel = prefs.GetMainChannelPanel();
+                ASSERT_TRUE(panel->HasSpeechWideSettings());
+                wxChoice* echo = panel->GetTypingEchoChoice();
+                prefs.GetBookCtrl()->SetSelection(1); // the Speech page
+                ASSERT_TRUE(vo::test::PumpUntil([&] { return echo->IsShownOnScreen(); }));
+                EXPECT_EQ(echo->GetSelection(), 0);
+                echo->SetFocus();
+                EXPECT_TRUE(vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(echo); }));
+                EXPECT_TRUE(m_said.Settle());
+                m_said.Take(0);
+                EXPECT_EQ(Say(WXK_F1), "\nWhat is said while you type in a text field.");
+                EXPECT_EQ(Say(WXK_DOWN), "\nselected item 2, off");
+                EXPECT_EQ(Say(WXK_DOWN), "\nselected item 3, characters");
+                EXPECT_EQ(Say(WXK_TAB), "\ncheckbox. Keep the own engine beside a screen reader.\n disabled.\n");
+                EXPECT_EQ(Say(WXK_SPACE), "\npressed checkbox. Keep the own engine beside a screen reader.\n enabled");
+                EXPECT_TRUE(panel->GetKeepOwnEngineBox()->GetValue());
+                if (accept)
+                {
+                    prefs.FindWindow(wxID_OK)->SetFocus();
+                    EXPECT_TRUE(
+                        vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(prefs.FindWindow(wxID_OK)); }));
+                    Utterances();
+                    m_sim.Char(WXK_RETURN);
+                }
+                else
+                    m_sim.Char(WXK_ESCAPE);
+            });
+        SendKey('t', wxMOD_CONTROL);
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
+        EXPECT_EQ(policy.m_typingEcho, accept ? VoTYPING_ECHO_CHARACTERS : VoTYPING_ECHO_BY_VERBOSITY);
+        EXPECT_EQ(policy.m_keepOwnEngine, accept);
+        Utterances(0);
+    }
+    policy.m_typingEcho = VoTYPING_ECHO_BY_VERBOSITY;
+    policy.m_keepOwnEngine = false;
 }
 
 TEST_F(SampleDialogsKeysTest, CancelAfterAnEngineChangeGivesTheChannelItsEngineBack)

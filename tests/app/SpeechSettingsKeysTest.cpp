@@ -123,9 +123,10 @@ TEST_F(SpeechSettingsKeysTest, AFasterMainSpeedIsHeardAtOnce)
     Press(WXK_DOWN); // Increase
     // The announcement of the new value is already at the new speed.
     const vo::test::FakeEngineRun activation = Press(WXK_RETURN);
-    EXPECT_EQ(Option(activation, "-s"), "238");
+    // 15.5 words per minute a percent above the middle of the scale.
+    EXPECT_EQ(Option(activation, "-s"), "250");
     EXPECT_EQ(Speech().GetSpeechSettings(0, false).m_speed, 51);
-    EXPECT_EQ(Option(Press(WXK_UP), "-s"), "238");
+    EXPECT_EQ(Option(Press(WXK_UP), "-s"), "250");
 }
 
 // The speech keys work from the home menu, without opening the settings:
@@ -143,7 +144,7 @@ TEST_F(SpeechSettingsKeysTest, SpeechKeysChangeTheMainVoiceAndSayTheNewValue)
         int key, modifiers;
         const char *text, *option, *value;
     } steps[] = {
-        {WXK_PAGEUP, ctrlAlt, "Speed: 55%", "-s", "250"},
+        {WXK_PAGEUP, ctrlAlt, "Speed: 55%", "-s", "312"},
         {WXK_PAGEDOWN, ctrlAlt, "Speed: 50%", "-s", "235"},
         {WXK_PAGEDOWN, ctrlAlt, "Speed: 45%", "-s", "219"},
         {WXK_PAGEUP, ctrlShift, "Volume: 100%", "-a", "200"},

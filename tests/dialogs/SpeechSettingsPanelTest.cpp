@@ -22,6 +22,7 @@
 #include <wx/filedlg.h>
 #include <wx/hyperlink.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <wx/dir.h>
@@ -173,7 +174,7 @@ TEST_F(SpeechSettingsPanelTest, TransferFromWindowSetsTheEnginesPropertiesAndTes
     ASSERT_TRUE(engine.WaitForRuns(1));
     const FakeEngineRun run = engine.Runs()[0];
     EXPECT_EQ(OptionValue(run, "-v"), "de+f2");
-    EXPECT_EQ(OptionValue(run, "-s"), "390");
+    EXPECT_EQ(OptionValue(run, "-s"), "1010"); // the top of espeak-ng's speed-up
     EXPECT_EQ(OptionValue(run, "-a"), "50");
     EXPECT_EQ(OptionValue(run, "-p"), "0");
     EXPECT_EQ(panel->GetSettings().m_punctuation, 3);
@@ -361,6 +362,12 @@ TEST_F(SpeechSettingsPanelTest, CepstralIsSetUpOnThePanel)
     EXPECT_EQ(panel->GetProgramText()->GetValue(), wxT("swift"));
     EXPECT_EQ(panel->GetVoiceBox()->GetCount(), 0u);
     EXPECT_EQ(panel->GetVariantBox()->GetCount(), 0u);
+    // No punctuation level and no marking of capitals: the rows say so.
+    EXPECT_FALSE(IsEnabledNow(panel, wxTTS_ID_PUNCTUATION));
+    EXPECT_FALSE(IsEnabledNow(panel, wxTTS_ID_CAPITALS));
+    EXPECT_EQ(panel->GetPunctuationLabel()->GetLabelText(), wxT("Punctuation (not available for Cepstral):"));
+    EXPECT_EQ(panel->GetCapitalsLabel()->GetLabelText(),
+              wxT("Capital letters (not available for Cepstral):"));
 
     wxTEST_DIALOG(Click(m_dialog, wxTTS_ID_BROWSE_DATA), ExpectPath<wxDirDialog>(voices));
     ASSERT_EQ(panel->GetVoiceBox()->GetCount(), 2u);
@@ -381,6 +388,11 @@ TEST_F(SpeechSettingsPanelTest, CepstralIsSetUpOnThePanel)
     EXPECT_EQ(run.args.back(), "Hear this.");
     EXPECT_NE(std::find(run.args.begin(), run.args.end(), "speech/pitch/shift=1.5"), run.args.end());
     PumpUntil([&] { return !m_tts.IsSpeaking(); });
+
+    ChooseEngine(panel, wxT("eSpeak"));
+    EXPECT_TRUE(IsEnabledNow(panel, wxTTS_ID_PUNCTUATION));
+    EXPECT_EQ(panel->GetPunctuationLabel()->GetLabelText(), wxT("Punctuation:"));
+    EXPECT_EQ(panel->GetCapitalsLabel()->GetLabelText(), wxT("Capital letters:"));
 }
 
 // Self-voicing names a control after the label just before it: each one is

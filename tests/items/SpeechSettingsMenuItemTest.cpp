@@ -178,12 +178,12 @@ TEST_F(SpeechSettingsItemTest, AFasterSpeedIsHeardOnTheVeryNextUtteranceOfEither
     for (const auto& c : channels)
     {
         SCOPED_TRACE(c.range);
-        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "235"); // 50 % of 80..390
+        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "235"); // 50 %: the middle of 80..1010
         Open(c.item);
         Step(c.range, "INCREMENT");
         EXPECT_EQ(Speech().GetSpeechSettings(c.channel, false).m_speed, 51);
         EXPECT_EQ(Item(c.range)->GetLabel(), wxT("Speed: 51%"));
-        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "238");
+        EXPECT_EQ(OptionValue(Utter(c.channel), "-s"), "250"); // 15.5 a step above the middle
         // The other channel keeps its speed.
         EXPECT_EQ(OptionValue(Utter(1 - c.channel), "-s"), "235");
         Speech().GetTextToSpeech(c.channel, false).SetSpeed(50, wxTTS_UNITS_PERCENT);
@@ -314,6 +314,43 @@ TEST_F(SpeechSettingsItemTest, APunctuationLevelIsKeptAndGivenToTheEngine)
     EXPECT_EQ(Speech().GetSpeechSettings(1, false).m_capitals, 2);
     EXPECT_EQ(Speech().GetTextToSpeech(1, false).GetCurrentHandler()->GetPropertyLong(wxT("Capitals")), 2);
     EXPECT_EQ(Item("CAPITALS_CONTENT")->GetLabel(), wxT("Capital letters: the word capital"));
+}
+
+// An engine that cannot apply a punctuation level or mark capitals: both rows
+// are disabled and say so in place of a value it would not heed, whether the
+// engine is chosen in the open menu or was in force when it opened.
+TEST_F(SpeechSettingsItemTest, RowsTheEngineCannotApplySayItIsNotAvailableForIt)
+{
+    const struct
+    {
+        const char* engine;
+        bool available;
+        const char* punctuation;
+        const char* capitals;
+    } cases[] = {
+        {"Cepstral", false, "Punctuation: not available for Cepstral",
+         "Capital letters: not available for Cepstral"},
+        {"eSpeak", true, "Punctuation: some", "Capital letters: the word capital"},
+    };
+    Speech().GetSpeechSettings(0, false).m_punctuation = 1;
+    Speech().GetSpeechSettings(0, false).m_capitals = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.engine);
+        Open("MAINCHANNELITEM");
+        Choose("SPEECHENGINE_MAIN", c.engine);
+        ASSERT_EQ(Speech().GetTextToSpeech(0, false).GetEngine(), c.engine);
+        for (int reopened = 0; reopened < 2; ++reopened)
+        {
+            EXPECT_EQ(Item("PUNCTUATION_MAIN")->IsEnabled(), c.available);
+            EXPECT_EQ(Item("CAPITALS_MAIN")->IsEnabled(), c.available);
+            EXPECT_EQ(Item("PUNCTUATION_MAIN")->GetLabel(), c.punctuation);
+            EXPECT_EQ(Item("CAPITALS_MAIN")->GetLabel(), c.capitals);
+            m_controller->GoHome();
+            Open("MAINCHANNELITEM");
+        }
+        m_controller->GoHome();
+    }
 }
 
 TEST_F(SpeechSettingsItemTest, AServicesOutputModuleIsChosenAfterItsVoice)

@@ -110,20 +110,22 @@ TEST(SpeechHandlerChain, HandlerPoppingItselfDuringAFlush)
     }
 }
 
-// A stored speed of a thousand million percent reaches the engine as its
-// fastest speed, and so on for the other values.
+// A stored speed of a thousand million percent reaches the engine as the
+// fastest speed of its scale (the old scale's for the old key), and so on
+// for the other values.
 TEST(SpeechRobustness, StoredValuesOutOfRangeAreClamped)
 {
     // 2147483647 and more would trip the toolkit's own int reader.
     wxStringInputStream in("[SpeechMain]\nEngine=eSpeak\nSpeed=1000000000\nVolume=-99999999999\n"
-                           "Pitch=2147483647\n");
+                           "Pitch=2147483647\n[SpeechContent]\nEngine=eSpeak\nRate=1000000000\n");
     wxFileConfig config(in);
     VoSpeech speech;
     speech.LoadSettings(config);
     wxTTSHandler* espeak = speech.GetTextToSpeech(VoCHANNEL_MAIN, false).FindHandler("eSpeak");
-    EXPECT_EQ(espeak->GetSpeed(), espeak->GetMaxSpeed());
+    EXPECT_EQ(espeak->GetSpeed(), 390);
     EXPECT_EQ(espeak->GetVolume(), espeak->GetMinVolume());
     EXPECT_EQ(espeak->GetPitch(), espeak->GetMaxPitch());
+    EXPECT_EQ(speech.GetTextToSpeech(VoCHANNEL_CONTENT, false).FindHandler("eSpeak")->GetSpeed(), 1010);
 }
 
 // A text far longer than one program argument may be is spoken whole

@@ -36,7 +36,7 @@ wxTTSHandler& Espeak(VoSpeech& speech, int channel)
 
 struct ChannelValues
 {
-    int speed, volume, pitch, punctuation, capitals;
+    int speed, rate, volume, pitch, punctuation, capitals; // rate: espeak-ng's words per minute
     const char* testText;
     const char* voice;
     const char* variant;
@@ -80,7 +80,7 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
     EXPECT_EQ(h.GetDataLocation(), v.data);
     // Applied to the engine, not only stored in the record.
     EXPECT_EQ(speech.GetTextToSpeech(c, false).GetEngine(), wxT("eSpeak"));
-    EXPECT_EQ(h.GetSpeed(), wxTTSHandler::PercentToNative(v.speed, h.GetMinSpeed(), h.GetMaxSpeed()));
+    EXPECT_EQ(h.GetSpeed(), v.rate);
     EXPECT_EQ(h.GetVolume(), wxTTSHandler::PercentToNative(v.volume, h.GetMinVolume(), h.GetMaxVolume()));
     EXPECT_EQ(h.GetPitch(), wxTTSHandler::PercentToNative(v.pitch, h.GetMinPitch(), h.GetMaxPitch()));
     EXPECT_EQ(h.GetPropertyLong(wxT("Punctuation")), v.punctuation);
@@ -88,9 +88,9 @@ void ExpectChannel(VoSpeech& speech, int c, const ChannelValues& v)
 }
 
 const ChannelValues kMain = {
-    20, 30, 40, 1, 2, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
+    20, 142, 30, 40, 1, 2, "Main test", "en-us", "Female 2", "/usr/bin/espeak", "/opt/main-data"};
 const ChannelValues kContent = {
-    80, 70, 60, 3, 1, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
+    80, 700, 70, 60, 3, 1, "Content test", "de", "Male 3", "/usr/bin/espeak-ng", "/opt/content-data"};
 
 } // namespace
 
@@ -145,7 +145,9 @@ TEST(SpeechEngines, AStoredChoiceIsKeptThroughTheFallback)
         speech.LoadSettings(*store);
     }
     EXPECT_EQ(speech.GetTextToSpeech(0, false).GetEngine(), wxT("eSpeak"));
-    EXPECT_EQ(Espeak(speech, 0).GetSpeed(wxTTS_UNITS_PERCENT), 80);
+    // The old 80 %, 328 words per minute, on today's scale of both engines.
+    EXPECT_EQ(Espeak(speech, 0).GetSpeed(wxTTS_UNITS_PERCENT), 56);
+    EXPECT_EQ(Espeak(speech, 0).GetSpeed(), 328);
     EXPECT_EQ(speech.GetTextToSpeech(1, false).GetEngine(), wxT("eSpeak"));
     {
         auto store = OpenStore();
@@ -270,6 +272,7 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
             const char* key;
             const char* value;
         } const keys[] = {
+            {"SpeechMain/Rate", "20"},
             {"SpeechMain/Speed", "20"},
             {"SpeechMain/Volume", "30"},
             {"SpeechMain/Pitch", "40"},
@@ -279,7 +282,9 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
             {"SpeechMain/eSpeakVoiceVariant", "Female 2"},
             {"SpeechMain/eSpeakProgramLocation", "/usr/bin/espeak"},
             {"SpeechMain/eSpeakDataLocation", "/opt/main-data"},
-            {"SpeechContent/Speed", "80"},
+            {"SpeechContent/Rate", "80"},
+            // 700 words per minute: as near as the old scale comes.
+            {"SpeechContent/Speed", "100"},
             {"SpeechContent/Volume", "70"},
             {"SpeechContent/Pitch", "60"},
             {"SpeechContent/Engine", "eSpeak"},
@@ -312,6 +317,40 @@ TEST(SpeechSettings, RoundTripThroughTheStoreWithTheStoredKeys)
     EXPECT_FALSE(speech.GetPolicy().IsSpeechEnabled());
 }
 
+// "Speed" is the key of files from before the scale reached espeak-ng's
+// speed-up: read alone it is heard at the rate it always was; beside "Rate"
+// it counts only when it no longer says the same (an older version of the
+// program changed it since).
+TEST(SpeechSettings, AnOldSpeedIsHeardAsBeforeAndARateBesideItWinsUnlessTheyDisagree)
+{
+    const struct
+    {
+        long rate, speed; // -1: no such key
+        int percent, wordsPerMinute;
+    } cases[] = {
+        {-1, 100, 60, 390}, {-1, 50, 50, 235},  {-1, 20, 20, 142},
+        {70, -1, 70, 545},  {80, 100, 80, 700}, {80, 40, 40, 204},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "Rate " << c.rate << ", Speed " << c.speed);
+        {
+            auto store = OpenStore();
+            store->DeleteAll();
+            store->Write(wxT("SpeechMain/Engine"), wxT("eSpeak"));
+            if (c.rate >= 0)
+                store->Write(wxT("SpeechMain/Rate"), c.rate);
+            if (c.speed >= 0)
+                store->Write(wxT("SpeechMain/Speed"), c.speed);
+        }
+        VoSpeech speech;
+        auto store = OpenStore();
+        speech.LoadSettings(*store);
+        EXPECT_EQ(speech.GetSpeechSettings(0, false).m_speed, c.percent);
+        EXPECT_EQ(Espeak(speech, 0).GetSpeed(), c.wordsPerMinute);
+    }
+}
+
 TEST(SpeechSettings, MultipleVoicesOffKeepsTheMainVoiceSettings)
 {
     // The user's main voice is stored; then a session runs with multiple
@@ -333,9 +372,9 @@ TEST(SpeechSettings, MultipleVoicesOffKeepsTheMainVoiceSettings)
         speech.SaveSettings(*store);
     }
     auto store = OpenStore();
-    EXPECT_EQ(store->Read(wxT("SpeechMain/Speed"), 0L), 20);
+    EXPECT_EQ(store->Read(wxT("SpeechMain/Rate"), 0L), 20);
     EXPECT_EQ(store->Read(wxT("SpeechMain/eSpeakVoice"), wxString()), wxT("en-us"));
-    EXPECT_EQ(store->Read(wxT("SpeechContent/Speed"), 0L), 80);
+    EXPECT_EQ(store->Read(wxT("SpeechContent/Rate"), 0L), 80);
     EXPECT_EQ(store->Read(wxT("SpeechContent/eSpeakVoice"), wxString()), wxT("de"));
 }
 

@@ -150,7 +150,8 @@ TEST(CepstralHandler, PropertiesDefaultsCapabilitiesAndRanges)
     EXPECT_TRUE(handler.GetAvailableVoices().empty());
     EXPECT_EQ(handler.GetDefaultVoice(), "");
 
-    for (int code = 0; code <= 12; ++code)
+    // Neither punctuation (12) nor capitals (13).
+    for (int code = 0; code <= 14; ++code)
         EXPECT_EQ(handler.HasCapability(code), (code >= 1 && code <= 5) || (code >= 7 && code <= 10)) << code;
 
     EXPECT_EQ(handler.GetMinSpeed(), 80);

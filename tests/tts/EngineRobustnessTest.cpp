@@ -239,8 +239,8 @@ TEST(EngineText, OutOfRangeSettingsReachTheEngineClamped)
     ASSERT_TRUE(e.tts.Speak("hi", wxTTS_SPEAK_ASYNC));
     ASSERT_TRUE(engine.WaitForRuns(1));
     const std::vector<std::string> args = ArgsWithoutProgram(engine.Runs()[0]);
-    const std::vector<std::string> expected = {"-v", "en-gb-x-rp", "-s", "390", "-a", "0",
-                                               "-p", "99",         "-m", "--",  "hi"};
+    const std::vector<std::string> expected = {"-v", "en-gb-x-rp", "-s", "1010", "-a", "0",
+                                               "-p", "99",         "-m", "--",   "hi"};
     EXPECT_EQ(args, expected);
     PumpUntil([&] { return !e.tts.IsSpeaking(); });
 }

@@ -172,8 +172,8 @@ TEST(EspeakHandler, DefaultsCapabilitiesAndVariants)
         EXPECT_TRUE(handler.HasProperty(name)) << name;
         EXPECT_FALSE(handler.GetPropertyBool(name)) << name;
     }
-    for (int code = 0; code <= 12; ++code)
-        EXPECT_EQ(handler.HasCapability(code), code >= 1 && code <= 9) << code;
+    for (int code = 0; code <= 14; ++code)
+        EXPECT_EQ(handler.HasCapability(code), (code >= 1 && code <= 9) || code == 12 || code == 13) << code;
 
     handler.SetSpeed(50, wxTTS_UNITS_PERCENT);
     EXPECT_EQ(handler.GetSpeed(), 235);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -138,7 +139,7 @@ TEST_F(EspeakLibAudioTest, SpeedVoiceAndVariantChangeWhatIsHeard)
     const Case cases[] = {{"en-gb-x-rp", "None", 50},
                           {"en-gb-x-rp", "Female 2", 50},
                           {"de", "None", 50},
-                          {"en-gb-x-rp", "None", 90}};
+                          {"en-gb-x-rp", "None", 58}}; // 359 words per minute
     std::vector<std::vector<short>> heard, program;
     for (const Case& c : cases)
     {
@@ -164,6 +165,27 @@ TEST_F(EspeakLibAudioTest, SpeedVoiceAndVariantChangeWhatIsHeard)
     }
     // Faster speech is shorter.
     EXPECT_LT(double(heard[3].size()), 0.75 * double(heard[0].size()));
+}
+
+// Past 449 words per minute the library speeds its speech up: what is heard
+// is as long as the program's rendering at that rate, and the top of the
+// scale takes less than half the time of the old top (390, now 60 %).
+TEST_F(EspeakLibAudioTest, TheTopOfTheScaleIsHeardThroughTheSpeedUp)
+{
+    const int percents[] = {50, 60, 100};
+    double seconds[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(percents[i]);
+        m_handler->SetSpeed(percents[i], wxTTS_UNITS_PERCENT);
+        const std::vector<short> heard = Voiced(Hear(kSentence));
+        const std::vector<short> program = Voiced(Program(kSentence));
+        ASSERT_FALSE(program.empty());
+        EXPECT_NEAR(double(heard.size()), double(program.size()), 0.03 * double(program.size()));
+        seconds[i] = double(heard.size()) / kAudioRate;
+    }
+    EXPECT_LT(seconds[2], 0.5 * seconds[1]);
+    std::printf("heard at 50, 60 and 100 %%: %.3f s, %.3f s, %.3f s\n", seconds[0], seconds[1], seconds[2]);
 }
 
 TEST_F(EspeakLibAudioTest, StopSilencesAtOnceAndTheNextUtteranceStartsClean)
@@ -220,7 +242,8 @@ TEST_F(EspeakLibAudioTest, LetFinishPlaysTheUtteranceOutWithinTheAllowance)
     m_recorder.RecordFor(200);
     EXPECT_GE(waited.count(), 490);
     EXPECT_LT(waited.count(), 1500);
-    EXPECT_LT(FindSound(m_recorder.Samples(), start).Length(), size_t(kAudioRate)) << "not cut at the allowance";
+    EXPECT_LT(FindSound(m_recorder.Samples(), start).Length(), size_t(kAudioRate))
+        << "not cut at the allowance";
 }
 
 TEST_F(EspeakLibAudioTest, PauseHoldsTheSpeechAndResumeGoesOnFromThere)

@@ -12,6 +12,9 @@
 
 #include <wx/ffile.h>
 
+#include <iterator>
+#include <map>
+
 using namespace vo::test;
 
 namespace
@@ -61,8 +64,9 @@ TEST_F(EspeakLibHandlerTest, OffersWhatTheEspeakProgramHandlerOffers)
     EXPECT_EQ(m_handler->GetMinPitch(), program.GetMinPitch());
     EXPECT_EQ(m_handler->GetMaxPitch(), program.GetMaxPitch());
     // No program or data folder to set; no skipping.
-    for (int code = 0; code <= 12; ++code)
-        EXPECT_EQ(m_handler->HasCapability(code), code >= 3 && code <= 9) << code;
+    for (int code = 0; code <= 14; ++code)
+        EXPECT_EQ(m_handler->HasCapability(code), (code >= 3 && code <= 9) || code == 12 || code == 13)
+            << code;
 }
 
 TEST_F(EspeakLibHandlerTest, WithoutASoundServerItDoesNotStartAndSaysWhy)
@@ -207,6 +211,34 @@ TEST_F(EspeakLibHandlerTest, CapitalsAreMarkedAsChosen)
     EXPECT_GT(heard[2].size(), heard[0].size() + size_t(kAudioRate)) << "the word, five times";
     EXPECT_NEAR(double(heard[1].size()), double(heard[0].size()), 0.2 * double(heard[0].size()));
     EXPECT_NE(heard[1], heard[0]) << "the pitch rise is heard";
+}
+
+// A fixed text is said in less time at each step of the scale; 100 % is far
+// faster than the old top of 390 words per minute (60 % now), and the step
+// into the library's speed-up is not heard slower.
+TEST_F(EspeakLibHandlerTest, TheRateScaleShortensTheSpeechUpToTheSpeedUp)
+{
+    const wxString input = TestHome() + wxT("/rate.txt");
+    {
+        wxFFile f(input, "w");
+        ASSERT_TRUE(f.IsOpened());
+        f.Write(wxT("The quick brown fox jumps over the lazy dog near the river bank.\n"));
+    }
+    EXPECT_FALSE(m_handler->Init()); // no sound server
+    const int percents[] = {0, 25, 50, 60, 63, 64, 75, 100};
+    std::map<int, size_t> length;
+    for (int percent : percents)
+    {
+        m_handler->SetSpeed(percent, wxTTS_UNITS_PERCENT);
+        const wxString wav = TestHome() + wxString::Format(wxT("/rate%d.wav"), percent);
+        ASSERT_TRUE(m_handler->SpeakFile(input, wxTTS_SPEAK_SYNC, wav));
+        int rate = 0;
+        length[percent] = ReadWav(wav, &rate).size();
+    }
+    for (size_t i = 1; i < std::size(percents); ++i)
+        EXPECT_LT(length[percents[i]], length[percents[i - 1]]) << percents[i] << "%";
+    EXPECT_LT(double(length[100]), 0.5 * double(length[60]));
+    EXPECT_LT(double(length[100]), 0.15 * double(length[0]));
 }
 
 TEST_F(EspeakLibHandlerTest, AnUnreadableInputFileIsRefused)

@@ -20,9 +20,10 @@ TEST(SpeechDispatcherHandler, OffersVoicesSpeedVolumeAndPitchOnItsOwnScales)
     EXPECT_TRUE(handler.HasProperty(wxT("Output module")));
     // One message at a time: both channels on it means multiple voices off.
     EXPECT_FALSE(handler.CanSpeakConcurrently(wxT("a"), wxT("b")));
-    for (int code = 0; code <= 12; ++code)
+    // Punctuation (12) but not capitals (13).
+    for (int code = 0; code <= 14; ++code)
         EXPECT_EQ(handler.HasCapability(code),
-                  code == 3 || code == 4 || code == 5 || (code >= 7 && code <= 9))
+                  code == 3 || code == 4 || code == 5 || (code >= 7 && code <= 9) || code == 12)
             << code;
     // 50 percent is its default, 0: its own default volume of 100 would be
     // twice the loudness of the other engines.
