@@ -31,9 +31,9 @@
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSEspeakLibHandler.h"
 #include "tts/wxTTSEspeakSynthesizer.h"
+#include "tts/wxTTSHandler.h"
 #include "tts/wxTTSOnsetTrimmer.h"
 #include "tts/wxTTSPulseOutput.h"
-#include "tts/wxTTSHandler.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTextToSpeech.h"
 
@@ -41,8 +41,8 @@
 
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
-#include <wx/filename.h>
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 

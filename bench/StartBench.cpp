@@ -9,8 +9,9 @@
 // toolkit's note of its GL visuals made by one start that is not measured;
 // VO_BENCH_COLD_DISPLAY=1 removes that note before each start instead, as on
 // a display no toolkit program has used yet (each start then loads the GL
-// driver). Needs a display: run under xvfb-run -a. VO_BENCH_ROUNDS overrides
-// the 10 rounds.
+// driver). VO_BENCH_OTHER_SAMPLE names another build's sample program to
+// take turns with this one's. Needs a display: run under xvfb-run -a.
+// VO_BENCH_ROUNDS overrides the 10 rounds.
 #include "BenchChild.h"
 #include "BenchSound.h"
 #include "BenchToolkit.h"
@@ -79,6 +80,10 @@ void BM_Start(benchmark::State& state)
         return;
     }
     const Atom visuals = XInternAtom(display, "GDK_VISUALS", False);
+    // This build's sample, and another build's where it is named.
+    std::vector<std::pair<std::string, std::string>> samples = {{"sample", VO_SAMPLE_PATH}};
+    if (const char* other = std::getenv("VO_BENCH_OTHER_SAMPLE"); other && *other)
+        samples.push_back({"other sample", other});
     if (!cold)
     {
         Child warm = Spawn("frame", {g_self, "--minimal-frame"}, false);
@@ -89,9 +94,12 @@ void BM_Start(benchmark::State& state)
     {
         for (int round = 0; round < rounds; ++round)
         {
-            for (int which = 0; which < 2; ++which)
+            // The frame, then each sample, in an order that turns each round.
+            const int starts = 1 + int(samples.size());
+            for (int which = 0; which < starts; ++which)
             {
-                const bool sample = (which + round) % 2 == 0;
+                const int turn = (which + round) % starts;
+                const bool sample = turn > 0;
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 if (cold)
                 {
@@ -102,14 +110,15 @@ void BM_Start(benchmark::State& state)
                 const Clock::time_point t0 = Clock::now();
                 if (sample)
                 {
-                    Child c = Spawn("sample", {VO_SAMPLE_PATH}, true);
+                    const auto& [name, path] = samples[size_t(turn - 1)];
+                    Child c = Spawn(name, {path}, true);
                     const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(t0), 5000);
                     timeline.Update();
                     if (heard)
-                        g_values["sample: exec to first sound (ms)"].push_back(
+                        g_values[name + ": exec to first sound (ms)"].push_back(
                             Ms(timeline.TimeOf(heard) - t0));
                     std::this_thread::sleep_for(std::chrono::seconds(2));
-                    g_values["sample: peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
+                    g_values[name + ": peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
                     End(c);
                 }
                 else
@@ -180,7 +189,7 @@ int main(int argc, char** argv)
     for (auto& [name, v] : g_values)
     {
         std::sort(v.begin(), v.end());
-        std::printf("  %-34s median %.1f  min %.1f  max %.1f  (n=%zu)\n", name.c_str(), v[v.size() / 2],
+        std::printf("  %-40s median %.1f  min %.1f  max %.1f  (n=%zu)\n", name.c_str(), v[v.size() / 2],
                     v.front(), v.back(), v.size());
     }
     return 0;
