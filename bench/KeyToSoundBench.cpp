@@ -308,6 +308,16 @@ void BM_KeyToSound(benchmark::State& state)
                      "(n=%zu); a move while speaking: old sound ends %.1f ms, new sound %.1f ms (n=%zu)\n",
                      s.name.c_str(), Median(first[s.name]), first[s.name].size(), Median(silent[s.name]),
                      silent[s.name].size(), Median(cut[s.name]), Median(next[s.name]), next[s.name].size());
+        // The spread of the two figures the engines are held to.
+        const auto range = [](std::vector<double> v)
+        {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? std::string("-")
+                             : std::to_string(v.front()).substr(0, 5) + " to " +
+                                   std::to_string(v.back()).substr(0, 5);
+        };
+        std::fprintf(stderr, "%-9s   first sound %s ms, new sound while speaking %s ms\n", s.name.c_str(),
+                     range(first[s.name]).c_str(), range(next[s.name]).c_str());
     }
 }
 
