@@ -11,7 +11,12 @@
 // The clock starts when the key event reaches the program (an event filter,
 // before any window sees it), not at the key simulator, which pauses after
 // each key. "untrimmed" is the built-in engine playing espeak-ng's quiet
-// onset as rendered. "KeyToSoundAfterSilence": the first sound after 1, 10
+// onset as rendered. "floor" is the physical limit of the same paths: speech
+// rendered beforehand by the library, its quiet onset removed, written into
+// an open stream of the kind the built-in engine plays on (with the same fade
+// when it cuts itself) at the moment the key event arrives, the program's
+// own speech off; "floorlead" keeps the quiet lead the built-in engine keeps
+// before the first sound. "KeyToSoundAfterSilence": the first sound after 1, 10
 // and 60 s of silence. Starts the private sound server (and its
 // speech-dispatcher) itself unless PULSE_SERVER is set. Needs a display:
 // run under xvfb-run -a. VO_BENCH_ROUNDS overrides the 60 rounds.
@@ -25,7 +30,10 @@
 #include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
 #include "tts/wxTTSEspeakLibHandler.h"
+#include "tts/wxTTSEspeakSynthesizer.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSOnsetTrimmer.h"
+#include "tts/wxTTSPulseOutput.h"
 #include "tts/wxTTSSpeechDispatcherHandler.h"
 #include "tts/wxTextToSpeech.h"
 
@@ -33,6 +41,7 @@
 
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -63,6 +72,45 @@ SampleMainFrame* g_frame = nullptr;
 int g_awaitedKey = 0;
 Clock::time_point g_keyArrived;
 
+// The floor: words rendered beforehand, played the moment a key arrives.
+struct Floor
+{
+    wxTTSPulseOutput output;
+    std::vector<short> samples; // onset removed, shorter than the output's queue limit
+    unsigned generation = 0;
+    bool active = false;
+
+    // lead: the quiet kept before the first sound, in ms. False when nothing
+    // could be rendered or no stream opened.
+    bool Prepare(int lead)
+    {
+        wxTTSEspeakLibHandler renderer;
+        if (!renderer.Init())
+            return false;
+        const wxString wav = wxFileName::CreateTempFileName(wxT("vorna-floor"));
+        wxFile(wav + wxT(".txt"), wxFile::write).Write(wxT("Selecting Speech is on, toggle."));
+        renderer.SpeakFile(wav + wxT(".txt"), wxTTS_SPEAK_SYNC, wav);
+        const std::vector<short> rendered = vo::test::ReadWav(wav);
+        wxRemoveFile(wav);
+        wxRemoveFile(wav + wxT(".txt"));
+        const int rate = wxTTSEspeakSynthesizer::Get()->GetSampleRate();
+        wxTTSOnsetTrimmer trimmer(wxTTSOnsetTrimmer::DefaultThreshold, size_t(rate * lead / 1000));
+        size_t count = 0;
+        const short* played = trimmer.Pass(rendered.data(), rendered.size(), count);
+        const size_t most = size_t(rate) * (wxTTSPulseOutput::QueueLimitMs - 20) / 1000;
+        samples.assign(played, played + std::min(count, most));
+        return !samples.empty() && output.Open(rate, wxT("Vorna bench floor"));
+    }
+    void Play()
+    {
+        output.Begin(++generation);
+        output.Write(generation, samples.data(), samples.size());
+        output.End(generation);
+    }
+};
+// Without a lead, and with the built-in engine's.
+Floor g_floors[2];
+
 class KeyArrival : public wxEventFilter
 {
 public:
@@ -73,6 +121,14 @@ public:
             static_cast<wxKeyEvent&>(event).GetKeyCode() == g_awaitedKey)
         {
             g_keyArrived = Clock::now();
+            for (Floor& floor : g_floors)
+                if (floor.active)
+                {
+                    if (g_awaitedKey == WXK_DOWN || g_awaitedKey == WXK_UP)
+                        floor.Play();
+                    else
+                        floor.output.Stop();
+                }
             g_awaitedKey = 0;
         }
         return Event_Skip;
@@ -107,10 +163,18 @@ struct Setup
     std::string name;
     wxString engine;
     bool trimOnset;
+    int floor = -1; // the floor played, or -1: the engine speaks
 };
 
 bool Select(VoSpeech& speech, const Setup& setup)
 {
+    // The floor plays alone: the program's speech is off meanwhile.
+    for (int i = 0; i < 2; ++i)
+    {
+        g_floors[i].output.Stop();
+        g_floors[i].active = setup.floor == i;
+    }
+    speech.GetPolicy().EnableSpeech(setup.floor < 0);
     bool ok = true;
     for (int channel : {0, 1})
     {
@@ -140,6 +204,13 @@ void BM_KeyToSound(benchmark::State& state)
                                  {"builtin", wxTTSEspeakLibHandler::EngineName, true},
                                  {"untrimmed", wxTTSEspeakLibHandler::EngineName, false},
                                  {"speechd", wxTTSSpeechDispatcherHandler::EngineName, true}};
+    if (g_floors[0].Prepare(0) && g_floors[1].Prepare(wxTTSOnsetTrimmer::LeadMs))
+    {
+        setups.push_back({"floor", wxTTSEspeakLibHandler::EngineName, true, 0});
+        setups.push_back({"floorlead", wxTTSEspeakLibHandler::EngineName, true, 1});
+    }
+    else
+        std::fprintf(stderr, "floor left out: no rendering or no stream\n");
     for (auto it = setups.begin(); it != setups.end();)
     {
         if (Select(speech, *it))
@@ -222,6 +293,7 @@ void BM_KeyToSound(benchmark::State& state)
             }
         }
     }
+    Select(speech, setups.front());
     viewManager.StopSpeaking();
     if (lost || unheard)
         std::fprintf(stderr, "%d key presses did not arrive, %d were not heard within 2 s\n", lost, unheard);
@@ -236,6 +308,16 @@ void BM_KeyToSound(benchmark::State& state)
                      "(n=%zu); a move while speaking: old sound ends %.1f ms, new sound %.1f ms (n=%zu)\n",
                      s.name.c_str(), Median(first[s.name]), first[s.name].size(), Median(silent[s.name]),
                      silent[s.name].size(), Median(cut[s.name]), Median(next[s.name]), next[s.name].size());
+        // The spread of the two figures the engines are held to.
+        const auto range = [](std::vector<double> v)
+        {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? std::string("-")
+                             : std::to_string(v.front()).substr(0, 5) + " to " +
+                                   std::to_string(v.back()).substr(0, 5);
+        };
+        std::fprintf(stderr, "%-9s   first sound %s ms, new sound while speaking %s ms\n", s.name.c_str(),
+                     range(first[s.name]).c_str(), range(next[s.name]).c_str());
     }
 }
 
@@ -320,6 +402,9 @@ int main(int argc, char** argv)
     setenv("HOME", home.c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
 
+    // First, so that the benchmark's options are not taken for the
+    // program's.
+    benchmark::Initialize(&argc, argv);
     VoSampleApp* app = new VoSampleApp;
     wxGUIEventLoop* outer = nullptr;
     g_frame = vo::bench::StartSample(app, argc, argv, wxT("espeak-ng"), outer);
@@ -337,7 +422,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("KeyToSoundAfterSilence", BM_KeyToSoundAfterSilence)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

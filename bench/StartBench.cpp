@@ -3,8 +3,15 @@
 // first sound on the private sound server (the welcome), against a minimal
 // frame of the toolkit (this program run with --minimal-frame) from exec to
 // its window's first paint; and the peak memory of both. Each start has a
-// fresh home; the two take turns in each round. Needs a display: run under
-// xvfb-run -a. VO_BENCH_ROUNDS overrides the 10 rounds.
+// fresh home; the two take turns in each round. The display is as in a
+// desktop session: held open for the whole run (a server left without
+// clients resets and forgets what the toolkit noted on it) and with the
+// toolkit's note of its GL visuals made by one start that is not measured;
+// VO_BENCH_COLD_DISPLAY=1 removes that note before each start instead, as on
+// a display no toolkit program has used yet (each start then loads the GL
+// driver). VO_BENCH_OTHER_SAMPLE names another build's sample program to
+// take turns with this one's. Needs a display: run under xvfb-run -a.
+// VO_BENCH_ROUNDS overrides the 10 rounds.
 #include "BenchChild.h"
 #include "BenchSound.h"
 #include "BenchToolkit.h"
@@ -13,6 +20,8 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +46,23 @@ long long NowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// The time the minimal frame's first paint was written to its home, in ns
+// of the steady clock; 0 when it did not paint within 5 s.
+long long WaitForPaint(const Child& c)
+{
+    const std::string mark = c.home + "/painted";
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+    long long painted = 0;
+    while (!painted && Clock::now() < end)
+    {
+        std::ifstream in(mark);
+        if (!(in >> painted))
+            painted = 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return painted;
+}
+
 void BM_Start(benchmark::State& state)
 {
     vo::test::SinkRecorder recorder;
@@ -45,40 +71,60 @@ void BM_Start(benchmark::State& state)
     Timeline timeline(recorder);
     const char* env = std::getenv("VO_BENCH_ROUNDS");
     const int rounds = env && std::atoi(env) > 0 ? std::atoi(env) : 10;
+    const char* coldEnv = std::getenv("VO_BENCH_COLD_DISPLAY");
+    const bool cold = coldEnv && std::atoi(coldEnv) > 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    const Atom visuals = XInternAtom(display, "GDK_VISUALS", False);
+    // This build's sample, and another build's where it is named.
+    std::vector<std::pair<std::string, std::string>> samples = {{"sample", VO_SAMPLE_PATH}};
+    if (const char* other = std::getenv("VO_BENCH_OTHER_SAMPLE"); other && *other)
+        samples.push_back({"other sample", other});
+    if (!cold)
+    {
+        Child warm = Spawn("frame", {g_self, "--minimal-frame"}, false);
+        WaitForPaint(warm);
+        End(warm);
+    }
     for (auto _ : state)
     {
         for (int round = 0; round < rounds; ++round)
         {
-            for (int which = 0; which < 2; ++which)
+            // The frame, then each sample, in an order that turns each round.
+            const int starts = 1 + int(samples.size());
+            for (int which = 0; which < starts; ++which)
             {
-                const bool sample = (which + round) % 2 == 0;
+                const int turn = (which + round) % starts;
+                const bool sample = turn > 0;
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                if (cold)
+                {
+                    XDeleteProperty(display, DefaultRootWindow(display), visuals);
+                    XSync(display, False);
+                }
                 timeline.Update();
                 const Clock::time_point t0 = Clock::now();
                 if (sample)
                 {
-                    Child c = Spawn("sample", {VO_SAMPLE_PATH}, true);
+                    const auto& [name, path] = samples[size_t(turn - 1)];
+                    Child c = Spawn(name, {path}, true);
                     const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(t0), 5000);
                     timeline.Update();
                     if (heard)
-                        g_values["sample: exec to first sound (ms)"].push_back(
+                        g_values[name + ": exec to first sound (ms)"].push_back(
                             Ms(timeline.TimeOf(heard) - t0));
                     std::this_thread::sleep_for(std::chrono::seconds(2));
-                    g_values["sample: peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
+                    g_values[name + ": peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
                     End(c);
                 }
                 else
                 {
                     Child c = Spawn("frame", {g_self, "--minimal-frame"}, false);
-                    const std::string mark = c.home + "/painted";
-                    long long painted = 0;
-                    while (!painted && Clock::now() - t0 < std::chrono::seconds(5))
-                    {
-                        std::ifstream in(mark);
-                        if (!(in >> painted))
-                            painted = 0;
-                        std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    }
+                    const long long painted = WaitForPaint(c);
                     if (painted)
                         g_values["frame: exec to first paint (ms)"].push_back(
                             (painted -
@@ -92,6 +138,7 @@ void BM_Start(benchmark::State& state)
             }
         }
     }
+    XCloseDisplay(display);
 }
 
 // Writes the time of its first paint to $HOME/painted.
@@ -142,7 +189,7 @@ int main(int argc, char** argv)
     for (auto& [name, v] : g_values)
     {
         std::sort(v.begin(), v.end());
-        std::printf("  %-34s median %.1f  min %.1f  max %.1f  (n=%zu)\n", name.c_str(), v[v.size() / 2],
+        std::printf("  %-40s median %.1f  min %.1f  max %.1f  (n=%zu)\n", name.c_str(), v[v.size() / 2],
                     v.front(), v.back(), v.size());
     }
     return 0;

@@ -166,6 +166,9 @@ bool VoSampleApp::OnInit()
         TellSharedSpeech();
     if (VoMenuController* controller = m_viewManager.GetMenuController())
         controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
+    // Spoken now, in one batch, rather than at the first idle time, which
+    // comes only after the toolkit has handled the new window's events.
+    speech.Flush();
     return true;
 }
 

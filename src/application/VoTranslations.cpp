@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 #ifndef VORNA_INSTALL_LOCALEDIR
 #define VORNA_INSTALL_LOCALEDIR ""
@@ -27,10 +28,29 @@ void AddPrefixBeside(const wxString& programFolder, int up)
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(dir.GetPath());
 }
 
+// The session asks for English first (or for the untranslated C locale):
+// the texts are written in it, so there is nothing to load, and the look-up
+// of the catalogues, which reads every language folder of the system, is
+// spared from the start-up.
+bool EnglishFirst()
+{
+    const wxVector<wxString> preferred = wxUILocale::GetPreferredUILanguages();
+    if (preferred.empty())
+        return true;
+    const wxString first = preferred[0].BeforeFirst(wxT('.')).BeforeFirst(wxT('@'));
+    return first == wxT("en") || first.StartsWith(wxT("en_")) || first.StartsWith(wxT("en-")) ||
+           first == wxT("C") || first == wxT("POSIX");
+}
+
 } // namespace
 
 wxString VoTranslations::Load(const wxString& domain)
 {
+    if (EnglishFirst())
+    {
+        g_language = wxT("en");
+        return g_language;
+    }
     const wxString catalogue = domain.empty() ? wxString(wxT("vorna")) : domain;
     const wxString programFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     // Installed: <prefix>/bin; in the build tree the programs sit one or two

@@ -91,6 +91,13 @@ wxTTSEspeakLibHandler::wxTTSEspeakLibHandler()
     SetProperty(TrimOnsetProperty, true);
 }
 
+std::string wxTTSEspeakLibHandler::EngineVoice() const
+{
+    return std::string((wxTTSEspeakHandler::GetEngineVoiceName(GetVoice()) +
+                        wxTTSEspeakHandler::GetVariantSuffix(GetVoiceVariant()))
+                           .utf8_str());
+}
+
 wxTTSEspeakLibHandler::~wxTTSEspeakLibHandler()
 {
     Uninit();
@@ -106,6 +113,9 @@ bool wxTTSEspeakLibHandler::Init()
             m_initError = wxT("the espeak-ng library could not be initialised");
             return false;
         }
+        // Loaded while the program goes on starting, so that the first
+        // words do not wait for it.
+        m_synth->Prepare(EngineVoice());
     }
     if (!m_state->output.IsOpen())
     {
@@ -247,6 +257,9 @@ bool wxTTSEspeakLibHandler::PrepareText(const wxString& textOrFile, bool isFile,
 bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int options,
                                     const wxString& waveFilename)
 {
+    // Words that cut others follow the fade in a stream that is playing,
+    // where no sample is lost: they need no quiet lead.
+    const bool followsCut = m_state->output.IsPlaying();
     Stop();
     RemoveTemporaryInputFile();
     m_options = options;
@@ -266,9 +279,7 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
     request.current = m_state->generation;
     request.generation = ++*m_state->generation;
     request.text = std::string(text.utf8_str());
-    request.voice = std::string((wxTTSEspeakHandler::GetEngineVoiceName(GetVoice()) +
-                                 wxTTSEspeakHandler::GetVariantSuffix(GetVoiceVariant()))
-                                    .utf8_str());
+    request.voice = EngineVoice();
     request.rate = wxTTSEspeakHandler::EngineRate(GetSpeed(wxTTS_UNITS_NATIVE));
     request.volume = GetVolume(wxTTS_UNITS_NATIVE);
     request.pitch = GetPitch(wxTTS_UNITS_NATIVE);
@@ -309,7 +320,8 @@ bool wxTTSEspeakLibHandler::DoSpeak(const wxString& textOrFile, bool isFile, int
         // it stays the eSpeak program's file for the same input.
         const bool trim = GetPropertyBool(TrimOnsetProperty);
         wxTTSOnsetTrimmer trimmer(trim ? wxTTSOnsetTrimmer::DefaultThreshold : 0,
-                                  size_t(m_synth->GetSampleRate() * wxTTSOnsetTrimmer::LeadMs / 1000));
+                                  followsCut ? 0
+                                             : size_t(m_synth->GetSampleRate() * wxTTSOnsetTrimmer::LeadMs / 1000));
         state->output.Begin(generation);
         request.sink = [state, generation, trimmer](const short* s, size_t n) mutable
         {

@@ -9,6 +9,8 @@
 
 #include "tts/wxTTSHandler.h"
 
+#include <string>
+
 #include <atomic>
 #include <memory>
 
@@ -70,6 +72,8 @@ private:
     struct State;
 
     bool DoSpeak(const wxString& textOrFile, bool isFile, int options, const wxString& waveFilename);
+    // The voice as the library names it: voice file and variant suffix.
+    std::string EngineVoice() const;
 
     wxTTSEspeakSynthesizer* m_synth = nullptr; // shared, lives as long as the process
     std::shared_ptr<State> m_state;            // shared with requests still queued

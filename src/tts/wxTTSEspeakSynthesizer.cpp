@@ -102,6 +102,24 @@ void wxTTSEspeakSynthesizer::Post(Request request)
     m_wake.notify_one();
 }
 
+void wxTTSEspeakSynthesizer::Prepare(const std::string& voice)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back([this, voice] { SelectVoice(voice); });
+    }
+    m_wake.notify_one();
+}
+
+void wxTTSEspeakSynthesizer::SelectVoice(const std::string& voice)
+{
+    if (!m_voiceValid || voice != m_voice)
+    {
+        m_voiceValid = espeak_SetVoiceByName(voice.c_str()) == EE_OK;
+        m_voice = voice;
+    }
+}
+
 int wxTTSEspeakSynthesizer::OnSamples(short* samples, int count)
 {
     wxTTSEspeakSynthesizer* self = sm_running;
@@ -131,11 +149,7 @@ void wxTTSEspeakSynthesizer::Synthesise(Request& request)
         return;
     }
 
-    if (!m_voiceValid || request.voice != m_voice)
-    {
-        m_voiceValid = espeak_SetVoiceByName(request.voice.c_str()) == EE_OK;
-        m_voice = request.voice;
-    }
+    SelectVoice(request.voice);
     // Set for every utterance: an abandoned synthesis leaves the library with
     // the parameters it had when it began.
     espeak_SetParameter(espeakRATE, request.rate, 0);
@@ -170,10 +184,14 @@ void wxTTSEspeakSynthesizer::Synthesise(Request& request)
     if (m_aborted)
     {
         // Clears what the library still holds of the abandoned text, which
-        // would otherwise open the next utterance; the voice is then loaded
-        // again with the next one.
+        // would otherwise open the next utterance. Markup that changes the
+        // voice or the language may have left the library in another voice:
+        // then it is loaded again with the next utterance. Plain text keeps
+        // it, so that the words which cut this one start without that wait.
         espeak_Cancel();
-        m_voiceValid = false;
+        if (request.ssml && (request.text.find("<voice") != std::string::npos ||
+                             request.text.find("xml:lang") != std::string::npos))
+            m_voiceValid = false;
     }
     if (request.done)
         request.done(completed);

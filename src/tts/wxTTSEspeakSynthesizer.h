@@ -52,6 +52,10 @@ public:
     // Queues a request; returns at once.
     void Post(Request request);
 
+    // Loads the voice (name with variant suffix) ahead of the first request
+    // that uses it, which then starts without that wait; returns at once.
+    void Prepare(const std::string& voice);
+
     // The voices the library knows, by the name of their voice file (what
     // the eSpeak program lists too), without the MBROLA voices. Waits for
     // the synthesis thread, which answers between two utterances.
@@ -70,6 +74,8 @@ private:
     // Runs a job on the synthesis thread and waits for it.
     void Call(const std::function<void()>& job);
     void Synthesise(Request& request);
+    // Synthesis thread: tells the library the voice unless it has it.
+    void SelectVoice(const std::string& voice);
 
     std::thread m_thread;
     std::mutex m_mutex;

@@ -408,9 +408,10 @@ TEST_F(ScreenReaderSession, OneVoiceAtATimeAndTheMenuInBrailleWhoeverSpeaks)
     ASSERT_TRUE(
         WaitFor([&] { return Brailled("Menu item tests") > 0 && SpokenByOrca("Menu item tests") > 0; }))
         << Presented() << FileBytes((TestHome() + wxT("/reader/sample.log")).utf8_string());
-    // Both spoke at start-up, through the one service.
+    // Both spoke at start-up, through the one service (Orca the first item,
+    // above; whether it also names the frame first depends on how soon the
+    // list takes the focus, so that is not asked).
     EXPECT_TRUE(WaitFor([&] { return Server().Count("Vorna", "Welcome") > 0; }));
-    EXPECT_GT(Server().Count("", "Accessibility"), 0u);
     EXPECT_EQ(OwnStreams(), 0);
     WalkTheMenu(true);
     EXPECT_EQ(Server().Count("Vorna", "Selecting"), 0u) << "the program spoke a menu item too";
