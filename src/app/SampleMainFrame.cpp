@@ -117,6 +117,23 @@ void SampleMainFrame::CreateControls()
 
     SetMenuBar(menuBar);
 
+    VoSampleApp& app = wxGetApp();
+    // The same table as menu labels and as the frame's own accelerators; the
+    // shortcut settings rewrite both after every change.
+    app.GetShortcutManager().UpdateMenuBar(menuBar);
+    app.GetShortcutManager().SetAcceleratorTable(this);
+
+    // The menu tree first: the start-up speech needs only the tree, and is
+    // heard while the controls are still being made.
+    VoViewManager& viewManager = app.GetViewManager();
+    viewManager.SetShortcutManager(&app.GetShortcutManager());
+    VoStandardMenuController* controller = new VoStandardMenuController;
+    viewManager.SetMenuController(controller);
+    controller->SetViewManager(&viewManager);
+    VoMenu* homeMenu = CreateMenus();
+    homeMenu->TransferDataToMenu(false);
+    app.SpeakStartup(homeMenu);
+
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -147,13 +164,6 @@ void SampleMainFrame::CreateControls()
     frameSizer->Add(panel, 1, wxEXPAND);
     SetSizer(frameSizer);
 
-    VoSampleApp& app = wxGetApp();
-    // The same table as menu labels and as the frame's own accelerators; the
-    // shortcut settings rewrite both after every change.
-    app.GetShortcutManager().UpdateMenuBar(menuBar);
-    app.GetShortcutManager().SetAcceleratorTable(this);
-
-    VoViewManager& viewManager = app.GetViewManager();
     viewManager.SetContainerCtrl(m_containerCtrl);
     viewManager.SetViewPagerCtrl(m_containerCtrl->GetViewPagerCtrl());
     viewManager.SetTitleCtrl(m_containerCtrl->GetTitleCtrl());
@@ -164,20 +174,14 @@ void SampleMainFrame::CreateControls()
         _("Welcome to the Accessibility Framework basic sample!\n\nBrowse the application using the simple "
           "menu interface.\n\nThe idea behind the framework is to provide a consistent UI for the user and "
           "reusable API for the developer."));
-    viewManager.SetShortcutManager(&app.GetShortcutManager());
 
-    VoStandardMenuController* controller = new VoStandardMenuController;
     controller->SetMenuListCtrl(m_containerCtrl->GetMenuListCtrl());
     controller->SetTitleCtrl(m_containerCtrl->GetTitleCtrl());
-    viewManager.SetMenuController(controller);
-    controller->SetViewManager(&viewManager);
     m_containerCtrl->SetMenuController(controller);
     m_containerCtrl->GetMenuListCtrl()->SetMenuController(controller);
 
     m_selfVoicing.Adapt(this, 0);
 
-    VoMenu* homeMenu = CreateMenus();
-    homeMenu->TransferDataToMenu(false);
     viewManager.ShowInitialMenu(homeMenu);
     viewManager.ShowInitialView();
     // Stored colours and size on every window from the start, not only on

@@ -9,6 +9,7 @@
 #include "dialogs/VoHelpProvider.h"
 #include "dialogs/VoLogGui.h"
 #include "menu/VoContainerCtrl.h"
+#include "menu/VoMenu.h"
 #include "menu/VoMenuController.h"
 #include "menu/VoMenuListCtrl.h"
 #include "speech/VoSpeech.h"
@@ -129,6 +130,8 @@ bool VoSampleApp::OnInit()
         m_viewManager.GetSpeech().SetScreenReaderRunning(m_screenReader.IsScreenReaderRunning());
     m_screenReader.SetListener([this](bool running) { OnScreenReader(running); });
 
+    m_startupShared = shared;
+    m_startupSpeechPending = true;
     SampleMainFrame* frame = new SampleMainFrame(nullptr, wxID_ANY, _("Accessibility Framework Sample"),
                                                  m_frameRect.GetPosition(), m_frameRect.GetSize(),
                                                  wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
@@ -147,27 +150,17 @@ bool VoSampleApp::OnInit()
     frame->Refresh();
     frame->Update();
 
-    // Speech starts only now, so nothing said while the frame was built
-    // reaches the engine; what that queued is dropped.
+    // From now on speech is on; what the frame's construction queued is
+    // dropped. The start-up speech itself went to the engine as soon as the
+    // menu tree existed, unless the frame did not get that far.
     VoSpeech& speech = m_viewManager.GetSpeech();
+    if (m_startupSpeechPending)
+    {
+        VoMenuController* controller = m_viewManager.GetMenuController();
+        SpeakStartup(controller ? controller->GetCurrentMenu() : nullptr);
+    }
     speech.GetPolicy().EnableSpeech(true);
     speech.ClearQueue(VoCHANNEL_MAIN);
-    speech.Say(_("Welcome to the Vorna sample!"), VoSPEECH_KEEP, 2);
-    // Said at every verbosity: the user's own settings are not in force.
-    if (m_settingsUnreadable)
-        speech.Say(_("The settings could not be read; defaults are in use."), VoSPEECH_KEEP, 1);
-    // Said at every verbosity too: the user's own key is not in force.
-    for (const wxString& name : m_shortcutManager.GetRefused())
-        speech.Say(wxString::Format(_("The stored shortcut for %s is a key the menus need; the usual key is "
-                                      "in use."),
-                                    wxGetTranslation(name)),
-                   VoSPEECH_KEEP, 1);
-    if (shared)
-        TellSharedSpeech();
-    if (VoMenuController* controller = m_viewManager.GetMenuController())
-        controller->EmitSpeechEvent(wxT("INITIALVIEW"), wxEmptyString, 0, 0);
-    // Spoken now, in one batch, rather than at the first idle time, which
-    // comes only after the toolkit has handled the new window's events.
     speech.Flush();
     return true;
 }
@@ -183,6 +176,42 @@ void VoSampleApp::TellSharedSpeech()
                                     "Dispatcher, so that the two take turns. To use another engine, "
                                     "choose it in Speech Settings."),
                                   VoSPEECH_KEEP, 1);
+}
+
+void VoSampleApp::SpeakStartup(VoMenu* homeMenu)
+{
+    if (!m_startupSpeechPending)
+        return;
+    m_startupSpeechPending = false;
+    // Speech is on only for this batch: nothing said while the frame was
+    // being built reaches the engine, and what that queued is dropped.
+    VoSpeech& speech = m_viewManager.GetSpeech();
+    speech.GetPolicy().EnableSpeech(true);
+    speech.ClearQueue(VoCHANNEL_MAIN);
+    speech.Say(_("Welcome to the Vorna sample!"), VoSPEECH_KEEP, 2);
+    // Said at every verbosity: the user's own settings are not in force.
+    if (m_settingsUnreadable)
+        speech.Say(_("The settings could not be read; defaults are in use."), VoSPEECH_KEEP, 1);
+    // Said at every verbosity too: the user's own key is not in force.
+    for (const wxString& name : m_shortcutManager.GetRefused())
+        speech.Say(wxString::Format(_("The stored shortcut for %s is a key the menus need; the usual key is "
+                                      "in use."),
+                                    wxGetTranslation(name)),
+                   VoSPEECH_KEEP, 1);
+    if (m_startupShared)
+        TellSharedSpeech();
+    if (homeMenu)
+    {
+        // The announcement of the home menu as the controller will show it.
+        VoSpeechEvent event;
+        event.SetEventName(wxT("INITIALVIEW"));
+        event.SetMenu(homeMenu);
+        event.SetMenuItem(homeMenu->GetCurrentItem());
+        speech.EmitSpeech(event);
+    }
+    // Handed to the engine now, in one batch.
+    speech.Flush();
+    speech.GetPolicy().EnableSpeech(false);
 }
 
 void VoSampleApp::OnScreenReader(bool running)

@@ -16,6 +16,7 @@
 #include <wx/string.h>
 
 class SampleMainFrame;
+class VoMenu;
 class wxLogChain;
 class wxTopLevelWindow;
 
@@ -82,6 +83,11 @@ public:
     void OnScreenReader(bool running);
     // What the program does beside the screen reader and how to change it.
     void TellSharedSpeech();
+    // Called by the main frame once its menu tree exists, before its
+    // controls are made: during start-up the welcome and the home menu go
+    // to the engine then, so they are heard while the window is still being
+    // built. Does nothing at any other time.
+    void SpeakStartup(VoMenu* homeMenu);
 
     static const wxSize kMinFrameSize;
     static const int kLastWordsMs = 3000;
@@ -133,6 +139,10 @@ private:
     wxLogChain* m_stderrLog = nullptr;
     VoScreenReaderWatch m_screenReader;
     bool m_toldSharedSpeech = false;
+    // From the start of the main frame's creation until the start-up speech
+    // has been handed to the engine.
+    bool m_startupSpeechPending = false;
+    bool m_startupShared = false;
 
     wxDECLARE_DYNAMIC_CLASS(VoSampleApp);
 };

@@ -92,7 +92,9 @@ TEST_F(GermanSessionTest, SpeaksGermanWithTheGermanVoice)
                                " Eintrag 6, Beenden.\n");
 
     // Into the menu item tests: one item of each kind, by its German kind.
-    const std::string window = XDoTool(display.Name(), std::string("search --name '^") + kGermanTitle + "$'");
+    // The welcome is heard while the window is still being built.
+    const std::string window =
+        XDoTool(display.Name(), std::string("search --sync --name '^") + kGermanTitle + "$'");
     ASSERT_FALSE(window.empty()) << "no window titled in German";
     XDoTool(display.Name(), "windowfocus --sync " + window + " key --delay 150 Return");
     ASSERT_TRUE(WaitForSpeech("Menü Menüeintragstests;", run));

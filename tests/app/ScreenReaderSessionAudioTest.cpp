@@ -426,8 +426,12 @@ TEST_F(ScreenReaderSession, OneVoiceAtATimeAndTheMenuInBrailleWhoeverSpeaks)
     const size_t orcaCancel = CountLines(Debug(), "SPEECH OUTPUT:", "Cancel push button");
     const size_t orcaItems = SpokenByOrca("Dialog tests") + SpokenByOrca("Menu item tests");
     const size_t welcomes = Server().Count("Vorna", "Welcome");
+    const size_t firstItemShown = Brailled("Menu item tests");
     StartSample(false);
     ASSERT_TRUE(WaitFor([&] { return Server().Count("Vorna", "Welcome") > welcomes; }));
+    // The welcome comes while the window is still being built: the keys
+    // wait until the list has the focus.
+    ASSERT_TRUE(WaitFor([&] { return Brailled("Menu item tests") > firstItemShown; })) << Presented();
     WalkTheMenu(false);
     tab = FocusTheCancelButton();
     EXPECT_TRUE(WaitFor([&] { return Server().Count("Vorna", "Cancel", tab) > 0; })) << Server().Listing();

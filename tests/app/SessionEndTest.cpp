@@ -160,7 +160,8 @@ TEST_F(SessionEndTest, LastWordsAreHeardForAtMostThreeSeconds)
         ASSERT_TRUE(WaitForSpeech("Welcome to the Vorna sample!", run));
 
         // Choosing "Exit" in the home menu, by keys.
-        const std::string window = XDoTool(display.Name(), std::string("search --name '^") + kTitle + "$'");
+        // The welcome is heard while the window is still being built.
+        const std::string window = WaitForWindow(display.Name(), kTitle);
         ASSERT_FALSE(window.empty());
         XDoTool(display.Name(), "windowfocus --sync " + window + " key --delay 150 Down Down Down Down Down Return");
         ASSERT_EQ(sample.Wait(), 0) << vo::test::FileBytes(m_home + "/sample.out");
