@@ -435,7 +435,8 @@ TEST_F(ScreenReaderSession, OneVoiceAtATimeAndTheMenuInBrailleWhoeverSpeaks)
     // nothing).
     EXPECT_TRUE(WaitFor(
         [&]
-        { return CountLines(Debug(), "BRAILLE LINE:", "Testing Message Dialog frame") > m_dialogBraille; }));
+        { return CountLines(Debug(), "BRAILLE LINE:", "Testing Message Dialog frame") > m_dialogBraille; }))
+        << Presented();
     EXPECT_EQ(CountLines(Debug(), "SPEECH OUTPUT:", "Cancel push button"), orcaCancel)
         << "Orca spoke the button the program speaks";
     EXPECT_EQ(SpokenByOrca("Dialog tests") + SpokenByOrca("Menu item tests"), orcaItems)
