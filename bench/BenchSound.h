@@ -254,6 +254,24 @@ private:
     Clock::time_point m_arrived;
 };
 
+// Waits, dispatching events, until nothing was loud for quietMs; false
+// when sound still played after timeoutMs.
+inline bool WaitForQuiet(const vo::test::SinkRecorder& recorder, Timeline& timeline, int quietMs,
+                         int timeoutMs)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        timeline.Update();
+        if (SoundEndAfter(recorder, timeline.SampleAt(Clock::now() - std::chrono::milliseconds(quietMs))) ==
+            0)
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        Pump(5);
+    }
+}
+
 // Presses the key in silence and waits, dispatching events, for what it
 // brings: the ms from its arrival to the first sound, or -1 when it did not
 // arrive (*lost) or nothing was heard within timeoutMs (*unheard); the

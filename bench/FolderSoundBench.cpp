@@ -9,6 +9,8 @@
 // - "heap": the live heap the open folder holds per entry, once listed;
 // - "down" and "end": Down and End in the open folder, in silence, to the
 //   first sound of the entry spoken.
+// Each key waits for 100 ms of silence after the program's speech was
+// stopped; where sound goes on, the key is left out and counted.
 // The sizes take turns within each round, so all see the same load. Every
 // figure is printed as it is taken ("sample ..." lines) for runs taken in
 // turns with another build, and as median, min and max at the end. Starts
@@ -133,7 +135,7 @@ void BM_FolderToSound(benchmark::State& state)
     for (int n : sizes)
         folders[n] = MakeFolder(g_home, n);
     Figures enter, listed, heap, down, end;
-    int lost = 0, unheard = 0;
+    int lost = 0, unheard = 0, noisy = 0;
     for (auto _ : state)
     {
         for (int round = 0, rounds = Rounds(); round < rounds; ++round)
@@ -157,6 +159,12 @@ void BM_FolderToSound(benchmark::State& state)
                         Pump(200);
                         viewManager.StopSpeaking();
                         Pump(250);
+                        if (!WaitForQuiet(recorder, timeline, 100, 3000))
+                        {
+                            ++noisy;
+                            modal.EndModal(wxS("CANCEL"));
+                            return;
+                        }
                         const double heapBefore = LiveHeapBytes();
                         Clock::time_point arrived;
                         const double heard = KeyToFirstSound(*g_keys, recorder, timeline, WXK_RETURN, 60000,
@@ -176,6 +184,11 @@ void BM_FolderToSound(benchmark::State& state)
                         {
                             viewManager.StopSpeaking();
                             Pump(250);
+                            if (!WaitForQuiet(recorder, timeline, 100, 3000))
+                            {
+                                ++noisy;
+                                continue;
+                            }
                             const double ms =
                                 KeyToFirstSound(*g_keys, recorder, timeline, key, 2000, &lost, &unheard);
                             if (ms >= 0)
@@ -189,8 +202,10 @@ void BM_FolderToSound(benchmark::State& state)
             }
         }
     }
-    if (lost || unheard)
-        std::printf("%d key presses did not arrive, %d were not heard in time\n", lost, unheard);
+    if (lost || unheard || noisy)
+        std::printf("%d key presses did not arrive, %d were not heard in time, %d times sound still "
+                    "played 3 s after the stop\n",
+                    lost, unheard, noisy);
     enter.Print(state, "enter", "ms");
     listed.Print(state, "listed", "ms");
     heap.Print(state, "heap", "bytes/entry");
