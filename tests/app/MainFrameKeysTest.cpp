@@ -466,6 +466,21 @@ protected:
         Say(WXK_RETURN);
         ASSERT_EQ(Controller()->GetCurrentMenu()->GetLabel(), "Dialog tests");
     }
+
+    // Closes a dialog by Return on its OK button, or by Escape.
+    void Close(wxDialog& dialog, bool accept)
+    {
+        if (!accept)
+        {
+            m_sim.Char(WXK_ESCAPE);
+            return;
+        }
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        ok->SetFocus();
+        EXPECT_TRUE(vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(ok); }));
+        Utterances();
+        m_sim.Char(WXK_RETURN);
+    }
 };
 
 TEST_F(SampleDialogsKeysTest, DialogTestsOpenTheVoicedDialogTheLogDialogAndTheMessageBox)
@@ -636,16 +651,7 @@ TEST_F(SampleDialogsKeysTest, PreferencesOkKeepsTheChangesAndCancelUndoesThem)
                 wxSpinCtrl* speedCtrl = prefs.GetMainChannelPanel()->GetSpeedCtrl();
                 EXPECT_EQ(speedCtrl->GetValue(), speed);
                 speedCtrl->SetValue(speed + 10);
-                if (accept)
-                {
-                    prefs.FindWindow(wxID_OK)->SetFocus();
-                    EXPECT_TRUE(
-                        vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(prefs.FindWindow(wxID_OK)); }));
-                    Utterances();
-                    m_sim.Char(WXK_RETURN);
-                }
-                else
-                    m_sim.Char(WXK_ESCAPE);
+                Close(prefs, accept);
             });
         SendKey('t', wxMOD_CONTROL);
         EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
@@ -693,16 +699,7 @@ TEST_F(SampleDialogsKeysTest, PreferencesSetTypingEchoAndTheOwnEngineBesideAScre
                 EXPECT_EQ(Say(WXK_TAB), "\ncheckbox. Keep the own engine beside a screen reader.\n disabled.\n");
                 EXPECT_EQ(Say(WXK_SPACE), "\npressed checkbox. Keep the own engine beside a screen reader.\n enabled");
                 EXPECT_TRUE(panel->GetKeepOwnEngineBox()->GetValue());
-                if (accept)
-                {
-                    prefs.FindWindow(wxID_OK)->SetFocus();
-                    EXPECT_TRUE(
-                        vo::test::PumpUntil([&] { return vo::test::HasFocusWithin(prefs.FindWindow(wxID_OK)); }));
-                    Utterances();
-                    m_sim.Char(WXK_RETURN);
-                }
-                else
-                    m_sim.Char(WXK_ESCAPE);
+                Close(prefs, accept);
             });
         SendKey('t', wxMOD_CONTROL);
         EXPECT_TRUE(vo::test::PumpUntil([&] { return drive.Ran(); }));
