@@ -10,12 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 #include <wx/string.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,19 +139,22 @@ inline bool Loud(short sample)
 // the figures are a few ms and a 2 ms block would round them.
 inline size_t WaitForSoundAfter(vo::test::SinkRecorder& recorder, size_t from, int timeoutMs)
 {
+    // Looks once more after the time-out: an event may have held the loop
+    // past it while the sound came.
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end)
+    for (;;)
     {
         size_t start = 0;
         const std::vector<short> samples = recorder.SamplesFrom(from, start);
         for (size_t i = from > start ? from - start : 0; i < samples.size(); ++i)
             if (Loud(samples[i]))
                 return start + i;
+        if (Clock::now() >= end)
+            return 0;
         if (wxTheApp)
             wxTheApp->Yield(true);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    return 0;
 }
 
 // Where old speech was cut and the new utterance began, after sample from:
@@ -189,6 +195,111 @@ inline size_t SoundEndAfter(const vo::test::SinkRecorder& recorder, size_t from)
         if (Loud(samples[i - 1]))
             return start + i;
     return 0;
+}
+
+// Dispatches the events of whichever loop runs (a modal menu's inside it)
+// for ms milliseconds.
+inline void Pump(int ms)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Presses keys and notes when each one's first event reached the program
+// (before any window sees it), not when the simulator was called: it pauses
+// after each key, which no user waits for. Filters events while it lives.
+class KeyArrival : public wxEventFilter
+{
+public:
+    KeyArrival() { wxEvtHandler::AddFilter(this); }
+    ~KeyArrival() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (m_awaited && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == m_awaited)
+        {
+            m_arrived = Clock::now();
+            if (onArrival)
+                onArrival(m_awaited);
+            m_awaited = 0;
+        }
+        return Event_Skip;
+    }
+
+    // Presses the key; when its event arrived, or false when it did not
+    // within 2 s.
+    bool Press(int key, int modifiers, Clock::time_point& arrived)
+    {
+        m_awaited = key;
+        m_sim.Char(key, modifiers);
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+        while (m_awaited && Clock::now() < end)
+            Pump(1);
+        arrived = m_arrived;
+        return m_awaited == 0;
+    }
+
+    // Called with the key code the moment an awaited key arrives.
+    std::function<void(int)> onArrival;
+
+private:
+    wxUIActionSimulator m_sim;
+    int m_awaited = 0;
+    Clock::time_point m_arrived;
+};
+
+// Waits, dispatching events, until nothing was loud for quietMs; false
+// when sound still played after timeoutMs.
+inline bool WaitForQuiet(const vo::test::SinkRecorder& recorder, Timeline& timeline, int quietMs,
+                         int timeoutMs)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        timeline.Update();
+        if (SoundEndAfter(recorder, timeline.SampleAt(Clock::now() - std::chrono::milliseconds(quietMs))) ==
+            0)
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        Pump(5);
+    }
+}
+
+// Presses the key in silence and waits, dispatching events, for what it
+// brings: the ms from its arrival to the first sound, or -1 when it did not
+// arrive (*lost) or nothing was heard within timeoutMs (*unheard); the
+// arrival in *arrivedAt.
+inline double KeyToFirstSound(KeyArrival& keys, vo::test::SinkRecorder& recorder, Timeline& timeline, int key,
+                              int timeoutMs, int* lost = nullptr, int* unheard = nullptr,
+                              Clock::time_point* arrivedAt = nullptr)
+{
+    timeline.Update();
+    Clock::time_point arrived;
+    const bool pressed = keys.Press(key, wxMOD_NONE, arrived);
+    if (arrivedAt)
+        *arrivedAt = arrived;
+    if (!pressed)
+    {
+        if (lost)
+            ++*lost;
+        return -1;
+    }
+    const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(arrived), timeoutMs);
+    timeline.Update();
+    if (!heard)
+    {
+        if (unheard)
+            ++*unheard;
+        return -1;
+    }
+    return Ms(timeline.TimeOf(heard) - arrived);
 }
 
 } // namespace vo::bench

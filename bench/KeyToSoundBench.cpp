@@ -68,10 +68,6 @@ int Rounds()
 
 SampleMainFrame* g_frame = nullptr;
 
-// When the awaited key's first event reached the program.
-int g_awaitedKey = 0;
-Clock::time_point g_keyArrived;
-
 // The floor: words rendered beforehand, played the moment a key arrives.
 struct Floor
 {
@@ -111,50 +107,25 @@ struct Floor
 // Without a lead, and with the built-in engine's.
 Floor g_floors[2];
 
-class KeyArrival : public wxEventFilter
+// Plays the active floor the moment a move arrives, or stops it at the stop
+// key.
+void PlayFloors(int key)
 {
-public:
-    int FilterEvent(wxEvent& event) override
-    {
-        const wxEventType type = event.GetEventType();
-        if (g_awaitedKey && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) &&
-            static_cast<wxKeyEvent&>(event).GetKeyCode() == g_awaitedKey)
+    for (Floor& floor : g_floors)
+        if (floor.active)
         {
-            g_keyArrived = Clock::now();
-            for (Floor& floor : g_floors)
-                if (floor.active)
-                {
-                    if (g_awaitedKey == WXK_DOWN || g_awaitedKey == WXK_UP)
-                        floor.Play();
-                    else
-                        floor.output.Stop();
-                }
-            g_awaitedKey = 0;
+            if (key == WXK_DOWN || key == WXK_UP)
+                floor.Play();
+            else
+                floor.output.Stop();
         }
-        return Event_Skip;
-    }
-};
-
-void Pump(int ms)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end)
-    {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
-// Presses the key; when its event arrived, or false when it did not.
-bool Press(wxUIActionSimulator& sim, int key, int modifiers, Clock::time_point& arrived)
+KeyArrival* g_keys = nullptr;
+
+bool Press(int key, int modifiers, Clock::time_point& arrived)
 {
-    g_awaitedKey = key;
-    sim.Char(key, modifiers);
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
-    while (g_awaitedKey && Clock::now() < end)
-        Pump(1);
-    arrived = g_keyArrived;
-    return g_awaitedKey == 0;
+    return g_keys->Press(key, modifiers, arrived);
 }
 
 // An engine as the user chooses it, on both channels.
@@ -222,7 +193,6 @@ void BM_KeyToSound(benchmark::State& state)
         }
     }
 
-    wxUIActionSimulator sim;
     bool down = false; // the first move is Down, from the first item
     const auto arrow = [&] { return (down = !down) ? WXK_DOWN : WXK_UP; };
     std::map<std::string, std::vector<double>> first, silent, cut, next;
@@ -240,21 +210,17 @@ void BM_KeyToSound(benchmark::State& state)
                 Clock::time_point key;
 
                 // From silence.
-                if (!Press(sim, arrow(), wxMOD_NONE, key))
-                {
-                    ++lost;
+                const int lostBefore = lost;
+                const double heard =
+                    KeyToFirstSound(*g_keys, recorder, timeline, arrow(), 2000, &lost, &unheard);
+                if (lost > lostBefore)
                     continue;
-                }
-                const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(key), 2000);
-                timeline.Update();
-                if (heard)
-                    first[s.name].push_back(Ms(timeline.TimeOf(heard) - key));
-                else
-                    ++unheard;
+                if (heard >= 0)
+                    first[s.name].push_back(heard);
 
                 // The stop key while it speaks.
                 Pump(150);
-                if (Press(sim, 'G', wxMOD_CONTROL, key))
+                if (Press('G', wxMOD_CONTROL, key))
                 {
                     Pump(150);
                     timeline.Update();
@@ -268,7 +234,7 @@ void BM_KeyToSound(benchmark::State& state)
                 // A move while it speaks: the old item is cut, the new one
                 // spoken.
                 Pump(200);
-                if (!Press(sim, arrow(), wxMOD_NONE, key))
+                if (!Press(arrow(), wxMOD_NONE, key))
                 {
                     ++lost;
                     continue;
@@ -276,7 +242,7 @@ void BM_KeyToSound(benchmark::State& state)
                 WaitForSoundAfter(recorder, timeline.SampleAt(key), 2000);
                 Pump(150);
                 timeline.Update();
-                if (Press(sim, arrow(), wxMOD_NONE, key))
+                if (Press(arrow(), wxMOD_NONE, key))
                 {
                     Pump(200);
                     timeline.Update();
@@ -340,7 +306,6 @@ void BM_KeyToSoundAfterSilence(benchmark::State& state)
     }
     const char* env = std::getenv("VO_BENCH_SILENCE_ROUNDS");
     const int rounds = env && std::atoi(env) > 0 ? std::atoi(env) : 3;
-    wxUIActionSimulator sim;
     bool down = false;
     std::map<int, std::vector<double>> first;
     int lost = 0;
@@ -354,19 +319,10 @@ void BM_KeyToSoundAfterSilence(benchmark::State& state)
             {
                 viewManager.StopSpeaking();
                 Pump(silence * 1000);
-                timeline.Update();
-                Clock::time_point key;
-                if (!Press(sim, (down = !down) ? WXK_DOWN : WXK_UP, wxMOD_NONE, key))
-                {
-                    ++lost;
-                    continue;
-                }
-                const size_t heard = WaitForSoundAfter(recorder, timeline.SampleAt(key), 2000);
-                timeline.Update();
-                if (heard)
-                    first[silence].push_back(Ms(timeline.TimeOf(heard) - key));
-                else
-                    ++lost;
+                const double heard = KeyToFirstSound(*g_keys, recorder, timeline,
+                                                     (down = !down) ? WXK_DOWN : WXK_UP, 2000, &lost, &lost);
+                if (heard >= 0)
+                    first[silence].push_back(heard);
                 Pump(300);
             }
         }
@@ -414,8 +370,9 @@ int main(int argc, char** argv)
     while (!g_frame->IsActive() && Clock::now() - shown < std::chrono::seconds(3))
         Pump(5);
     g_frame->GetContainerCtrl()->GetMenuListCtrl()->SetFocus();
-    KeyArrival filter;
-    wxEvtHandler::AddFilter(&filter);
+    KeyArrival keys;
+    keys.onArrival = PlayFloors;
+    g_keys = &keys;
     Pump(1000); // the start-up speech
 
     benchmark::RegisterBenchmark("KeyToSound", BM_KeyToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -425,7 +382,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    wxEvtHandler::RemoveFilter(&filter);
     g_frame->Close(true);
     Pump(300);
     app->OnExit();

@@ -15,6 +15,7 @@
 //   end puts the event into words: the program's own part, without the engine's start-up).
 // Needs a display: run under xvfb-run -a.
 #include "BenchFakeEngine.h"
+#include "BenchFolder.h"
 #include "BenchToolkit.h"
 #include "items/VoModalFolderMenu.h"
 #include "menu/VoContainerCtrl.h"
@@ -52,6 +53,7 @@
 namespace
 {
 
+using vo::bench::LiveHeapBytes;
 using vo::bench::NowNs;
 
 std::string g_dir;
@@ -196,23 +198,9 @@ void BM_OpenChoiceMenu(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
-// A folder of n empty files with names in no particular order.
 std::string MakeFolder(int n)
 {
-    const std::string folder = g_dir + "/files-" + std::to_string(n);
-    if (wxDirExists(folder))
-        return folder;
-    wxFileName::Mkdir(folder, 0755);
-    for (int i = 0; i < n; ++i)
-    {
-        const unsigned scrambled = (static_cast<unsigned>(i) * 2654435761u) % 1000003u;
-        const std::string name =
-            folder + "/file-" + std::to_string(scrambled) + "-" + std::to_string(i) + ".txt";
-        const int fd = open(name.c_str(), O_CREAT | O_WRONLY, 0644);
-        if (fd >= 0)
-            close(fd);
-    }
-    return folder;
+    return vo::bench::MakeFolder(g_dir, n);
 }
 
 // A real Enter on a row that browses the folder, inside a running file
@@ -305,13 +293,6 @@ public:
     long long arrived = 0;
 };
 KeyArrival g_keyArrival;
-
-// Bytes the heap holds in use now (small blocks and mapped ones).
-double LiveHeapBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
-}
 
 struct Spread
 {

@@ -5,6 +5,7 @@
 #include "menu/VoViewManager.h"
 #include "speech/VoSpeech.h"
 
+#include <wx/listctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -21,6 +22,8 @@ extern "C"
         gchar* text;
         gboolean current;
         gboolean focused;
+        // Where its row is on screen.
+        VoMenuAccessible* owner;
     };
     struct VoItemAtkClass
     {
@@ -29,8 +32,10 @@ extern "C"
 }
 
 static void vo_item_atk_text_init(AtkTextIface* iface);
+static void vo_item_atk_component_init(AtkComponentIface* iface);
 G_DEFINE_TYPE_WITH_CODE(VoItemAtk, vo_item_atk, ATK_TYPE_OBJECT,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, vo_item_atk_text_init))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, vo_item_atk_text_init)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, vo_item_atk_component_init))
 
 namespace
 {
@@ -151,6 +156,52 @@ gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gin
     }
 }
 
+// The current row's rectangle in coords, empty where there is none.
+AtkRectangle Extents(gpointer object, AtkCoordType coords)
+{
+    AtkRectangle r{0, 0, 0, 0};
+    if (Item(object)->current && Item(object)->owner)
+        Item(object)->owner->RowExtents(coords == ATK_XY_WINDOW, &r.x, &r.y, &r.width, &r.height);
+    return r;
+}
+
+void GetComponentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                         AtkCoordType coords)
+{
+    const AtkRectangle r = Extents(component, coords);
+    *x = r.x;
+    *y = r.y;
+    *width = r.width;
+    *height = r.height;
+}
+
+// The characters share the row's width evenly: one line, no font known.
+void GetRangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords, AtkTextRectangle* rect)
+{
+    const AtkRectangle r = Extents(text, coords);
+    const gint length = Length(text);
+    if (end < 0 || end > length)
+        end = length;
+    start = CLAMP(start, 0, end);
+    const gint from = length > 0 ? r.width * start / length : 0;
+    const gint to = length > 0 ? r.width * end / length : r.width;
+    rect->x = r.x + from;
+    rect->y = r.y;
+    rect->width = to - from;
+    rect->height = r.height;
+}
+
+void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
+                         AtkCoordType coords)
+{
+    AtkTextRectangle rect;
+    GetRangeExtents(text, offset, offset + 1, coords, &rect);
+    *x = rect.x;
+    *y = rect.y;
+    *width = rect.width;
+    *height = rect.height;
+}
+
 gint GetNSelections(AtkText*)
 {
     return 0;
@@ -174,10 +225,15 @@ AtkStateSet* RefStateSet(AtkObject* object)
 }
 
 // The screen reader takes an object that is not a child of anything for a
-// dead one: the current item is its widget's one child.
+// dead one: the current item is its parent's last child.
 gint GetIndexInParent(AtkObject* object)
 {
-    return Item(object)->current && atk_object_get_parent(object) ? 0 : -1;
+    AtkObject* parent = atk_object_get_parent(object);
+    if (!Item(object)->current || !parent ||
+        g_object_get_qdata(G_OBJECT(parent), g_quark_try_string("vo-menu-listed-item")) != object)
+        return -1;
+    const gint n = atk_object_get_n_accessible_children(parent);
+    return n > 0 ? n - 1 : 0;
 }
 
 void Finalize(GObject* object)
@@ -193,6 +249,7 @@ static void vo_item_atk_init(VoItemAtk* item)
     item->text = nullptr;
     item->current = FALSE;
     item->focused = FALSE;
+    item->owner = nullptr;
 }
 
 static void vo_item_atk_class_init(VoItemAtkClass* klass)
@@ -211,7 +268,129 @@ static void vo_item_atk_text_init(AtkTextIface* iface)
     iface->get_string_at_offset = GetStringAtOffset;
     iface->get_text_at_offset = GetTextAtOffset;
     iface->get_n_selections = GetNSelections;
+    iface->get_character_extents = GetCharacterExtents;
+    iface->get_range_extents = GetRangeExtents;
 }
+
+static void vo_item_atk_component_init(AtkComponentIface* iface)
+{
+    iface->get_extents = GetComponentExtents;
+}
+
+namespace
+{
+
+// The screen reader finds objects on screen by walking each object's
+// children, and the toolkit's accessible of the list's widget lists only
+// the toolkit's widgets. The classes of those parents get the item as a
+// last child: their own children first, then the item kept on the one
+// parent object that holds it (none on every other object of the class).
+struct ChildHook
+{
+    GType type;
+    gint (*count)(AtkObject*);
+    AtkObject* (*child)(AtkObject*, gint);
+};
+ChildHook hooks[8];
+size_t hookCount = 0;
+// The type whose own functions run now, while a hooked class chains up to
+// an ancestor that is hooked too.
+GType runningType = 0;
+
+GQuark ListedQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("vo-menu-listed-item");
+    return quark;
+}
+
+// The hook of object's nearest hooked class above the one running now.
+const ChildHook* HookFor(AtkObject* object)
+{
+    GType type = runningType ? g_type_parent(runningType) : G_OBJECT_TYPE(object);
+    for (; type; type = g_type_parent(type))
+        for (size_t i = 0; i < hookCount; ++i)
+            if (hooks[i].type == type)
+                return &hooks[i];
+    return nullptr;
+}
+
+gint OwnCount(AtkObject* object, const ChildHook* hook)
+{
+    const GType outer = runningType;
+    runningType = hook->type;
+    const gint n = hook->count ? hook->count(object) : 0;
+    runningType = outer;
+    return n;
+}
+
+AtkObject* Listed(AtkObject* parent)
+{
+    return static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(parent), ListedQuark()));
+}
+
+gint HookedCount(AtkObject* object)
+{
+    const bool outermost = runningType == 0;
+    const ChildHook* hook = HookFor(object);
+    if (!hook)
+        return 0;
+    return OwnCount(object, hook) + (outermost && Listed(object) ? 1 : 0);
+}
+
+AtkObject* HookedChild(AtkObject* object, gint index)
+{
+    const bool outermost = runningType == 0;
+    const ChildHook* hook = HookFor(object);
+    if (!hook)
+        return nullptr;
+    AtkObject* listed = outermost ? Listed(object) : nullptr;
+    if (listed && index == OwnCount(object, hook))
+        return ATK_OBJECT(g_object_ref(listed));
+    const GType outer = runningType;
+    runningType = hook->type;
+    AtkObject* child = hook->child ? hook->child(object, index) : nullptr;
+    runningType = outer;
+    return child;
+}
+
+void HookClassOf(AtkObject* parent)
+{
+    AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(parent);
+    const GType type = G_OBJECT_TYPE(parent);
+    for (size_t i = 0; i < hookCount; ++i)
+        if (hooks[i].type == type)
+            return;
+    if (hookCount == G_N_ELEMENTS(hooks))
+        return;
+    hooks[hookCount++] = ChildHook{type, klass->get_n_children, klass->ref_child};
+    klass->get_n_children = HookedCount;
+    klass->ref_child = HookedChild;
+}
+
+// Makes item (or nothing) parent's listed child, and tells the bus.
+void SetListed(AtkObject* parent, AtkObject* item)
+{
+    if (!parent)
+        return;
+    AtkObject* before = Listed(parent);
+    if (before == item)
+        return;
+    if (before)
+    {
+        const gint index = atk_object_get_n_accessible_children(parent) - 1;
+        g_object_set_qdata(G_OBJECT(parent), ListedQuark(), nullptr);
+        g_signal_emit_by_name(parent, "children-changed::remove", index, before);
+    }
+    if (item)
+    {
+        HookClassOf(parent);
+        g_object_set_qdata(G_OBJECT(parent), ListedQuark(), item);
+        const gint index = atk_object_get_n_accessible_children(parent) - 1;
+        g_signal_emit_by_name(parent, "children-changed::add", index, item);
+    }
+}
+
+} // namespace
 
 struct VoMenuAccessible::Objects
 {
@@ -239,6 +418,7 @@ struct VoMenuAccessible::Objects
             return;
         if (parent)
         {
+            SetListed(parent, nullptr);
             g_signal_handler_disconnect(parent, parentHandler);
             g_object_unref(parent);
         }
@@ -292,6 +472,7 @@ VoMenuAccessible::VoMenuAccessible(wxWindow* list) : m_list(list), m_objects(std
     {
         item = ATK_OBJECT(g_object_new(vo_item_atk_get_type(), nullptr));
         atk_object_set_role(item, ATK_ROLE_LIST_ITEM);
+        Item(item)->owner = this;
     }
     // The generic list keeps the focus on an inner window.
     m_list->Bind(wxEVT_SET_FOCUS, &VoMenuAccessible::OnFocus, this);
@@ -354,6 +535,38 @@ void VoMenuAccessible::SetCurrentItem(const wxString& text)
         Announce(spoken);
 }
 
+bool VoMenuAccessible::RowExtents(bool inWindow, int* x, int* y, int* width, int* height) const
+{
+    wxListCtrl* list = wxDynamicCast(m_list, wxListCtrl);
+    if (!list)
+        return false;
+    const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    wxRect rect;
+    if (row < 0 || !list->GetItemRect(row, rect, wxLIST_RECT_BOUNDS))
+        return false;
+    // Only the part of the row inside the list's window is on screen.
+    rect.Intersect(wxRect(list->GetClientSize()));
+    if (rect.IsEmpty())
+        return false;
+    wxPoint at = list->ClientToScreen(rect.GetPosition());
+    if (inWindow)
+    {
+        wxWindow* top = wxGetTopLevelParent(m_list);
+        GtkWidget* window = top ? static_cast<GtkWidget*>(top->GetHandle()) : nullptr;
+        GdkWindow* gdk = window ? gtk_widget_get_window(window) : nullptr;
+        gint ox = 0;
+        gint oy = 0;
+        if (gdk)
+            gdk_window_get_origin(gdk, &ox, &oy);
+        at -= wxPoint(ox, oy);
+    }
+    *x = at.x;
+    *y = at.y;
+    *width = rect.width;
+    *height = rect.height;
+    return true;
+}
+
 void VoMenuAccessible::OnFocus(wxFocusEvent& event)
 {
     event.Skip();
@@ -406,6 +619,7 @@ void VoMenuAccessible::Announce(bool spoken)
             Item(old)->focused = FALSE;
             atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
         }
+        SetListed(o.parent, item);
         if (Item(item)->focused)
             atk_object_notify_state_change(item, ATK_STATE_FOCUSED, TRUE);
         return;
@@ -424,6 +638,7 @@ void VoMenuAccessible::Announce(bool spoken)
     const gint oldLength = Length(old);
     gchar* oldText = g_strdup(ItemText(old));
     SetItemText(old, m_text);
+    SetListed(o.parent, old);
     if (Item(old)->focused)
     {
         if (oldLength > 0)

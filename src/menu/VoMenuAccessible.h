@@ -44,6 +44,9 @@ public:
     void SetCurrentItem(const wxString& text);
     // The text shown for the current item.
     const wxString& GetText() const { return m_text; }
+    // Where the current row is on screen (or in its window), false where
+    // no row is shown.
+    bool RowExtents(bool inWindow, int* x, int* y, int* width, int* height) const;
 
 private:
     struct Objects;

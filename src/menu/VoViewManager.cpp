@@ -99,7 +99,9 @@ bool VoViewManager::ApplyVisualSettings(wxWindow* window, int flags)
 
 bool VoViewManager::StopSpeaking()
 {
-    return m_speech.GetTextToSpeech(VoCHANNEL_MAIN, true).Stop();
+    // Through the channel, so that the rest of a long listing, spoken a
+    // piece at a time, ends with the piece being heard.
+    return m_speech.StopChannel(VoCHANNEL_MAIN);
 }
 
 bool VoViewManager::IsSpeaking()

@@ -341,6 +341,14 @@ protected:
         return CountLines(Debug(), "SPEECH OUTPUT:", "'" + item + ".'");
     }
 
+    // What Orca spoke of a line of its review starting with text (a spoken
+    // move ends in a full stop instead).
+    size_t Reviewed(const std::string& text) const
+    {
+        return CountLines(Debug(), "SPEECH OUTPUT: '" + text, "") -
+               CountLines(Debug(), "SPEECH OUTPUT: '" + text + ".'", "");
+    }
+
     // Five moves in the home menu; after each Orca's braille shows the item,
     // and Orca or the program, as chosen, speaks it.
     void WalkTheMenu(bool screenReaderSpeaks)
@@ -415,6 +423,13 @@ TEST_F(ScreenReaderSession, OneVoiceAtATimeAndTheMenuInBrailleWhoeverSpeaks)
     EXPECT_EQ(OwnStreams(), 0);
     WalkTheMenu(true);
     EXPECT_EQ(Server().Count("Vorna", "Selecting"), 0u) << "the program spoke a menu item too";
+    // Orca's review of the screen starts at the current item: the line it
+    // speaks is the item's text, not the menu bar's.
+    const size_t reviewed = Reviewed("Dialog tests");
+    const size_t menuBar = CountLines(Debug(), "SPEECH OUTPUT:", "'File View Tests");
+    Key("KP_Up");
+    EXPECT_TRUE(WaitFor([&] { return Reviewed("Dialog tests") > reviewed; })) << Presented();
+    EXPECT_EQ(CountLines(Debug(), "SPEECH OUTPUT:", "'File View Tests"), menuBar) << Presented();
 
     size_t tab = FocusTheCancelButton();
     EXPECT_TRUE(WaitFor([&] { return CountLines(Debug(), "SPEECH OUTPUT:", "Cancel push button") > 0; }));
@@ -439,7 +454,8 @@ TEST_F(ScreenReaderSession, OneVoiceAtATimeAndTheMenuInBrailleWhoeverSpeaks)
     // nothing).
     EXPECT_TRUE(WaitFor(
         [&]
-        { return CountLines(Debug(), "BRAILLE LINE:", "Testing Message Dialog frame") > m_dialogBraille; }));
+        { return CountLines(Debug(), "BRAILLE LINE:", "Testing Message Dialog frame") > m_dialogBraille; }))
+        << Presented();
     EXPECT_EQ(CountLines(Debug(), "SPEECH OUTPUT:", "Cancel push button"), orcaCancel)
         << "Orca spoke the button the program speaks";
     EXPECT_EQ(SpokenByOrca("Dialog tests") + SpokenByOrca("Menu item tests"), orcaItems)

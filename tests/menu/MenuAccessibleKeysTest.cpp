@@ -81,6 +81,20 @@ std::string Text(AtkObject* object)
     return result;
 }
 
+// The children an object reports (references not kept).
+std::vector<AtkObject*> Children(AtkObject* object)
+{
+    std::vector<AtkObject*> children;
+    for (gint i = 0; i < atk_object_get_n_accessible_children(object); ++i)
+    {
+        AtkObject* child = atk_object_ref_accessible_child(object, i);
+        children.push_back(child);
+        if (child)
+            g_object_unref(child);
+    }
+    return children;
+}
+
 bool HasState(AtkObject* object, AtkStateType type)
 {
     AtkStateSet* set = atk_object_ref_state_set(object);
@@ -158,15 +172,36 @@ TEST_F(MenuAccessibleTest, WhenTheScreenReaderSpeaksEachMoveFocusesAnotherItemNa
     EXPECT_TRUE(HasState(item, ATK_STATE_FOCUSED));
     EXPECT_TRUE(HasState(item, ATK_STATE_SELECTED));
     EXPECT_TRUE(HasState(item, ATK_STATE_SHOWING));
-    EXPECT_EQ(atk_object_get_index_in_parent(item), 0);
     GtkWidget* top = static_cast<GtkWidget*>(m_window.m_frame->GetHandle());
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
     ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(atk_object_get_parent(item), gtk_widget_get_accessible(focus));
-    // The item left behind is no longer on screen nor focused.
+    AtkObject* parent = gtk_widget_get_accessible(focus);
+    EXPECT_EQ(atk_object_get_parent(item), parent);
+    // Listed among its parent's children, where a walk of the screen
+    // (the screen reader's review) finds it, after the toolkit's own.
+    EXPECT_EQ(Children(parent), (std::vector<AtkObject*>{item}));
+    EXPECT_EQ(atk_object_get_index_in_parent(item), 0);
+    // On screen where its row is, and its text along that row.
+    wxRect row;
+    ASSERT_TRUE(m_window.m_list->GetItemRect(
+        m_window.m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), row));
+    row.SetPosition(m_window.m_list->ClientToScreen(row.GetPosition()));
+    gint x = 0, y = 0, w = 0, h = 0;
+    atk_component_get_extents(ATK_COMPONENT(item), &x, &y, &w, &h, ATK_XY_SCREEN);
+    EXPECT_EQ(wxRect(x, y, w, h), row);
+    EXPECT_TRUE(wxRect(m_window.m_list->GetScreenRect()).Contains(wxRect(x, y, w, h)));
+    AtkTextRectangle head, tail;
+    atk_text_get_range_extents(ATK_TEXT(item), 0, 2, ATK_XY_SCREEN, &head);
+    atk_text_get_range_extents(ATK_TEXT(item), 2, 5, ATK_XY_SCREEN, &tail);
+    EXPECT_EQ(head.x, x);
+    EXPECT_EQ(head.x + head.width, tail.x);
+    EXPECT_EQ(tail.x + tail.width, x + w);
+    EXPECT_EQ(tail.y, y);
+    // The item left behind is no longer on screen, focused nor listed.
     AtkObject* before = focused[focused.size() - 2].object;
     EXPECT_FALSE(HasState(before, ATK_STATE_FOCUSED));
     EXPECT_FALSE(HasState(before, ATK_STATE_SHOWING));
+    EXPECT_EQ(atk_object_get_index_in_parent(before), -1);
 
     // The focus leaves the list: the item says so.
     m_window.m_description->SetFocus();
@@ -195,8 +230,11 @@ TEST_F(MenuAccessibleTest, WhenTheProgramSpeaksTheFocusedItemsTextIsReplacedWith
     EXPECT_TRUE(HasState(item, ATK_STATE_FOCUSED));
     // Hung under the window, where the screen reader's focus is when it
     // takes a text change as shown and not to be spoken.
-    EXPECT_EQ(atk_object_get_parent(item),
-              gtk_widget_get_accessible(static_cast<GtkWidget*>(m_window.m_frame->GetHandle())));
+    AtkObject* window = gtk_widget_get_accessible(static_cast<GtkWidget*>(m_window.m_frame->GetHandle()));
+    EXPECT_EQ(atk_object_get_parent(item), window);
+    ASSERT_FALSE(Children(window).empty());
+    EXPECT_EQ(Children(window).back(), item);
+    EXPECT_EQ(atk_object_get_index_in_parent(item), atk_object_get_n_accessible_children(window) - 1);
 
     // Review by character, word and line.
     const struct

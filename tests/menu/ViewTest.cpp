@@ -162,4 +162,29 @@ TEST_F(ViewEngineTest, ViewManagerStopsTheMainChannel)
     EXPECT_TRUE(vo::test::PumpUntil([&] { return !m_manager->IsSpeaking(); }));
 }
 
+// The stop key ends a long listing whole: the pieces still to come are not
+// spoken once the one being heard is cut.
+TEST_F(ViewEngineTest, ViewManagerStopEndsTheRestOfAListing)
+{
+    VoSpeech& speech = m_manager->GetSpeech();
+    int asked = 0;
+    speech.ContinueWith(VoCHANNEL_MAIN,
+                        [&]
+                        {
+                            ++asked;
+                            return wxString("Next piece");
+                        });
+    ASSERT_TRUE(speech.DoSay("First piece", VoCHANNEL_MAIN));
+    ASSERT_TRUE(m_engine.WaitForRuns(1));
+    // Long enough for the first piece to be taken as heard.
+    vo::test::PumpFor(100);
+    ASSERT_TRUE(m_manager->IsSpeaking());
+    EXPECT_TRUE(m_manager->StopSpeaking());
+    EXPECT_TRUE(vo::test::PumpUntil([&] { return !m_manager->IsSpeaking(); }));
+    // The continuation is polled every 20 ms.
+    vo::test::PumpFor(300);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(m_engine.RunCount(), 1u);
+}
+
 } // namespace
