@@ -7,8 +7,9 @@
 //
 // A short lead of the quiet samples just before the first sound is kept: a
 // stream that starts to play loses its first few samples on the sink's
-// monitor (measured: 8 to 21 at 22,050 Hz); kept as silence, that loss
-// takes nothing of the speech.
+// monitor (measured at 22,050 Hz: up to 42 when it was corked, up to 39
+// when it ran but was idle); kept as silence, that loss takes nothing of
+// the speech, so the lead may not be shortened below 2 ms.
 #pragma once
 
 #include <cstddef>
