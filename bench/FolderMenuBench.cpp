@@ -3,6 +3,7 @@
 // folder, sorting the names and making one item with its submenu per file,
 // for folders of 1,000 to 100,000 files. Needs a display for the toolkit:
 // run under xvfb-run -a.
+#include "BenchFolder.h"
 #include "BenchToolkit.h"
 #include "items/VoModalFolderMenu.h"
 #include "menu/VoMenu.h"
@@ -27,20 +28,7 @@ std::string g_dir;
 // A folder of n empty files with names in no particular order.
 std::string MakeFolder(int n)
 {
-    const std::string folder = g_dir + "/files-" + std::to_string(n);
-    if (wxDirExists(folder))
-        return folder;
-    wxFileName::Mkdir(folder, 0755);
-    for (int i = 0; i < n; ++i)
-    {
-        const unsigned scrambled = (static_cast<unsigned>(i) * 2654435761u) % 1000003u;
-        const std::string name =
-            folder + "/file-" + std::to_string(scrambled) + "-" + std::to_string(i) + ".txt";
-        const int fd = open(name.c_str(), O_CREAT | O_WRONLY, 0644);
-        if (fd >= 0)
-            close(fd);
-    }
-    return folder;
+    return vo::bench::MakeFolder(g_dir, n);
 }
 
 void BM_BuildFileMenu(benchmark::State& state)
