@@ -2,8 +2,8 @@
 #include "app/SampleMainFrame.h"
 
 #include "app/SampleDialog.h"
-#include "app/SampleSettingsDialog.h"
 #include "app/SampleMP3Dialog.h"
+#include "app/SampleSettingsDialog.h"
 #include "app/TestChoiceActivator.h"
 #include "app/VoSampleApp.h"
 #include "application/VoLoopUnwinder.h"
@@ -76,16 +76,24 @@ SampleMainFrame::SampleMainFrame(wxWindow* parent, wxWindowID id, const wxString
 bool SampleMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, long style)
 {
+    // The menu tree and the start-up speech come before the window itself:
+    // they need no window, and making the first window is the longest single
+    // step of a start (the toolkit's theme and fonts).
+    wxMenuBar* menuBar = CreateMenuBar();
+    VoMenu* homeMenu = CreateMenuTree(menuBar);
     if (!wxFrame::Create(parent, id, title, pos, size, style, wxT("frame")))
+    {
+        delete menuBar;
         return false;
+    }
 
-    CreateControls();
+    CreateControls(menuBar, homeMenu);
     SetIcon(GetIconResource(wxT("vo.xpm")));
     Centre(wxBOTH);
     return true;
 }
 
-void SampleMainFrame::CreateControls()
+wxMenuBar* SampleMainFrame::CreateMenuBar()
 {
     wxMenuBar* menuBar = new wxMenuBar;
 
@@ -115,24 +123,35 @@ void SampleMainFrame::CreateControls()
     testsMenu->Append(ID_TEST_MP3_ENCODING, _("Test MP3 &encoding"), wxEmptyString, wxITEM_NORMAL);
     menuBar->Append(testsMenu, _("&Tests"));
 
-    SetMenuBar(menuBar);
-
-    VoSampleApp& app = wxGetApp();
     // The same table as menu labels and as the frame's own accelerators; the
     // shortcut settings rewrite both after every change.
-    app.GetShortcutManager().UpdateMenuBar(menuBar);
-    app.GetShortcutManager().SetAcceleratorTable(this);
+    wxGetApp().GetShortcutManager().UpdateMenuBar(menuBar);
+    return menuBar;
+}
 
-    // The menu tree first: the start-up speech needs only the tree, and is
-    // heard while the controls are still being made.
+VoMenu* SampleMainFrame::CreateMenuTree(wxMenuBar* menuBar)
+{
+    VoSampleApp& app = wxGetApp();
     VoViewManager& viewManager = app.GetViewManager();
     viewManager.SetShortcutManager(&app.GetShortcutManager());
     VoStandardMenuController* controller = new VoStandardMenuController;
     viewManager.SetMenuController(controller);
     controller->SetViewManager(&viewManager);
-    VoMenu* homeMenu = CreateMenus();
+    VoMenu* homeMenu = CreateMenus(menuBar);
     homeMenu->TransferDataToMenu(false);
+    // Heard while the window and its controls are still being made.
     app.SpeakStartup(homeMenu);
+    return homeMenu;
+}
+
+void SampleMainFrame::CreateControls(wxMenuBar* menuBar, VoMenu* homeMenu)
+{
+    SetMenuBar(menuBar);
+    VoSampleApp& app = wxGetApp();
+    app.GetShortcutManager().SetAcceleratorTable(this);
+    VoViewManager& viewManager = app.GetViewManager();
+    // The controller CreateMenuTree made.
+    auto* controller = static_cast<VoStandardMenuController*>(viewManager.GetMenuController());
 
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxNO_BORDER | wxTAB_TRAVERSAL, wxT("panel"));
@@ -190,7 +209,7 @@ void SampleMainFrame::CreateControls()
                                               VoVISUAL_PANEL_COLOUR);
 }
 
-VoMenu* SampleMainFrame::CreateMenus()
+VoMenu* SampleMainFrame::CreateMenus(wxMenuBar* menuBar)
 {
     VoMenu* homeMenu = new VoMenu(_("Main Menu"), _("This is the main menu."));
 
@@ -318,7 +337,7 @@ VoMenu* SampleMainFrame::CreateMenus()
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(new VoShortcutsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech(),
-                                              &app.GetShortcutManager(), this, GetMenuBar()));
+                                              &app.GetShortcutManager(), this, menuBar));
 
     {
         VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);

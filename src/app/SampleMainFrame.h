@@ -38,11 +38,17 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(800, 500),
                 long style = wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
                              wxCAPTION);
-    void CreateControls();
+    // The menu bar, before the window exists; the window takes it in
+    // CreateControls.
+    wxMenuBar* CreateMenuBar();
+    // The controller and the menu tree; says the start-up speech. Needs no
+    // window.
+    VoMenu* CreateMenuTree(wxMenuBar* menuBar);
+    void CreateControls(wxMenuBar* menuBar, VoMenu* homeMenu);
 
     // The sample tree: "Menu item tests", "Dialog tests", "Shortcut Settings"
-    // and "Exit".
-    VoMenu* CreateMenus();
+    // and "Exit". The shortcut settings keep the menu bar.
+    VoMenu* CreateMenus(wxMenuBar* menuBar);
 
     // Icons compiled into the program; any other name gives an empty icon.
     static wxIcon GetIconResource(const wxString& name);
