@@ -3,11 +3,11 @@
 
 #include "dialogs/wxTTSCustomPronunciationDialog.h"
 #include "dialogs/wxTTSHtmlWindow.h"
+#include "speech/VoSpeechPolicy.h"
 #include "tts/wxTTSCapitals.h"
 #include "tts/wxTTSHandler.h"
+#include "tts/wxTTSPunctuation.h"
 #include "tts/wxTextToSpeech.h"
-
-#include <initializer_list>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -55,17 +55,6 @@ bool SelectIgnoringCase(wxComboBox* box, const wxString& name)
         }
     }
     return false;
-}
-
-// The ways of marking capitals, in wxTTS_CAPITALS_ order.
-wxArrayString CapitalsModes()
-{
-    wxArrayString modes;
-    modes.Add(_("off"));
-    modes.Add(_("higher pitch"));
-    modes.Add(_("the word capital"));
-    modes.Add(_("a short sound"));
-    return modes;
 }
 
 } // namespace
@@ -224,15 +213,12 @@ void wxTTSSpeechSettingsPanel::CreateControls()
             row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
             return choice;
         };
-        wxArrayString levels;
-        for (const wxString& level : {_("none"), _("some"), _("most"), _("all")})
-            levels.Add(level);
-        m_punctuationChoice =
-            addChoice(_("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, levels, &m_settings.m_punctuation,
-                      _("Which punctuation marks are spoken by name."), &m_punctuationLabel);
+        m_punctuationChoice = addChoice(
+            _("Pu&nctuation:"), wxTTS_ID_PUNCTUATION, wxTTSPunctuationLabels(), &m_settings.m_punctuation,
+            _("Which punctuation marks are spoken by name."), &m_punctuationLabel);
         m_capitalsChoice =
-            addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS, CapitalsModes(), &m_settings.m_capitals,
-                      _("How capital letters are marked."), &m_capitalsLabel);
+            addChoice(_("C&apital letters:"), wxTTS_ID_CAPITALS, wxTTSCapitalsLabels(),
+                      &m_settings.m_capitals, _("How capital letters are marked."), &m_capitalsLabel);
     }
 
     // The whole speech's settings, hidden unless the owner shows them; one
@@ -242,14 +228,8 @@ void wxTTSSpeechSettingsPanel::CreateControls()
     {
         wxSizer* row = m_speechWideRows;
         row->Add(Label(this, _("T&yping echo:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        wxArrayString echoes;
-        echoes.Add(_("as the verbosity"));
-        echoes.Add(_("off"));
-        echoes.Add(_("characters"));
-        echoes.Add(_("words"));
-        echoes.Add(_("characters and words"));
         m_typingEchoChoice =
-            new wxChoice(this, wxTTS_ID_TYPING_ECHO, wxDefaultPosition, wxDefaultSize, echoes);
+            new wxChoice(this, wxTTS_ID_TYPING_ECHO, wxDefaultPosition, wxDefaultSize, VoTypingEchoLabels());
         m_typingEchoChoice->SetValidator(wxGenericValidator(&m_typingEcho));
         SetTip(m_typingEchoChoice, _("What is said while you type in a text field."));
         row->Add(m_typingEchoChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -599,7 +579,7 @@ void wxTTSSpeechSettingsPanel::OnUpdateCapitals(wxUpdateUIEvent& event)
     // A way the engine cannot apply says so in the list.
     if (!m_capitalsChoice)
         return;
-    const wxArrayString modes = CapitalsModes();
+    const wxArrayString modes = wxTTSCapitalsLabels();
     for (int mode = wxTTS_CAPITALS_OFF; mode <= wxTTS_CAPITALS_SOUND; ++mode)
     {
         const wxString wanted = !available || wxTTSSpeechSettings::CanApplyCapitals(*Facade(), mode)

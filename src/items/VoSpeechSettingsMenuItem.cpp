@@ -65,13 +65,9 @@ void ShowPunctuationAvailability(VoMenuItem* item, const wxTextToSpeech& tts, Vo
 void CapitalsChoices(const wxTextToSpeech& tts, wxArrayString& labels, wxArrayString& ids,
                      wxArrayString& descriptions)
 {
-    labels.Clear();
+    labels = wxTTSCapitalsLabels();
     ids.Clear();
     descriptions.Clear();
-    labels.Add(_("off"));
-    labels.Add(_("higher pitch"));
-    labels.Add(_("the word capital"));
-    labels.Add(_("a short sound"));
     for (const wxChar* id : {wxT("OFF"), wxT("PITCH"), wxT("WORD"), wxT("SOUND")})
         ids.Add(id);
     descriptions.Add(_("Capital letters sound like the others."));
@@ -542,11 +538,7 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
         speed->SetValidator(new VoRangeValidator(&settings.m_speed));
         channelMenu->AddItem(speed);
 
-        wxArrayString levels, levelIds, levelDescriptions;
-        levels.Add(_("none"));
-        levels.Add(_("some"));
-        levels.Add(_("most"));
-        levels.Add(_("all"));
+        wxArrayString levels = wxTTSPunctuationLabels(), levelIds, levelDescriptions;
         for (const wxChar* id : {wxT("NONE"), wxT("SOME"), wxT("MOST"), wxT("ALL")})
             levelIds.Add(id);
         levelDescriptions.Add(_("No punctuation marks are spoken by name."));
@@ -587,12 +579,7 @@ VoMenu* VoSpeechSettingsActivator::Activate(VoMenuController* WXUNUSED(controlle
     }
 
     // After the voices, so that the voices keep their place in the menu.
-    wxArrayString echoes, echoIds, echoDescriptions;
-    echoes.Add(_("as the verbosity"));
-    echoes.Add(_("off"));
-    echoes.Add(_("characters"));
-    echoes.Add(_("words"));
-    echoes.Add(_("characters and words"));
+    wxArrayString echoes = VoTypingEchoLabels(), echoIds, echoDescriptions;
     for (const wxChar* id : {wxT("BY_VERBOSITY"), wxT("OFF"), wxT("CHARACTERS"), wxT("WORDS"), wxT("BOTH")})
         echoIds.Add(id);
     echoDescriptions.Add(_("Typed characters are said at verbosity 4 and 5."));

@@ -4,6 +4,7 @@
 // program keeps its own engine beside a screen reader, and what typing echoes.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/object.h>
 
 // What typing in a text field echoes. The first follows the verbosity
@@ -16,6 +17,10 @@ enum VoTypingEcho
     VoTYPING_ECHO_WORDS,
     VoTYPING_ECHO_BOTH
 };
+
+// The echoes as the user reads them, in VoTypingEcho order: the one list the
+// menus and the settings panel show. Translated, so on the main thread.
+wxArrayString VoTypingEchoLabels();
 
 class VoSpeechPolicy : public wxObject
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSCapitals.h"
 
+#include <wx/intl.h>
+
 int wxTTSEspeakCapitalsValue(long mode)
 {
     switch (mode)
@@ -14,4 +16,14 @@ int wxTTSEspeakCapitalsValue(long mode)
     default:
         return 0;
     }
+}
+
+wxArrayString wxTTSCapitalsLabels()
+{
+    wxArrayString labels;
+    labels.Add(_("off"));
+    labels.Add(_("higher pitch"));
+    labels.Add(_("the word capital"));
+    labels.Add(_("a short sound"));
+    return labels;
 }

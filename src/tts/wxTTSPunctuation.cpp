@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tts/wxTTSPunctuation.h"
 
+#include <wx/intl.h>
+
 wxString wxTTSPunctuationCharacters(int level)
 {
     static const wxChar* const some = wxT("#$%&*+/<=>@\\^_`|~");
@@ -15,4 +17,14 @@ wxString wxTTSPunctuationCharacters(int level)
     default:
         return wxString();
     }
+}
+
+wxArrayString wxTTSPunctuationLabels()
+{
+    wxArrayString labels;
+    labels.Add(_("none"));
+    labels.Add(_("some"));
+    labels.Add(_("most"));
+    labels.Add(_("all"));
+    return labels;
 }

@@ -3,9 +3,10 @@
 // level speaks by name: "some" the symbols of mathematics, money and
 // programs, "most" these and brackets, quotes, dashes, colons and
 // semicolons, "all" every mark, the ones that end a sentence too. Pure
-// functions, any thread.
+// functions, any thread, except the labels.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 enum wxTTSPunctuationLevel
@@ -19,3 +20,7 @@ enum wxTTSPunctuationLevel
 // The characters spoken by name at the level: empty for none (and for a
 // level out of range), every ASCII mark for all.
 wxString wxTTSPunctuationCharacters(int level);
+
+// The levels as the user reads them, in level order: the one list the menus
+// and the settings panel show. Translated, so on the main thread.
+wxArrayString wxTTSPunctuationLabels();
