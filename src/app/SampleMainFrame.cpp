@@ -76,18 +76,14 @@ SampleMainFrame::SampleMainFrame(wxWindow* parent, wxWindowID id, const wxString
 bool SampleMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, long style)
 {
-    // The menu tree and the start-up speech come before the window itself:
-    // they need no window, and making the first window is the longest single
-    // step of a start (the toolkit's theme and fonts).
-    wxMenuBar* menuBar = CreateMenuBar();
-    VoMenu* homeMenu = CreateMenuTree(menuBar);
+    // The menu tree and the start-up speech come before any window: they
+    // need none, and the first window or menu bar made is the longest single
+    // step of a start (the toolkit loads its theme and fonts).
+    VoMenu* homeMenu = CreateMenuTree();
     if (!wxFrame::Create(parent, id, title, pos, size, style, wxT("frame")))
-    {
-        delete menuBar;
         return false;
-    }
 
-    CreateControls(menuBar, homeMenu);
+    CreateControls(homeMenu);
     SetIcon(GetIconResource(wxT("vo.xpm")));
     Centre(wxBOTH);
     return true;
@@ -129,7 +125,7 @@ wxMenuBar* SampleMainFrame::CreateMenuBar()
     return menuBar;
 }
 
-VoMenu* SampleMainFrame::CreateMenuTree(wxMenuBar* menuBar)
+VoMenu* SampleMainFrame::CreateMenuTree()
 {
     VoSampleApp& app = wxGetApp();
     VoViewManager& viewManager = app.GetViewManager();
@@ -137,16 +133,16 @@ VoMenu* SampleMainFrame::CreateMenuTree(wxMenuBar* menuBar)
     VoStandardMenuController* controller = new VoStandardMenuController;
     viewManager.SetMenuController(controller);
     controller->SetViewManager(&viewManager);
-    VoMenu* homeMenu = CreateMenus(menuBar);
+    VoMenu* homeMenu = CreateMenus();
     homeMenu->TransferDataToMenu(false);
     // Heard while the window and its controls are still being made.
     app.SpeakStartup(homeMenu);
     return homeMenu;
 }
 
-void SampleMainFrame::CreateControls(wxMenuBar* menuBar, VoMenu* homeMenu)
+void SampleMainFrame::CreateControls(VoMenu* homeMenu)
 {
-    SetMenuBar(menuBar);
+    SetMenuBar(CreateMenuBar());
     VoSampleApp& app = wxGetApp();
     app.GetShortcutManager().SetAcceleratorTable(this);
     VoViewManager& viewManager = app.GetViewManager();
@@ -209,7 +205,7 @@ void SampleMainFrame::CreateControls(wxMenuBar* menuBar, VoMenu* homeMenu)
                                               VoVISUAL_PANEL_COLOUR);
 }
 
-VoMenu* SampleMainFrame::CreateMenus(wxMenuBar* menuBar)
+VoMenu* SampleMainFrame::CreateMenus()
 {
     VoMenu* homeMenu = new VoMenu(_("Main Menu"), _("This is the main menu."));
 
@@ -337,7 +333,7 @@ VoMenu* SampleMainFrame::CreateMenus(wxMenuBar* menuBar)
     homeMenu->AddItem(
         new VoVisualSettingsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech()));
     homeMenu->AddItem(new VoShortcutsMenuItem(viewManager.GetMenuController(), &viewManager.GetSpeech(),
-                                              &app.GetShortcutManager(), this, menuBar));
+                                              &app.GetShortcutManager(), this));
 
     {
         VoMenuItem* item = new VoMenuItem(_("Exit"), _("Quit the program"), wxEmptyString);

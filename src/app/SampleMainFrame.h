@@ -38,17 +38,16 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(800, 500),
                 long style = wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
                              wxCAPTION);
-    // The menu bar, before the window exists; the window takes it in
-    // CreateControls.
+    // The controller and the menu tree, before the window exists; says the
+    // start-up speech.
+    VoMenu* CreateMenuTree();
+    void CreateControls(VoMenu* homeMenu);
     wxMenuBar* CreateMenuBar();
-    // The controller and the menu tree; says the start-up speech. Needs no
-    // window.
-    VoMenu* CreateMenuTree(wxMenuBar* menuBar);
-    void CreateControls(wxMenuBar* menuBar, VoMenu* homeMenu);
 
     // The sample tree: "Menu item tests", "Dialog tests", "Shortcut Settings"
-    // and "Exit". The shortcut settings keep the menu bar.
-    VoMenu* CreateMenus(wxMenuBar* menuBar);
+    // and "Exit". Makes no window: the shortcut settings write into the
+    // frame's menu bar once it has one.
+    VoMenu* CreateMenus();
 
     // Icons compiled into the program; any other name gives an empty icon.
     static wxIcon GetIconResource(const wxString& name);

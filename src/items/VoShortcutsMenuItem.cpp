@@ -10,6 +10,7 @@
 #include "settings/wxShortcutManager.h"
 
 #include <wx/arrstr.h>
+#include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/window.h>
@@ -67,8 +68,12 @@ void VoShortcutsMenuItem::ApplyShortcuts()
 {
     if (!m_shortcutManager)
         return;
-    if (m_menuBar)
-        m_shortcutManager->UpdateMenuBar(m_menuBar);
+    wxMenuBar* menuBar = m_menuBar;
+    if (!menuBar)
+        if (wxFrame* frame = wxDynamicCast(m_window, wxFrame))
+            menuBar = frame->GetMenuBar();
+    if (menuBar)
+        m_shortcutManager->UpdateMenuBar(menuBar);
     if (m_window)
         m_shortcutManager->SetAcceleratorTable(m_window);
 }

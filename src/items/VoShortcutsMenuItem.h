@@ -39,7 +39,9 @@ public:
     void OnShortcutChanged(wxCommandEvent& event);
 
     // Writes the table into the menu bar labels and the window's
-    // accelerator table (each when set).
+    // accelerator table (each when set). Without a menu bar of its own the
+    // item writes into the window's, when the window is a frame: a frame may
+    // get its menu bar after its menu tree is made.
     void ApplyShortcuts();
 
     // Sets every command entry of the submenu to its shortcut in the table,

@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/translation.h>
 #include <wx/xrc/xmlres.h>
 
@@ -143,6 +144,23 @@ TEST_F(ShortcutsMenuItemTest, TheItemAndItsCategoryMenus)
     EXPECT_EQ(Labels(menu->GetItem(1)->GetSubMenu()),
               (std::vector<std::string>{"Read all: %VALUE%", "Go Up"}))
         << "not expanded until shown";
+}
+
+// A frame that gets its menu bar after its menu tree is made: the item was
+// given none and writes into the frame's own.
+TEST_F(ShortcutsMenuItemTest, WithoutAMenuBarOfItsOwnTheFramesMenuBarIsRewritten)
+{
+    m_item = std::make_unique<VoShortcutsMenuItem>(nullptr, nullptr, &m_manager, m_frame, nullptr);
+    m_manager.GetItem(1)->m_keyCode = 'J';
+    m_item->ApplyShortcuts();
+    EXPECT_TRUE(MenuBarLabel().EndsWith("\tCtrl+J")) << MenuBarLabel();
+
+    // Not a frame: nothing to write into, and nothing breaks.
+    wxPanel* panel = new wxPanel(m_frame);
+    m_item = std::make_unique<VoShortcutsMenuItem>(nullptr, nullptr, &m_manager, panel, nullptr);
+    m_manager.GetItem(1)->m_keyCode = 'K';
+    m_item->ApplyShortcuts();
+    EXPECT_TRUE(MenuBarLabel().EndsWith("\tCtrl+J")) << MenuBarLabel();
 }
 
 TEST_F(ShortcutsMenuItemTest, AChangedEntryRewritesTheMenuBarAndTheAcceleratorsAndResetRestoresThem)
