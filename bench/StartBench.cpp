@@ -2,7 +2,9 @@
 // The start of the sample program as a user meets it: from exec to its
 // first sound on the private sound server (the welcome), against a minimal
 // frame of the toolkit (this program run with --minimal-frame) from exec to
-// its window's first paint; and the peak memory of both. Each start has a
+// its window's first paint; from exec to the first top-level window mapped
+// on the display, as the X server tells its clients, for both; and the peak
+// memory of both. Each start has a
 // fresh home; the two take turns in each round. The display is as in a
 // desktop session: held open for the whole run (a server left without
 // clients resets and forgets what the toolkit noted on it) and with the
@@ -23,12 +25,16 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/select.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +69,80 @@ long long WaitForPaint(const Child& c)
     return painted;
 }
 
+// The times top-level windows are mapped on the display, read on a
+// connection and a thread of its own as the server reports them.
+class MapWatch
+{
+public:
+    bool Start()
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return false;
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+        m_thread = std::thread([this] { Run(); });
+        return true;
+    }
+    ~MapWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    // The first map after t, if one came within 5 s.
+    bool FirstMapAfter(Clock::time_point t, Clock::time_point& mapped)
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end)
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (const Clock::time_point& m : m_maps)
+                    if (m >= t)
+                    {
+                        mapped = m;
+                        return true;
+                    }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+private:
+    void Run()
+    {
+        const int fd = ConnectionNumber(m_display);
+        while (!m_stop)
+        {
+            while (XPending(m_display))
+            {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type == MapNotify)
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_maps.push_back(Clock::now());
+                }
+            }
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(fd, &readable);
+            timeval wait = {0, 50000};
+            select(fd + 1, &readable, nullptr, nullptr, &wait);
+        }
+    }
+
+    Display* m_display = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<Clock::time_point> m_maps;
+};
+
 void BM_Start(benchmark::State& state)
 {
     vo::test::SinkRecorder recorder;
@@ -80,6 +160,12 @@ void BM_Start(benchmark::State& state)
         return;
     }
     const Atom visuals = XInternAtom(display, "GDK_VISUALS", False);
+    MapWatch maps;
+    if (!maps.Start())
+    {
+        state.SkipWithError("no display for the map watch");
+        return;
+    }
     // This build's sample, and another build's where it is named.
     std::vector<std::pair<std::string, std::string>> samples = {{"sample", VO_SAMPLE_PATH}};
     if (const char* other = std::getenv("VO_BENCH_OTHER_SAMPLE"); other && *other)
@@ -117,6 +203,9 @@ void BM_Start(benchmark::State& state)
                     if (heard)
                         g_values[name + ": exec to first sound (ms)"].push_back(
                             Ms(timeline.TimeOf(heard) - t0));
+                    Clock::time_point mapped;
+                    if (maps.FirstMapAfter(t0, mapped))
+                        g_values[name + ": exec to window mapped (ms)"].push_back(Ms(mapped - t0));
                     std::this_thread::sleep_for(std::chrono::seconds(2));
                     g_values[name + ": peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
                     End(c);
@@ -131,6 +220,9 @@ void BM_Start(benchmark::State& state)
                              std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch())
                                  .count()) /
                             1e6);
+                    Clock::time_point mapped;
+                    if (maps.FirstMapAfter(t0, mapped))
+                        g_values["frame: exec to window mapped (ms)"].push_back(Ms(mapped - t0));
                     std::this_thread::sleep_for(std::chrono::seconds(1));
                     g_values["frame: peak memory (MB)"].push_back(PeakKb(c.pid) / 1024.0);
                     End(c);
