@@ -70,7 +70,7 @@ void VoShortcutsMenuItem::ApplyShortcuts()
         return;
     wxMenuBar* menuBar = m_menuBar;
     if (!menuBar)
-        if (wxFrame* frame = wxDynamicCast(m_window, wxFrame))
+        if (wxFrame* frame = dynamic_cast<wxFrame*>(m_window))
             menuBar = frame->GetMenuBar();
     if (menuBar)
         m_shortcutManager->UpdateMenuBar(menuBar);
