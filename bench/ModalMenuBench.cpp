@@ -203,6 +203,17 @@ std::string MakeFolder(int n)
     return vo::bench::MakeFolder(g_dir, n);
 }
 
+// A first row "Files" in the browser's places that browses folder, selected.
+void AddFilesRow(VoModalFileMenu& modal, const std::string& folder)
+{
+    VoMenu* places = modal.GetMenu();
+    places->InsertItem(
+        new VoMenuItem(wxS("Files"), wxS("Browse ") + folder, wxS("Files"),
+                       new VoFolderMenuActivator(&modal, VoFOLDER_ACTION_BROWSE, folder, wxS("files"))),
+        0);
+    places->SetSelection(0);
+}
+
 // A real Enter on a row that browses the folder, inside a running file
 // browser, timed to the engine start of the folder menu's announcement.
 // Each round opens a new browser: a folder's menu is kept once built.
@@ -216,12 +227,8 @@ void BM_EnterFolder(benchmark::State& state)
     {
         VoModalFileMenu modal(g_controller, nullptr, wxS("File Selection"), wxS("Benchmark."), wxEmptyString,
                               0, wxS("*"));
+        AddFilesRow(modal, folder);
         VoMenu* places = modal.GetMenu();
-        places->InsertItem(
-            new VoMenuItem(wxS("Files"), wxS("Browse ") + folder, wxS("Files"),
-                           new VoFolderMenuActivator(&modal, VoFOLDER_ACTION_BROWSE, folder, wxS("files"))),
-            0);
-        places->SetSelection(0);
         bool spoken = false;
         long long t0 = 0, lastStart = 0;
         wxTheApp->CallAfter(
@@ -332,12 +339,8 @@ void BM_FolderKeys(benchmark::State& state)
     {
         VoModalFileMenu modal(g_controller, nullptr, wxS("File Selection"), wxS("Benchmark."), wxEmptyString,
                               0, wxS("*"));
+        AddFilesRow(modal, folder);
         VoMenu* places = modal.GetMenu();
-        places->InsertItem(
-            new VoMenuItem(wxS("Files"), wxS("Browse ") + folder, wxS("Files"),
-                           new VoFolderMenuActivator(&modal, VoFOLDER_ACTION_BROWSE, folder, wxS("files"))),
-            0);
-        places->SetSelection(0);
         wxTheApp->CallAfter(
             [&]
             {

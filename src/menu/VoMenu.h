@@ -64,8 +64,8 @@ public:
     // WaitForItems is called. The task must queue a wxEVT_THREAD event to
     // this menu as its last step, through wxEvtHandler::QueueEvent (not the
     // virtual call: the menu may be waiting for it in its destructor); the
-    // menu then appends the entries and has
-    // the view manager's controller list them (RefreshMenuRows).
+    // menu then appends the entries and has the view manager's controller
+    // list them (RefreshMenuRows).
     void SetPendingItems(std::future<std::unique_ptr<VoMenuItemSource>> items);
     // Whether entries are still being gathered (not appended yet).
     bool HasPendingItems() const { return m_pendingItems.valid(); }

@@ -207,6 +207,9 @@ bool VoSpeech::ApplyScreenReader()
 
 bool VoSpeech::SpeakOnChannel(VoSpeechChannel& ch, const wxString& text)
 {
+    ++ch.m_utterancesSent;
+    m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text,
+                  time(nullptr));
     wxTextToSpeech& tts = ch.m_textToSpeech;
     // The new utterance replaces what a stand-in still says, as it would
     // the engine's own.
@@ -509,9 +512,6 @@ bool VoSpeech::DoSay(const wxString& text, int channel)
     ch.m_continuationRounds = 0;
     if (ch.m_continuation && !m_continuationTimer.IsRunning())
         m_continuationTimer.Start(20);
-    ++ch.m_utterancesSent;
-    m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text,
-                  time(nullptr));
     return SpeakOnChannel(ch, text);
 }
 
@@ -551,9 +551,6 @@ void VoSpeech::OnContinuationTimer(wxTimerEvent&)
         }
         ch.m_continuationHeard = false;
         ch.m_continuationRounds = 0;
-        ++ch.m_utterancesSent;
-        m_history.Add(&ch == &m_channels[VoCHANNEL_CONTENT] ? VoCHANNEL_CONTENT : VoCHANNEL_MAIN, text,
-                      time(nullptr));
         SpeakOnChannel(ch, text);
         waiting = true;
     }

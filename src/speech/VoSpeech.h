@@ -285,8 +285,9 @@ protected:
     // that engine, which stopped working during the session: told as a
     // warning, since the voice the user hears changes.
     bool ApplyChannelSettings(VoSpeechChannel& channel, const wxString& lostEngine = wxString());
-    // Hands the text to the channel's engine; an engine that has lost its
-    // server gives way to its fallback, which speaks the text instead.
+    // Hands the text to the channel's engine, counted and kept in the
+    // history; an engine that has lost its server gives way to its
+    // fallback, which speaks the text instead.
     bool SpeakOnChannel(VoSpeechChannel& channel, const wxString& text);
     // For an engine that starts but cannot speak (its program is missing):
     // the first of its fallbacks that starts speaks the text, told once as

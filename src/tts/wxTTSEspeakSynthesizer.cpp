@@ -76,39 +76,36 @@ void wxTTSEspeakSynthesizer::Call(const std::function<void()>& job)
     std::mutex doneMutex;
     std::condition_variable doneSignal;
     bool done = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(
-            [&]
-            {
-                job();
-                std::lock_guard<std::mutex> doneLock(doneMutex);
-                done = true;
-                doneSignal.notify_one();
-            });
-    }
-    m_wake.notify_one();
+    Enqueue(
+        [&]
+        {
+            job();
+            std::lock_guard<std::mutex> doneLock(doneMutex);
+            done = true;
+            doneSignal.notify_one();
+        });
     std::unique_lock<std::mutex> doneLock(doneMutex);
     doneSignal.wait(doneLock, [&] { return done; });
+}
+
+void wxTTSEspeakSynthesizer::Enqueue(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
 }
 
 void wxTTSEspeakSynthesizer::Post(Request request)
 {
     auto shared = std::make_shared<Request>(std::move(request));
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back([this, shared] { Synthesise(*shared); });
-    }
-    m_wake.notify_one();
+    Enqueue([this, shared] { Synthesise(*shared); });
 }
 
 void wxTTSEspeakSynthesizer::Prepare(const std::string& voice)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back([this, voice] { SelectVoice(voice); });
-    }
-    m_wake.notify_one();
+    Enqueue([this, voice] { SelectVoice(voice); });
 }
 
 void wxTTSEspeakSynthesizer::SelectVoice(const std::string& voice)

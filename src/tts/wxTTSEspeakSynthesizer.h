@@ -71,6 +71,8 @@ private:
 
     bool Start();
     void Run();
+    // Queues a job for the synthesis thread; returns at once.
+    void Enqueue(std::function<void()> job);
     // Runs a job on the synthesis thread and waits for it.
     void Call(const std::function<void()>& job);
     void Synthesise(Request& request);

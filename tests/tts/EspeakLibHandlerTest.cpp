@@ -33,6 +33,14 @@ protected:
     }
     void TearDown() override { m_tts.SetTransformer(nullptr); }
 
+    // A text file of the test home holding text; empty when not written.
+    static wxString WriteInput(const wxString& name, const wxString& text)
+    {
+        const wxString path = TestHome() + wxT("/") + name;
+        wxFFile f(path, "w");
+        return f.IsOpened() && f.Write(text) ? path : wxString();
+    }
+
     wxTextToSpeech m_tts;
     wxTTSTransformer m_transformer;
     wxTTSEspeakLibHandler* m_handler = nullptr; // owned by m_tts
@@ -129,12 +137,9 @@ TEST_F(EspeakLibHandlerTest, TextIsPreparedAsForTheProgram)
 // eSpeak program writes for the same input and settings.
 TEST_F(EspeakLibHandlerTest, WavFileIsTheProgramHandlersWavFile)
 {
-    const wxString input = TestHome() + wxT("/input.txt");
-    {
-        wxFFile f(input, "w");
-        ASSERT_TRUE(f.IsOpened());
-        f.Write(wxT("The GUI is ready.\nA second line, with <angle> & ampersand.\n"));
-    }
+    const wxString input =
+        WriteInput(wxT("input.txt"), wxT("The GUI is ready.\nA second line, with <angle> & ampersand.\n"));
+    ASSERT_FALSE(input.empty());
     EXPECT_FALSE(m_handler->Init()); // no sound server
     m_handler->SetVoiceVariant(wxT("Male 3"));
     m_handler->SetSpeed(60, wxTTS_UNITS_PERCENT);
@@ -165,12 +170,9 @@ TEST_F(EspeakLibHandlerTest, WavFileIsTheProgramHandlersWavFile)
 // longer to say.
 TEST_F(EspeakLibHandlerTest, EachPunctuationLevelSaysMore)
 {
-    const wxString input = TestHome() + wxT("/marks.txt");
-    {
-        wxFFile f(input, "w");
-        ASSERT_TRUE(f.IsOpened());
-        f.Write(wxT("Mail a@b.c: it costs $5 (or 50%), see [notes]; yes, really.\n"));
-    }
+    const wxString input =
+        WriteInput(wxT("marks.txt"), wxT("Mail a@b.c: it costs $5 (or 50%), see [notes]; yes, really.\n"));
+    ASSERT_FALSE(input.empty());
     EXPECT_FALSE(m_handler->Init()); // no sound server
     size_t previous = 0;
     for (long level = 0; level <= 3; ++level)
@@ -191,12 +193,8 @@ TEST_F(EspeakLibHandlerTest, EachPunctuationLevelSaysMore)
 // rise changes the sound but hardly its length.
 TEST_F(EspeakLibHandlerTest, CapitalsAreMarkedAsChosen)
 {
-    const wxString input = TestHome() + wxT("/capitals.txt");
-    {
-        wxFFile f(input, "w");
-        ASSERT_TRUE(f.IsOpened());
-        f.Write(wxT("A B C D E\n"));
-    }
+    const wxString input = WriteInput(wxT("capitals.txt"), wxT("A B C D E\n"));
+    ASSERT_FALSE(input.empty());
     EXPECT_FALSE(m_handler->Init()); // no sound server
     std::vector<short> heard[3];
     for (long mode = 0; mode <= 2; ++mode)
@@ -218,12 +216,9 @@ TEST_F(EspeakLibHandlerTest, CapitalsAreMarkedAsChosen)
 // into the library's speed-up is not heard slower.
 TEST_F(EspeakLibHandlerTest, TheRateScaleShortensTheSpeechUpToTheSpeedUp)
 {
-    const wxString input = TestHome() + wxT("/rate.txt");
-    {
-        wxFFile f(input, "w");
-        ASSERT_TRUE(f.IsOpened());
-        f.Write(wxT("The quick brown fox jumps over the lazy dog near the river bank.\n"));
-    }
+    const wxString input = WriteInput(
+        wxT("rate.txt"), wxT("The quick brown fox jumps over the lazy dog near the river bank.\n"));
+    ASSERT_FALSE(input.empty());
     EXPECT_FALSE(m_handler->Init()); // no sound server
     const int percents[] = {0, 25, 50, 60, 63, 64, 75, 100};
     std::map<int, size_t> length;
